@@ -1,0 +1,45 @@
+# Shared build rules: one static library per source folder, one test program per test folder.
+
+add_library(qv_warnings INTERFACE)
+target_compile_options(qv_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+
+if(QV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# qv_library(<folder> [DEPENDS <public libs>] [PRIVATE <private libs>])
+# Builds every .cpp of the current folder into the static library qv_<folder>.
+function(qv_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        # A folder whose code has not been written yet still gives a target others can name.
+        add_library(qv_${name} INTERFACE)
+        target_include_directories(qv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(qv_${name} INTERFACE ${ARG_DEPENDS})
+        return()
+    endif()
+    add_library(qv_${name} STATIC ${sources})
+    target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(qv_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE} qv_warnings)
+endfunction()
+
+# qv_test(<folder> [DEPENDS <libs>] [MAIN])
+# Builds every .cpp of the current folder into the test program test_<folder>.
+# Without MAIN the program uses GoogleTest's own main.
+function(qv_test name)
+    cmake_parse_arguments(ARG "MAIN" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gmock qv_warnings)
+    if(NOT ARG_MAIN)
+        target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120
+        PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+include(GoogleTest)

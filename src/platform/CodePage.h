@@ -1,0 +1,27 @@
+#pragma once
+
+// Program text is the 8-bit text of the system's ANSI code page (GBK, code page 936) held in
+// std::string. Conversions happen only at the edges: Qt (UTF-16), file names, the bridge wire,
+// XML and office documents (UTF-8).
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A character that GBK lacks, and a byte sequence that is not UTF-8, become "?".
+std::string Utf8ToProgram(std::string_view utf8);
+// A byte that does not start a GBK character (a lone lead byte, say) becomes "?".
+std::string ProgramToUtf8(std::string_view text);
+
+std::u16string ProgramToUtf16(std::string_view text);
+std::string Utf16ToProgram(std::u16string_view utf16);
+
+bool IsWellFormedUtf8(std::string_view bytes);
+
+// Turns a literal of our UTF-8 source files into program text: ProgramText("保存").
+inline std::string ProgramText(std::string_view utf8Literal) {
+    return Utf8ToProgram(utf8Literal);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(CodePage, ChineseRoundTripsThroughGbkBytes) {
+    const std::string gbk = ProgramText("保存");
+    EXPECT_EQ(gbk, "\xB1\xA3\xB4\xE6");
+    EXPECT_EQ(ProgramToUtf8(gbk), "保存");
+    EXPECT_EQ(ProgramToUtf16(gbk), u"保存");
+    EXPECT_EQ(Utf16ToProgram(u"保存"), gbk);
+}
+
+TEST(CodePage, WhatGbkCannotHoldBecomesQuestionMark) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"emoji",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},
+        {"not utf8",
+         "a\xFF"
+         "b",
+         "a?b"},
+        {"truncated sequence at the end", "a\xE4\xBF", "a?"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8ToProgram(c.in), c.expected);
+    }
+}
+
+TEST(CodePage, LoneLeadByteBecomesQuestionMark) {
+    EXPECT_EQ(ProgramToUtf8("a\xB1"), "a?");
+    EXPECT_EQ(ProgramToUtf8("\x80"), "\xE2\x82\xAC"); // code page 936 has the euro sign at 0x80
+}
+
+TEST(CodePage, LongTextConvertsWhole) {
+    std::string big;
+    for (int i = 0; i < 100000; ++i)
+        big += "保";
+    EXPECT_EQ(ProgramToUtf8(Utf8ToProgram(big)), big);
+}
+
+TEST(CodePage, WellFormedUtf8) {
+    EXPECT_TRUE(IsWellFormedUtf8("abc 保存"));
+    EXPECT_TRUE(IsWellFormedUtf8(""));
+    EXPECT_FALSE(IsWellFormedUtf8("\xB1\xA3"));        // GBK bytes
+    EXPECT_FALSE(IsWellFormedUtf8("\xE4\xBF"));        // truncated
+    EXPECT_FALSE(IsWellFormedUtf8("\xC0\xAF"));        // overlong
+    EXPECT_FALSE(IsWellFormedUtf8("\xED\xA0\x80"));    // surrogate
+    EXPECT_TRUE(IsWellFormedUtf8("\xF0\x9F\x98\x80")); // four bytes
+}
