@@ -1,0 +1,65 @@
+#pragma once
+
+// The client of the bridge script: every database statement and every stored attachment file
+// of the server backend is one HTTP POST to the bridge address (the login's PhpSqlUrl).
+// Each call blocks until the reply has been read and returns the reply as program text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Action codes (the "action" header).
+inline constexpr std::string_view actExec = "1";
+inline constexpr std::string_view actQuery = "2";
+inline constexpr std::string_view actUpload = "3";
+inline constexpr std::string_view actCopyFile = "4";
+inline constexpr std::string_view actDeleteFile = "5";
+inline constexpr std::string_view actTableExists = "7";
+inline constexpr std::string_view actPing = "9";
+
+// Runs a statement ("sql=" + sql). Never raises: any failed request gives "444".
+std::string BridgeExecSql(std::string_view url, std::string_view action, std::string_view dbtable,
+                          std::string_view sql);
+// Sends the file at localPath as the raw body, stored remotely as remoteName. The file is
+// opened before anything is sent; EInOutError when it cannot be, platform::EHttpError for a
+// failed request.
+std::string BridgeUploadFile(std::string_view url, std::string_view remoteName,
+                             std::string_view dbtable, std::string_view localPath);
+// "Fromfile=" + source, "Tofile=" + target. Raises platform::EHttpError for a failed request.
+std::string BridgeCopyFile(std::string_view url, std::string_view action, std::string_view dbtable,
+                           std::string_view source, std::string_view target);
+// "Delfile=" + fileName. Raises platform::EHttpError for a failed request.
+std::string BridgeDeleteFile(std::string_view url, std::string_view action,
+                             std::string_view dbtable, std::string_view fileName);
+
+namespace store {
+
+inline constexpr std::string_view kBridgeFailed = "444";
+inline constexpr std::string_view kBridgePingAnswer = "ookk";
+
+// The request headers that vary; empty ones are not sent.
+struct BridgeHeaders {
+    std::string dbname = {};   // only the connection test made when server settings are saved
+    std::string filename = {}; // uploads only
+    std::string dbtable = {};
+    std::string action = {};
+};
+
+// One request with a form body (lines "<name>=<value>"; no lines, an empty body).
+// Raises platform::EHttpError when the request fails or the status is not 2xx.
+std::string BridgePostForm(std::string_view url, const BridgeHeaders& headers,
+                           const std::vector<std::string>& lines);
+// One request whose body is raw bytes, sent without a Content-Type.
+std::string BridgePostRaw(std::string_view url, const BridgeHeaders& headers, std::string body);
+
+// The connection test: actPing with an empty form, and the Dbname header when dbname is not
+// empty. Raises platform::EHttpError when the request fails; the caller compares the reply
+// with kBridgePingAnswer exactly.
+std::string BridgePing(std::string_view url, std::string_view dbname);
+
+// Where the bridge serves a stored attachment: the bridge address up to its last "/", then
+// "<serverDatabase>/<recordsTable>/<fileName>".
+std::string ServerFileUrl(std::string_view phpSqlUrl, std::string_view serverDatabase,
+                          std::string_view recordsTable, std::string_view fileName);
+
+} // namespace store

@@ -1,0 +1,93 @@
+#include "store/BridgeQueryReply.h"
+
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BridgeQueryReply, ReadsRowsAndColumnsByPosition) {
+    BridgeQueryReply reply;
+    ASSERT_TRUE(reply.Load("<?xml version=\"1.0\"?>\n<rows>\n"
+                           "  <row><ID>1</ID><User>41</User><X/></row>\n"
+                           "  <!-- a comment is not a row -->\n"
+                           "  <anything><a>2</a><b>a&amp;b &lt;c&gt;</b><c></c></anything>\n"
+                           "</rows>\n"));
+    ASSERT_EQ(reply.RowCount(), 2u);
+    EXPECT_EQ(reply.ColumnCount(0), 3u);
+    EXPECT_EQ(reply.Value(0, 0), "1");
+    EXPECT_EQ(reply.Value(0, 1), "41");
+    EXPECT_EQ(reply.Value(1, 0), "2");
+    EXPECT_EQ(reply.Value(1, 1), "a&b <c>");
+    EXPECT_THROW(reply.Value(2, 0), platform::EXmlError);
+    EXPECT_THROW(reply.Value(0, 3), platform::EXmlError);
+}
+
+TEST(BridgeQueryReply, AColumnWithoutTextHasNoValue) {
+    BridgeQueryReply reply;
+    ASSERT_TRUE(reply.Load("<r><w><c/><c></c><c> </c><c><![CDATA[x]]></c></w></r>"));
+    EXPECT_FALSE(reply.HasValue(0, 0));
+    EXPECT_FALSE(reply.HasValue(0, 1));
+    EXPECT_TRUE(reply.HasValue(0, 2));
+    EXPECT_EQ(reply.Value(0, 2), " ");
+    EXPECT_EQ(reply.Value(0, 3), "x");
+    EXPECT_EQ(reply.ValueOrEmpty(0, 0), "");
+    for (std::size_t column : {0u, 1u}) {
+        try {
+            reply.Value(0, column);
+            FAIL() << "column " << column << " read as text";
+        } catch (const EVariantError& e) {
+            EXPECT_EQ(e.Message(), "Could not convert variant of type (Null) into type (String)");
+        }
+    }
+}
+
+TEST(BridgeQueryReply, NestedElementsCannotBeReadAsText) {
+    BridgeQueryReply reply;
+    ASSERT_TRUE(reply.Load("<r><w><c><d>1</d></c></w></r>"));
+    EXPECT_FALSE(reply.HasValue(0, 0));
+    EXPECT_THROW(reply.Value(0, 0), platform::EXmlError);
+}
+
+TEST(BridgeQueryReply, AnEmptyDocumentElementHasNoRows) {
+    for (const char* text : {"<rows/>", "<rows>\n</rows>", "<?xml version=\"1.0\"?><r></r>"}) {
+        SCOPED_TRACE(text);
+        BridgeQueryReply reply;
+        ASSERT_TRUE(reply.Load(text));
+        EXPECT_EQ(reply.RowCount(), 0u);
+    }
+}
+
+TEST(BridgeQueryReply, TextThatIsNotXmlDoesNotLoad) {
+    BridgeQueryReply reply;
+    ASSERT_TRUE(reply.Load("<r><w><c>1</c></w></r>"));
+    for (const char* text : {"", "444", "Table 'db.T' doesn't exist", "<r><w></r>", "<r/><r/>",
+                             "<?xml version=\"1.0\"?>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(reply.Load(text));
+        EXPECT_EQ(reply.RowCount(), 0u) << "a failed load leaves nothing of the last reply";
+    }
+}
+
+TEST(BridgeQueryReply, ParsesInTheDeclaredEncodingAndGivesProgramText) {
+    const std::string zhong = platform::ProgramText("中");
+    BridgeQueryReply reply;
+    // An ASCII document carries other characters as references.
+    ASSERT_TRUE(reply.Load("<r><w><c>&#x4E2D;</c></w></r>"));
+    EXPECT_EQ(reply.Value(0, 0), zhong);
+    // Program text that names its own encoding reads as that encoding.
+    ASSERT_TRUE(
+        reply.Load("<?xml version=\"1.0\" encoding=\"GBK\"?><r><w><c>" + zhong + "</c></w></r>"));
+    EXPECT_EQ(reply.Value(0, 0), zhong);
+    // Without a declaration the bytes are UTF-8, and GBK bytes are not.
+    EXPECT_FALSE(reply.Load("<r><w><c>" + zhong + "</c></w></r>"));
+}
+
+TEST(BridgeQueryReply, ExternalEntitiesAreNotFetched) {
+    BridgeQueryReply reply;
+    ASSERT_TRUE(reply.Load("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM "
+                           "\"file:///etc/hostname\">]><r><w><c>&e;</c></w></r>"));
+    EXPECT_FALSE(reply.HasValue(0, 0));
+}
+
+} // namespace
