@@ -1,0 +1,47 @@
+#pragma once
+
+// The component model: an owner frees the components it owns, components are found by name.
+
+#include <string>
+#include <vector>
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
+public:
+    // Registers the component with its owner (may be null), which then frees it.
+    explicit TComponent(TComponent* owner);
+    // Frees every component it owns (last created first) and leaves its owner's list.
+    ~TComponent() override;
+
+    TComponent* Owner() const { return m_owner; }
+    const std::string& Name() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    long Tag() const { return m_tag; }
+    void SetTag(long tag) { m_tag = tag; }
+
+    int ComponentCount() const { return static_cast<int>(m_components.size()); }
+    TComponent* Components(int index) const { return m_components.at(index); }
+    // The owned component of that name (case-insensitive, as the framework compares names),
+    // or null. Only direct children of the owner are searched.
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Moves an owned component to another owner (or to none).
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+
+    // Frees the component later, from the message loop, once the handler that asked has ended.
+    void Release();
+
+private:
+    TComponent* m_owner = nullptr;
+    std::string m_name;
+    long m_tag = 0;
+    std::vector<TComponent*> m_components;
+};

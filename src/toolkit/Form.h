@@ -1,0 +1,148 @@
+#pragma once
+
+// Forms (top-level windows) and the screen they sit on.
+
+#include "toolkit/Control.h"
+
+#include <string>
+#include <vector>
+
+class TButton;
+
+// A windowed control that scrolls its children vertically when they reach below its client area.
+// Scrolling moves the children (their Top changes by the scrolled distance), as the framework does.
+class TScrollingWinControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+    int VertScrollPos() const { return m_vertScrollPos; }
+    // Limited to 0 .. VertScrollRange() - ClientHeight().
+    void SetVertScrollPos(int position);
+    // The bottom of the lowest child, measured from the unscrolled origin.
+    int VertScrollRange() const;
+
+private:
+    int m_vertScrollPos = 0;
+};
+
+class TForm : public TScrollingWinControl {
+public:
+    // Forms start hidden; the Application lists every form while it exists.
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    // Fires OnCreate inside Application->Guard: a form class calls it as the last step of its
+    // constructor, so an error in the creation handler shows the default error box and the
+    // creation goes on.
+    void DoCreate();
+
+    // Show: visible, positioned by Position, brought to the front; OnShow on each transition
+    // from hidden to shown, OnHide on the way back.
+    void SetVisible(bool visible) override;
+    // Close asks OnCloseQuery, then OnClose with the action (hide by default); a modal form gets
+    // ModalResult mrCancel instead; closing the main form terminates the application.
+    void Close();
+    bool CloseQuery();
+    // Shows the form modal: other forms are disabled, the prompter may act inside it, and a
+    // nested message loop runs until ModalResult is set (or the form is hidden or closed, which
+    // counts as mrCancel). Throws EInvalidOperation "Cannot make a visible window modal" when
+    // the form is visible already.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return m_modalResult; }
+    void SetModalResult(TModalResult result) { m_modalResult = result; }
+    bool Modal() const { return m_modal; }
+
+    TFormStyle FormStyle() const { return m_formStyle; }
+    void SetFormStyle(TFormStyle style);
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    bool AlphaBlend() const { return m_alphaBlend; }
+    void SetAlphaBlend(bool alphaBlend);
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    void SetAlphaBlendValue(int value);
+    TWindowState WindowState() const { return m_windowState; }
+    void SetWindowState(TWindowState state);
+    TPosition Position() const { return m_position; }
+    void SetPosition(TPosition position) { m_position = position; }
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool preview) { m_keyPreview = preview; }
+
+    // The client area: the outer size less the frame and caption of the border style. An MDI
+    // child that is maximised fills its frame's free client area.
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // The frame of an MDI child: the application's first MDI frame form.
+    TForm* MDIFrame() const;
+
+    TWinControl* ActiveControl() const { return m_activeControl; }
+    void SetActiveControl(TWinControl* control);
+    // The form's enabled default (Enter) or cancel (Escape) button that can take input, or null.
+    TButton* DialogButton(char key) const;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnActivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+
+    // Input: the close box, a size given by the window manager, the form became active.
+    bool UserClose();
+    void UserResized(int width, int height);
+    void UserActivate();
+
+protected:
+    void BoundsChanged() override;
+
+private:
+    void ApplyPosition();
+    void CloseModal();
+    TSize FrameExtent() const;
+
+    TModalResult m_modalResult = mrNone;
+    bool m_modal = false;
+    TFormStyle m_formStyle = fsNormal;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    bool m_alphaBlend = false;
+    int m_alphaBlendValue = 255;
+    TWindowState m_windowState = wsNormal;
+    TPosition m_position = poDesigned;
+    bool m_keyPreview = false;
+    TWinControl* m_activeControl = nullptr;
+};
+
+// The desktop: its size, its work area and the forms that exist.
+class TScreen {
+public:
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The desktop without the task bar.
+    TRect WorkAreaRect() const { return m_workArea; }
+    // The Qt layer sets the real desktop; tests may set any.
+    void SetDesktop(int width, int height, TRect workArea);
+
+    int FormCount() const { return static_cast<int>(m_forms.size()); }
+    TForm* Forms(int index) const { return m_forms.at(index); }
+    const std::vector<TForm*>& FormList() const { return m_forms; }
+    // The form shown or activated last that is still visible, or null.
+    TForm* ActiveForm() const;
+    void SetActiveForm(TForm* form);
+
+private:
+    friend class TForm;
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+
+    int m_width = 1920;
+    int m_height = 1080;
+    TRect m_workArea{0, 0, 1920, 1040};
+    std::vector<TForm*> m_forms;
+    TForm* m_activeForm = nullptr;
+};
+
+// The screen of the current Application.
+TScreen* Screen();

@@ -1,0 +1,207 @@
+#pragma once
+
+// The list view: report or list style, check boxes, columns, items with sub-items.
+//
+// A register may have 100 000 rows, so rows are plain objects held in one vector, and a peer
+// never gets copies: it is told which rows changed (ControlPeer::Rows*) and reads cells on demand
+// (RowCount, Cell, RowChecked, RowImage, RowBackground). Between BeginUpdate and EndUpdate the
+// peer hears nothing and gets one RowsReset at the end.
+
+#include "toolkit/Control.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/Strings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TListView;
+class TImageList;
+
+class TListColumn {
+public:
+    TListColumn(TListView* listView, int index) : m_listView(listView), m_index(index) {}
+    int Index() const { return m_index; }
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+    // The width shown; a width the user dragged reads back here.
+    int Width() const { return m_width; }
+    void SetWidth(int width);
+
+private:
+    friend class TListColumns;
+    TListView* m_listView;
+    int m_index;
+    std::string m_caption;
+    int m_width = 50;
+};
+
+class TListColumns {
+public:
+    explicit TListColumns(TListView* listView) : m_listView(listView) {}
+    int Count() const { return static_cast<int>(m_columns.size()); }
+    TListColumn* Add();
+    TListColumn* Items(int index) const { return m_columns.at(index).get(); }
+    TListColumn* operator[](int index) const { return Items(index); }
+    void Delete(int index);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    void Changed() const;
+
+    TListView* m_listView;
+    std::vector<std::unique_ptr<TListColumn>> m_columns;
+    int m_updateCount = 0;
+};
+
+class TListItem final : private toolkit::StringsObserver {
+public:
+    TListItem(TListView* listView, int index);
+    TListItem(const TListItem&) = delete;
+    TListItem& operator=(const TListItem&) = delete;
+    ~TListItem() = default;
+
+    TListView* ListView() const { return m_listView; }
+    int Index() const { return m_index; }
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+    TStrings* SubItems() { return &m_subItems; }
+    const TStrings& SubItems() const { return m_subItems; }
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool checked);
+    bool Selected() const;
+    void SetSelected(bool selected);
+    void* Data() const { return m_data; }
+    void SetData(void* data) { m_data = data; }
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index);
+    // Scrolls the list so that the item is in view.
+    void MakeVisible();
+    // Removes the item from its list and frees it.
+    void Delete();
+
+private:
+    friend class TListItems;
+    void StringsChanged(const TStrings& strings, toolkit::StringsChange change, int index) override;
+    void Changed() const;
+
+    TListView* m_listView;
+    int m_index;
+    std::string m_caption;
+    TStrings m_subItems;
+    void* m_data = nullptr;
+    int m_imageIndex = -1;
+    bool m_checked = false;
+};
+
+class TListItems {
+public:
+    explicit TListItems(TListView* listView) : m_listView(listView) {}
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TListItem* Add();
+    TListItem* Insert(int index);
+    TListItem* Item(int index) const { return m_items.at(index).get(); }
+    TListItem* operator[](int index) const { return Item(index); }
+    void Delete(int index);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return m_updateCount > 0; }
+
+private:
+    friend class TListItem;
+    friend class TListView;
+    void Renumber(int from);
+
+    TListView* m_listView;
+    std::vector<std::unique_ptr<TListItem>> m_items;
+    int m_updateCount = 0;
+};
+
+class TListView : public TWinControl {
+public:
+    explicit TListView(TComponent* owner);
+    ~TListView() override;
+
+    TViewStyle ViewStyle() const { return m_viewStyle; }
+    void SetViewStyle(TViewStyle style);
+    bool Checkboxes() const { return m_checkboxes; }
+    void SetCheckboxes(bool checkboxes);
+    bool RowSelect() const { return m_rowSelect; }
+    void SetRowSelect(bool rowSelect);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool GridLines() const { return m_gridLines; }
+    void SetGridLines(bool gridLines);
+    bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+    void SetShowColumnHeaders(bool show);
+    TImageList* SmallImages() const { return m_smallImages; }
+    void SetSmallImages(TImageList* images);
+    TImageList* LargeImages() const { return m_largeImages; }
+    void SetLargeImages(TImageList* images);
+
+    TListColumns* Columns() { return &m_columns; }
+    const TListColumns& Columns() const { return m_columns; }
+    TListColumn* Column(int index) const { return m_columns.Items(index); }
+    TListItems* Items() { return &m_items; }
+    const TListItems& Items() const { return m_items; }
+
+    // The selected row, -1 for none (a ticked row is not a selected one).
+    int ItemIndex() const { return m_itemIndex; }
+    void SetItemIndex(int index);
+    TListItem* Selected() const;
+    void SetSelected(TListItem* item);
+    // The row scrolled into view last (MakeVisible), for the peer.
+    int TopRequest() const { return m_visibleRequest; }
+
+    TCanvas* Canvas() { return &m_canvas; }
+
+    // Row accessors for the peer: column 0 is the caption, column k the sub-item k - 1 (empty
+    // when the row has fewer).
+    int RowCount() const { return m_items.Count(); }
+    const std::string& Cell(int row, int column) const;
+    bool RowChecked(int row) const;
+    int RowImage(int row) const;
+    // Runs OnCustomDrawItem for the row with a fresh canvas (window colours) and gives the
+    // background and text colours it left.
+    struct RowColors {
+        TColor background;
+        TColor text;
+    };
+    RowColors RowDrawColors(int row);
+
+    // Input: a row selected (-1 for none), a row's check box toggled, a column dragged wider.
+    bool UserSelect(int row);
+    bool UserSetChecked(int row, bool checked);
+    bool UserColumnResized(int column, int width);
+
+    TLVCustomDrawItemEvent OnCustomDrawItem;
+    TLVSelectItemEvent OnSelectItem;
+    TLVCheckedItemEvent OnItemChecked;
+
+private:
+    friend class TListItems;
+    friend class TListItem;
+    friend class TListColumns;
+    friend class TListColumn;
+    void RowsInserted(int first, int count);
+    void RowsRemoved(int first, int count);
+    void RowChanged(int row);
+    void ColumnsChanged();
+
+    TViewStyle m_viewStyle = vsIcon;
+    bool m_checkboxes = false;
+    bool m_rowSelect = false;
+    bool m_readOnly = false;
+    bool m_gridLines = false;
+    bool m_showColumnHeaders = true;
+    TImageList* m_smallImages = nullptr;
+    TImageList* m_largeImages = nullptr;
+    TListColumns m_columns;
+    TListItems m_items;
+    int m_itemIndex = -1;
+    int m_visibleRequest = -1;
+    TCanvas m_canvas;
+};
