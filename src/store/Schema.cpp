@@ -1,0 +1,119 @@
+#include "store/Schema.h"
+
+#include <initializer_list>
+
+namespace store {
+
+namespace {
+
+std::string Concat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
+
+std::string NoIdCondition(int fieldNo) {
+    return Concat({" where NoId=\"", std::to_string(fieldNo), "\""});
+}
+
+} // namespace
+
+std::string RightsTableName(std::string_view userHex) {
+    return Concat({kUserTable, "_", userHex});
+}
+
+std::string RecordsTableName(std::string_view tableName) {
+    return Concat({tableName, "_database"});
+}
+
+std::string FieldColumnName(std::string_view itemName) {
+    return Concat({"x_", itemName});
+}
+
+std::string CreateIndexTableSql(Dialect dialect) {
+    if (dialect == Dialect::Bridge) {
+        return "CREATE TABLE IF NOT EXISTS ZDatabase_index (ID INTEGER PRIMARY KEY AUTO_INCREMENT,"
+               "TN VARCHAR (255),PN VARCHAR (255),MB VARCHAR (255),FL BLOB);";
+    }
+    return "CREATE TABLE ZDatabase_index ([ID] INTEGER PRIMARY KEY,"
+           "[TN] VARCHAR (255),[PN] VARCHAR (255),[MB] VARCHAR (255),[FL] BLOB);";
+}
+
+std::string CreateUserTableSql(Dialect dialect) {
+    if (dialect == Dialect::Bridge) {
+        return "CREATE TABLE IF NOT EXISTS ZDatabase_User (ID INTEGER PRIMARY KEY AUTO_INCREMENT,"
+               "User VARCHAR (255),Password VARCHAR (255),X VARCHAR (255));";
+    }
+    return "CREATE TABLE ZDatabase_User ([ID] INTEGER PRIMARY KEY,"
+           "[User] VARCHAR (255),[Password] VARCHAR (255),[X] VARCHAR (255));";
+}
+
+std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest) {
+    return Concat({"INSERT INTO ", kUserTable, "(User,Password) VALUES (\"", userHex, "\",\"",
+                   passwordDigest, "\");"});
+}
+
+std::string DropRightsTableSql(Dialect dialect, std::string_view userHex) {
+    const std::string_view drop =
+        dialect == Dialect::Bridge ? "DROP TABLE IF EXISTS " : "DROP TABLE ";
+    return Concat({drop, RightsTableName(userHex), ";"});
+}
+
+std::string CreateRightsTableSql(Dialect dialect, std::string_view userHex) {
+    const std::string_view columns =
+        dialect == Dialect::Bridge
+            ? " (ID INTEGER PRIMARY KEY AUTO_INCREMENT,TN VARCHAR (255),PN VARCHAR (255),"
+              "X1 VARCHAR (255),X2 VARCHAR (255),X3 VARCHAR (255),X4 VARCHAR (255));"
+            : " ([ID] INTEGER PRIMARY KEY,[TN] VARCHAR (255),[PN] VARCHAR (255),"
+              "[X1] VARCHAR (255),[X2] VARCHAR (255),[X3] VARCHAR (255),[X4] VARCHAR (255));";
+    return Concat({"CREATE TABLE ", RightsTableName(userHex), columns});
+}
+
+std::string InsertRightSql(std::string_view userHex, std::string_view tableName,
+                           std::string_view displayNameHex) {
+    return Concat({"INSERT INTO ", RightsTableName(userHex), "(TN,PN) VALUES (\"", tableName,
+                   "\",\"", displayNameHex, "\");"});
+}
+
+std::string CreateRecordsTableSql(Dialect dialect, std::string_view tableName,
+                                  std::span<const std::string> itemNames) {
+    const bool bridge = dialect == Dialect::Bridge;
+    std::string sql = Concat(
+        {bridge ? "CREATE TABLE IF NOT EXISTS " : "CREATE TABLE ", RecordsTableName(tableName),
+         bridge ? " (`ID` INTEGER PRIMARY KEY AUTO_INCREMENT," : " ([ID] INTEGER PRIMARY KEY,"});
+    const std::string_view open = bridge ? "`" : "[";
+    const std::string_view close = bridge ? "` TEXT," : "] TEXT,";
+    for (const std::string& itemName : itemNames) {
+        sql += Concat({open, FieldColumnName(itemName), close});
+    }
+    sql += bridge ? "`x101`  VARCHAR (255));" : "[x101]  VARCHAR (255));";
+    return sql;
+}
+
+std::string SelectFieldDefsSql(Dialect dialect, std::string_view tableName) {
+    if (dialect == Dialect::Bridge) {
+        return Concat({"SELECT `ItemName`,`ShowTips`,`DefaultValue`,`Model`,`Format`,`Width`,"
+                       "`NoId` FROM ",
+                       tableName});
+    }
+    return Concat({"SELECT * FROM ", tableName});
+}
+
+std::string SelectFieldDefSql(std::string_view tableName, int fieldNo) {
+    return Concat({"SELECT * FROM ", tableName, NoIdCondition(fieldNo)});
+}
+
+std::string UpdateFieldDefaultSql(std::string_view tableName, int fieldNo,
+                                  std::string_view defaultValueHex) {
+    return Concat({"update ", tableName, " set DefaultValue=\"", defaultValueHex, "\"",
+                   NoIdCondition(fieldNo)});
+}
+
+std::string UpdateFieldWidthSql(std::string_view tableName, int fieldNo, int width) {
+    return Concat({"update ", tableName, " set Width=\"", std::to_string(width), "\"",
+                   NoIdCondition(fieldNo)});
+}
+
+} // namespace store

@@ -1,0 +1,51 @@
+#pragma once
+
+// The statements that create, drop, fill and update the system's tables, in the two dialects:
+// the bridge dialect (MySQL behind the HTTP bridge) and the local dialect (the SQLite file).
+// Every window builds these texts here instead of writing them again.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+enum class Dialect { Bridge, Local };
+
+inline constexpr std::string_view kIndexTable = "ZDatabase_index";
+inline constexpr std::string_view kUserTable = "ZDatabase_User";
+// The built-in user (plain, before HexText) and its password when it is first inserted.
+inline constexpr std::string_view kAdministratorName = "Administrator";
+inline constexpr std::string_view kDefaultAdministratorPassword = "604173";
+
+// Names. userHex, itemName and all values ending in Hex are already in HexText form; a table
+// name tableName (TN) is plain.
+std::string RightsTableName(std::string_view userHex);    // "ZDatabase_User_<user>"
+std::string RecordsTableName(std::string_view tableName); // "<TN>_database"
+std::string FieldColumnName(std::string_view itemName);   // "x_<ItemName>"
+
+// The local dialect's creating statements are run only after a table-exists test says no.
+std::string CreateIndexTableSql(Dialect dialect);
+std::string CreateUserTableSql(Dialect dialect);
+// Same text in both dialects; also used for every other user.
+std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest);
+
+// The local dialect's drop is run only when the table exists.
+std::string DropRightsTableSql(Dialect dialect, std::string_view userHex);
+std::string CreateRightsTableSql(Dialect dialect, std::string_view userHex);
+std::string InsertRightSql(std::string_view userHex, std::string_view tableName,
+                           std::string_view displayNameHex);
+
+// itemNames: the register's fields' ItemName values in NoId order.
+std::string CreateRecordsTableSql(Dialect dialect, std::string_view tableName,
+                                  std::span<const std::string> itemNames);
+
+// Reading a register's field definitions: every row (bridge: the seven columns by name) ...
+std::string SelectFieldDefsSql(Dialect dialect, std::string_view tableName);
+// ... and, local dialect, the row of field fieldNo (1-based NoId).
+std::string SelectFieldDefSql(std::string_view tableName, int fieldNo);
+std::string UpdateFieldDefaultSql(std::string_view tableName, int fieldNo,
+                                  std::string_view defaultValueHex);
+std::string UpdateFieldWidthSql(std::string_view tableName, int fieldNo, int width);
+
+} // namespace store
