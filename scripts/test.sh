@@ -11,4 +11,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 cd "$build"
+
+# The bridge tests run against a private MariaDB and PHP's web server; they are stopped
+# whatever happens to the tests.
+services=$(mktemp -d "${TMPDIR:-/tmp}/qv-services.XXXXXX")
+trap '"$root/scripts/services-stop.sh" "$services"; rm -rf "$services"' EXIT
+"$root/scripts/services-start.sh" "$services"
+# shellcheck source=/dev/null
+source "$services/env"
+
 ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,21 @@
+<?php
+// Configuration of the bridge. Copy this file to dosql.config.php beside dosql.php and fill
+// it in; dosql.config.php is read on every request.
+return [
+    // The MySQL/MariaDB server. Give either host and port, or socket (a local server).
+    'host' => '127.0.0.1',
+    'port' => 3306,
+    'socket' => '',
+    'user' => 'quarndex',
+    'password' => 'change me',
+    // The database every statement runs in. Attachment files are stored beside this script in
+    // a folder of this name, one sub-folder per records table.
+    'database' => 'quarndex',
+    // When not empty, every request must carry ?key=<access_key> in its address, that is the
+    // bridge address entered in the program's server settings ends in "dosql.php?key=...".
+    // Use letters and digits only.
+    'access_key' => '',
+    // Where the database folders of attachment files go; empty means beside this script,
+    // which is where the program fetches them from.
+    'files_dir' => '',
+];

@@ -1,0 +1,313 @@
+<?php
+// The bridge between the desktop program and a MySQL/MariaDB database. Every request is one
+// POST; the headers "action", "dbtable", "Filename" and "Dbname" say what to do, the body
+// carries the statement, the file names or the file itself. Statements arrive in the program's
+// GBK text, percent-encoded byte by byte with "&" and "+" left as they are, so the body is
+// decoded here rather than by PHP's form parser. Replies are UTF-8.
+
+declare(strict_types=1);
+
+const ACT_EXEC = '1';
+const ACT_QUERY = '2';
+const ACT_UPLOAD = '3';
+const ACT_COPY_FILE = '4';
+const ACT_DELETE_FILE = '5';
+const ACT_TABLE_EXISTS = '7';
+const ACT_PING = '9';
+
+// Names that a web server might run as a program instead of serving as a file.
+const SCRIPT_EXTENSIONS = '/\.(php\d*|phtml|phar|pht|phps|cgi|pl|py|sh|asp|aspx|jsp|shtml|htaccess)$/i';
+
+final class Refusal extends Exception
+{
+}
+
+function reply(int $status, string $text, string $type = 'text/plain'): void
+{
+    http_response_code($status);
+    header('Content-Type: ' . $type . '; charset=utf-8');
+    header('Content-Length: ' . strlen($text));
+    echo $text;
+}
+
+function load_config(): array
+{
+    $file = __DIR__ . '/dosql.config.php';
+    if (!is_file($file)) {
+        throw new RuntimeException('the bridge is not configured (dosql.config.php is missing)');
+    }
+    $config = require $file;
+    if (!is_array($config) || !is_plain_name((string)($config['database'] ?? ''))) {
+        throw new RuntimeException('the configured database name is not a plain identifier');
+    }
+    return $config + ['host' => '127.0.0.1', 'port' => 3306, 'socket' => '', 'user' => '',
+                      'password' => '', 'access_key' => '', 'files_dir' => ''];
+}
+
+function is_plain_name(string $name): bool
+{
+    return preg_match('/^[A-Za-z0-9_]{1,64}$/', $name) === 1;
+}
+
+// A file name of one folder level: no separators, no "..", not hidden, no control characters
+// and nothing a web server would execute.
+function is_plain_file_name(string $name): bool
+{
+    return $name !== '' && strlen($name) <= 200 && $name[0] !== '.'
+        && !str_contains($name, '..') && strpbrk($name, "/\\:") === false
+        && preg_match('/[\x00-\x1F\x7F]/', $name) === 0
+        && preg_match(SCRIPT_EXTENSIONS, $name) === 0;
+}
+
+function require_table(string $table): string
+{
+    if (!is_plain_name($table)) {
+        throw new Refusal('the table name is not a plain identifier');
+    }
+    return $table;
+}
+
+function require_file_name(string $name): string
+{
+    if (!is_plain_file_name($name)) {
+        throw new Refusal('the file name is not allowed: ' . $name);
+    }
+    return $name;
+}
+
+function files_folder(array $config, string $table): string
+{
+    $root = $config['files_dir'] !== '' ? rtrim($config['files_dir'], '/') : __DIR__;
+    return $root . '/' . $config['database'] . '/' . $table;
+}
+
+function ensure_folder(string $folder): void
+{
+    if (!is_dir($folder) && !mkdir($folder, 0775, true) && !is_dir($folder)) {
+        throw new RuntimeException('cannot create the folder for stored files');
+    }
+}
+
+function request_header(string $name): string
+{
+    return (string)($_SERVER['HTTP_' . strtoupper($name)] ?? '');
+}
+
+// The value of the body's only line "<name>=<value>", percent-decoded without turning "+" into
+// a blank.
+function form_value(string $body, string $name): string
+{
+    if (!str_starts_with($body, $name . '=')) {
+        throw new Refusal('the request carries no ' . $name);
+    }
+    return rawurldecode(substr($body, strlen($name) + 1));
+}
+
+function connect(array $config, ?string $database): mysqli
+{
+    mysqli_report(MYSQLI_REPORT_ERROR | MYSQLI_REPORT_STRICT);
+    $db = new mysqli(
+        $config['socket'] !== '' ? 'localhost' : (string)$config['host'],
+        (string)$config['user'],
+        (string)$config['password'],
+        $database ?? (string)$config['database'],
+        (int)$config['port'],
+        $config['socket'] !== '' ? (string)$config['socket'] : null
+    );
+    $db->set_charset('utf8mb4');
+    return $db;
+}
+
+function statement_text(string $body): string
+{
+    $sql = iconv('CP936', 'UTF-8', form_value($body, 'sql'));
+    if ($sql === false) {
+        throw new Refusal('the statement is not GBK text');
+    }
+    return $sql;
+}
+
+// XML text that is plain ASCII: markup characters escaped, other characters as references,
+// so the reply reads the same whatever encoding the reader assumes.
+function xml_text(string $value): string
+{
+    $text = htmlspecialchars($value, ENT_XML1 | ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+    $text = preg_replace('/[\x00-\x08\x0B\x0C\x0E-\x1F]/', '?', $text);
+    $text = str_replace("\r", '&#13;', $text);
+    return preg_replace_callback('/[^\x00-\x7F]/u', static function (array $m): string {
+        return '&#' . unpack('N', iconv('UTF-8', 'UCS-4BE', $m[0]))[1] . ';';
+    }, $text);
+}
+
+function run_exec(array $config, string $body): void
+{
+    $db = connect($config, null);
+    $result = $db->query(statement_text($body));
+    if ($result instanceof mysqli_result) {
+        $result->free();
+    }
+    $id = $db->insert_id;
+    reply(200, $id ? 'id:(' . $id . ')' : 'ok');
+}
+
+function run_query(array $config, string $body): void
+{
+    $db = connect($config, null);
+    $result = $db->query(statement_text($body), MYSQLI_USE_RESULT);
+    if (!($result instanceof mysqli_result)) {
+        reply(200, 'error: the statement returns no rows');
+        return;
+    }
+    header('Content-Type: text/xml; charset=utf-8');
+    $out = "<?xml version=\"1.0\"?>\n<rows>";
+    while (($row = $result->fetch_row()) !== null) {
+        $out .= '<row>';
+        foreach ($row as $value) {
+            $out .= $value === null || $value === '' ? '<c/>' : '<c>' . xml_text((string)$value) . '</c>';
+        }
+        $out .= "</row>\n";
+        if (strlen($out) > 65536) {
+            echo $out;
+            $out = '';
+        }
+    }
+    $result->free();
+    echo $out . '</rows>';
+}
+
+function run_upload(array $config, string $table): void
+{
+    $folder = files_folder($config, require_table($table));
+    $name = require_file_name(request_header('Filename'));
+    ensure_folder($folder);
+    $in = fopen('php://input', 'rb');
+    $target = $folder . '/' . $name;
+    $partial = $target . '.part' . getmypid();
+    $out = fopen($partial, 'wb');
+    $copied = stream_copy_to_stream($in, $out);
+    fclose($in);
+    if (!fclose($out) || $copied === false || !rename($partial, $target)) {
+        @unlink($partial);
+        throw new RuntimeException('cannot store the file');
+    }
+    reply(200, 'ok');
+}
+
+// "<records table>/<file name>" as a path in the store.
+function stored_path(array $config, string $spec): string
+{
+    $parts = explode('/', $spec);
+    if (count($parts) !== 2) {
+        throw new Refusal('a stored file is named "<table>/<file>": ' . $spec);
+    }
+    return files_folder($config, require_table($parts[0])) . '/' . require_file_name($parts[1]);
+}
+
+function run_copy(array $config, string $body): void
+{
+    $separator = strpos($body, '&Tofile=');
+    if ($separator === false) {
+        throw new Refusal('the request carries no Tofile');
+    }
+    $from = stored_path($config, form_value(substr($body, 0, $separator), 'Fromfile'));
+    $to = stored_path($config, form_value(substr($body, $separator + 1), 'Tofile'));
+    if (!is_file($from)) {
+        reply(200, 'error: no such stored file');
+        return;
+    }
+    ensure_folder(dirname($to));
+    if (!copy($from, $to)) {
+        throw new RuntimeException('cannot copy the file');
+    }
+    reply(200, 'ok');
+}
+
+function run_delete(array $config, string $table, string $body): void
+{
+    $folder = files_folder($config, require_table($table));
+    $id = form_value($body, 'Delfile');
+    if (preg_match('/^[0-9]{1,20}$/', $id) !== 1) {
+        throw new Refusal('Delfile is a record ID');
+    }
+    $deleted = 0;
+    foreach (is_dir($folder) ? scandir($folder) : [] as $name) {
+        if (str_starts_with($name, $id . '_x_') && is_file($folder . '/' . $name)) {
+            $deleted += unlink($folder . '/' . $name) ? 1 : 0;
+        }
+    }
+    reply(200, 'deleted:' . $deleted);
+}
+
+function run_table_exists(array $config, string $table): void
+{
+    $db = connect($config, null);
+    $query = $db->prepare('SELECT COUNT(*) FROM information_schema.TABLES '
+        . 'WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?');
+    $query->bind_param('s', $table);
+    $query->execute();
+    $count = (int)$query->get_result()->fetch_row()[0];
+    reply(200, $count > 0 ? '1' : '0');
+}
+
+function run_ping(array $config): void
+{
+    $dbname = request_header('Dbname');
+    $db = connect($config, null);
+    if ($dbname !== '') {
+        $db->select_db($dbname);
+    }
+    reply(200, 'ookk');
+}
+
+function handle(): void
+{
+    $config = load_config();
+    $key = (string)$config['access_key'];
+    if ($key !== '' && !hash_equals($key, (string)($_GET['key'] ?? ''))) {
+        reply(403, 'error: access denied');
+        return;
+    }
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+        reply(405, 'error: the bridge answers POST requests only');
+        return;
+    }
+    $action = request_header('action');
+    $table = request_header('dbtable');
+    $body = $action === ACT_UPLOAD ? '' : (string)file_get_contents('php://input');
+    switch ($action) {
+        case ACT_EXEC:
+            run_exec($config, $body);
+            break;
+        case ACT_QUERY:
+            run_query($config, $body);
+            break;
+        case ACT_UPLOAD:
+            run_upload($config, $table);
+            break;
+        case ACT_COPY_FILE:
+            run_copy($config, $body);
+            break;
+        case ACT_DELETE_FILE:
+            run_delete($config, $table, $body);
+            break;
+        case ACT_TABLE_EXISTS:
+            run_table_exists($config, $table);
+            break;
+        case ACT_PING:
+            run_ping($config);
+            break;
+        default:
+            throw new Refusal('unknown action "' . $action . '"');
+    }
+}
+
+try {
+    handle();
+} catch (Refusal $e) {
+    reply(400, 'error: ' . $e->getMessage());
+} catch (mysqli_sql_exception $e) {
+    // A failed statement is an answer, not a failed request: the program reads it as text.
+    reply(200, 'error: ' . $e->getMessage());
+} catch (Throwable $e) {
+    reply(500, 'error: ' . $e->getMessage());
+}

@@ -1,0 +1,246 @@
+#include "BridgeServices.h"
+#include "platform/CodePage.h"
+#include "platform/HttpClient.h"
+#include "store/Bridge.h"
+#include "store/BridgeQueryReply.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using bridgetest::BridgeServiceTest;
+
+struct Fetched {
+    int status;
+    std::string body;
+};
+
+Fetched Fetch(const std::string& url) {
+    const platform::HttpAddress address = platform::ParseHttpAddress(url);
+    platform::HttpRequest request;
+    request.headers = {{"Host", address.HostHeader()}};
+    platform::HttpReply reply = platform::HttpSend(address, request);
+    return {reply.Status(), reply.ReadAll()};
+}
+
+class BridgeDatabase : public BridgeServiceTest {
+protected:
+    std::string Exec(std::string_view action, std::string_view table, std::string_view sql) {
+        return BridgeExecSql(m_services.url, action, table, sql);
+    }
+
+    BridgeQueryReply Query(std::string_view table, std::string_view sql) {
+        BridgeQueryReply reply;
+        const std::string text = Exec(actQuery, table, sql);
+        EXPECT_TRUE(reply.Load(text)) << text;
+        return reply;
+    }
+};
+
+TEST_F(BridgeDatabase, SystemTablesTakeUsersAndAnswerTheNewId) {
+    ASSERT_NE(Exec(actExec, "ZDatabase_index",
+                   "CREATE TABLE IF NOT EXISTS ZDatabase_index (ID INTEGER PRIMARY KEY "
+                   "AUTO_INCREMENT,TN VARCHAR (255),PN VARCHAR (255),MB VARCHAR (255),FL BLOB);"),
+              "444");
+    const std::string createUsers =
+        "CREATE TABLE IF NOT EXISTS ZDatabase_User (ID INTEGER PRIMARY KEY AUTO_INCREMENT,"
+        "User VARCHAR (255),Password VARCHAR (255),X VARCHAR (255));";
+    // Sent at every start and login: the second time changes nothing.
+    EXPECT_EQ(Exec(actExec, "ZDatabase_User", createUsers), "ok");
+    EXPECT_EQ(Exec(actExec, "ZDatabase_User", createUsers), "ok");
+
+    const std::string user = "41646D" + std::to_string(::getpid());
+    const std::string inserted = Exec(actExec, "ZDatabase_User",
+                                      "INSERT INTO ZDatabase_User(User,Password) VALUES (\"" +
+                                          user + "\",\"5e884898da28\");");
+    ASSERT_EQ(inserted.rfind("id:(", 0), 0u) << inserted;
+    const std::string id = inserted.substr(4, inserted.size() - 5);
+
+    BridgeQueryReply reply = Query("ZDatabase_User", "select ID,User,Password,X from "
+                                                     "ZDatabase_User where User=\"" +
+                                                         user + "\"");
+    ASSERT_EQ(reply.RowCount(), 1u);
+    EXPECT_EQ(reply.Value(0, 0), id);
+    EXPECT_EQ(reply.Value(0, 1), user);
+    EXPECT_EQ(reply.Value(0, 2), "5e884898da28");
+    EXPECT_FALSE(reply.HasValue(0, 3)) << "X is empty until a register is opened";
+    EXPECT_THROW(reply.Value(0, 3), EVariantError);
+
+    EXPECT_EQ(
+        Query("ZDatabase_User", "select * from ZDatabase_User where User=\"none\"").RowCount(), 0u);
+}
+
+TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
+    const std::string table = UniqueTable("Reg") + "_database";
+    ASSERT_EQ(Exec(actTableExists, table, ""), "0");
+    ASSERT_EQ(Exec(actExec, table,
+                   "CREATE TABLE IF NOT EXISTS " + table +
+                       " (`ID` INTEGER PRIMARY KEY AUTO_INCREMENT,`x_41` TEXT, `x_42` TEXT, "
+                       "`x101`  VARCHAR (255));"),
+              "ok");
+    EXPECT_EQ(Exec(actTableExists, table, ""), "1");
+
+    // "&", "+", a trailing blank, percent signs and GBK text all reach the database unchanged.
+    const std::string awkward = "a&b+c %41 <x> 'q' ";
+    const std::string chinese = platform::ProgramText("收文登记");
+    const std::string inserted = Exec(actExec, table,
+                                      "insert into " + table + " (x_41,x_42,x101) values (\"" +
+                                          awkward + "\",\"" + chinese + "\",\"\")");
+    ASSERT_EQ(inserted.rfind("id:(", 0), 0u) << inserted;
+
+    BridgeQueryReply reply =
+        Query(table, "select * from " + table + " where x_41=\"" + awkward + "\"");
+    ASSERT_EQ(reply.RowCount(), 1u);
+    ASSERT_EQ(reply.ColumnCount(0), 4u);
+    EXPECT_EQ(reply.Value(0, 1), awkward);
+    EXPECT_EQ(reply.Value(0, 2), chinese);
+    EXPECT_FALSE(reply.HasValue(0, 3));
+
+    EXPECT_NE(
+        Exec(actExec, table,
+             "delete from " + table + " where ID=" + inserted.substr(4, inserted.size() - 5) + " "),
+        "444");
+    EXPECT_EQ(Query(table, "select ID from " + table).RowCount(), 0u);
+    Exec(actExec, "NONE", "DROP TABLE " + table);
+}
+
+TEST_F(BridgeDatabase, AFailedQueryIsNotXml) {
+    const std::string text = Exec(actQuery, "Missing_database", "select * from Missing_database");
+    EXPECT_NE(text, "444");
+    BridgeQueryReply reply;
+    EXPECT_FALSE(reply.Load(text)) << text;
+}
+
+TEST_F(BridgeDatabase, PingReachesTheDatabaseNamedOrConfigured) {
+    EXPECT_EQ(store::BridgePing(m_services.url, ""), "ookk");
+    EXPECT_EQ(store::BridgePing(m_services.url, m_services.database), "ookk");
+    EXPECT_NE(store::BridgePing(m_services.url, "no_such_database"), "ookk");
+}
+
+TEST_F(BridgeDatabase, AnAddressWithoutTheAccessKeyIsRefused) {
+    const std::string bare = m_services.url.substr(0, m_services.url.find('?'));
+    ASSERT_NE(bare, m_services.url) << "the test bridge is configured with an access key";
+    for (const std::string& url : {bare, bare + "?key=wrong" + m_services.key}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(BridgeExecSql(url, actExec, "ZDatabase_User", "select 1"), "444");
+        EXPECT_THROW(store::BridgePing(url, ""), platform::EHttpStatusError);
+    }
+}
+
+class BridgeFiles : public BridgeServiceTest {
+protected:
+    void SetUp() override {
+        BridgeServiceTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_local = std::filesystem::temp_directory_path() / UniqueTable("qv-upload-");
+        std::filesystem::create_directories(m_local);
+        m_table = UniqueTable("Att") + "_database";
+    }
+    void TearDown() override {
+        if (!m_local.empty())
+            std::filesystem::remove_all(m_local);
+    }
+
+    std::string LocalFile(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = m_local / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string FileUrl(const std::string& table, const std::string& name) const {
+        return store::ServerFileUrl(m_services.url, m_services.database, table, name);
+    }
+    std::filesystem::path StoredPath(const std::string& table, const std::string& name) const {
+        return std::filesystem::path(m_services.files) / m_services.database / table / name;
+    }
+
+    std::filesystem::path m_local;
+    std::string m_table;
+};
+
+TEST_F(BridgeFiles, UploadCopyAndDeleteByRecord) {
+    const std::string bytes =
+        std::string("\xFF\xD8\xFF\xE0 jpeg\0\r\n", 13) + std::string(70000, 'j');
+    const std::string path = LocalFile("photo.jpg", bytes);
+    const std::string url = m_services.url;
+    BridgeUploadFile(url, "5_x_41.jpg", m_table, path);
+    BridgeUploadFile(url, "5_x_42.png", m_table, LocalFile("b.png", "png"));
+    BridgeUploadFile(url, "50_x_41.jpg", m_table, LocalFile("c.jpg", "other record"));
+
+    Fetched fetched = Fetch(FileUrl(m_table, "5_x_41.jpg"));
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body, bytes);
+
+    const std::string target = UniqueTable("Copy") + "_database";
+    BridgeCopyFile(url, actCopyFile, target, m_table + "/5_x_41.jpg", target + "/9_x_43.jpg");
+    EXPECT_EQ(Fetch(FileUrl(target, "9_x_43.jpg")).body, bytes);
+
+    BridgeDeleteFile(url, actDeleteFile, m_table, "5");
+    EXPECT_EQ(Fetch(FileUrl(m_table, "5_x_41.jpg")).status, 404);
+    EXPECT_FALSE(std::filesystem::exists(StoredPath(m_table, "5_x_42.png")));
+    EXPECT_EQ(Fetch(FileUrl(m_table, "50_x_41.jpg")).body, "other record")
+        << "record 50 is not record 5";
+    EXPECT_EQ(Fetch(FileUrl(target, "9_x_43.jpg")).status, 200);
+
+    std::filesystem::remove_all(StoredPath(m_table, ""));
+    std::filesystem::remove_all(StoredPath(target, ""));
+}
+
+TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
+    const std::string path = LocalFile("x.txt", "payload");
+    const std::string url = m_services.url;
+    struct Refused {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Refused cases[] = {
+        {"file name with ..", [&] { BridgeUploadFile(url, "../escape.txt", m_table, path); }},
+        {"absolute file name", [&] { BridgeUploadFile(url, "/tmp/escape.txt", m_table, path); }},
+        {"file name with a separator",
+         [&] { BridgeUploadFile(url, "a/escape.txt", m_table, path); }},
+        {"file name with a backslash",
+         [&] { BridgeUploadFile(url, "a\\escape.txt", m_table, path); }},
+        {"script the web server would run",
+         [&] { BridgeUploadFile(url, "1_x_41.php", m_table, path); }},
+        {"hidden file", [&] { BridgeUploadFile(url, ".htaccess", m_table, path); }},
+        {"upload without a name", [&] { BridgeUploadFile(url, "", m_table, path); }},
+        {"table name with ..", [&] { BridgeUploadFile(url, "1_x_41.txt", "..", path); }},
+        {"table name with a separator",
+         [&] { BridgeUploadFile(url, "1_x_41.txt", "a/" + m_table, path); }},
+        {"table name with a quote", [&] { BridgeUploadFile(url, "1_x_41.txt", "T`;", path); }},
+        {"copy from outside",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, "../../etc/passwd", m_table + "/1_x_41.txt");
+         }},
+        {"copy to an extra level",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt",
+                            m_table + "/a/b.txt");
+         }},
+        {"copy to a table name that is not plain",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt", "../1_x_41.txt");
+         }},
+        {"delete with a pattern", [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "*"); }},
+        {"delete outside", [&] { BridgeDeleteFile(url, actDeleteFile, "..", "1"); }},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EHttpStatusError& e) {
+            EXPECT_EQ(e.Status(), 400);
+        }
+    }
+    // Nothing was written anywhere: not in the register's folder, not beside the script.
+    EXPECT_FALSE(std::filesystem::exists(StoredPath(m_table, "")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_services.files) / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_services.files) /
+                                         m_services.database / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/escape.txt"));
+}
+
+} // namespace

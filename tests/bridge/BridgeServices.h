@@ -1,0 +1,50 @@
+#pragma once
+
+// The real bridge and MariaDB started by scripts/services-start.sh, as the test command
+// exports them. A test binary run by hand without them skips its integration tests.
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace bridgetest {
+
+struct BridgeServices {
+    std::string url;      // the bridge address, access key included
+    std::string key;      // the access key alone
+    std::string database; // the server database name
+    std::string files;    // the folder the bridge script is served from
+
+    // Empty url when the services' variables are not set.
+    static BridgeServices FromEnvironment() {
+        auto get = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        };
+        return {get("QV_BRIDGE_URL"), get("QV_BRIDGE_KEY"), get("QV_BRIDGE_DATABASE"),
+                get("QV_BRIDGE_FILES")};
+    }
+};
+
+class BridgeServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_services = BridgeServices::FromEnvironment();
+        if (m_services.url.empty() || m_services.database.empty() || m_services.files.empty())
+            GTEST_SKIP() << "QV_BRIDGE_URL, QV_BRIDGE_DATABASE and QV_BRIDGE_FILES are not set: "
+                            "run scripts/test.sh, or source the env file of "
+                            "scripts/services-start.sh";
+    }
+
+    // A register name no other test (or earlier run) uses.
+    std::string UniqueTable(const std::string& stem) const {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return stem + std::to_string(::getpid()) + "_" +
+               std::to_string(std::hash<std::string>{}(info->name()) % 100000);
+    }
+
+    BridgeServices m_services;
+};
+
+} // namespace bridgetest
