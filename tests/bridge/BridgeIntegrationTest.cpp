@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "store/Bridge.h"
 #include "store/BridgeQueryReply.h"
+#include "store/Schema.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,28 +40,28 @@ protected:
     }
 };
 
+std::string NewId(const std::string& reply) {
+    EXPECT_EQ(reply.rfind("id:(", 0), 0u) << reply;
+    EXPECT_EQ(reply.back(), ')') << reply;
+    return reply.substr(4, reply.size() - 5);
+}
+
 TEST_F(BridgeDatabase, SystemTablesTakeUsersAndAnswerTheNewId) {
-    ASSERT_NE(Exec(actExec, "ZDatabase_index",
-                   "CREATE TABLE IF NOT EXISTS ZDatabase_index (ID INTEGER PRIMARY KEY "
-                   "AUTO_INCREMENT,TN VARCHAR (255),PN VARCHAR (255),MB VARCHAR (255),FL BLOB);"),
-              "444");
-    const std::string createUsers =
-        "CREATE TABLE IF NOT EXISTS ZDatabase_User (ID INTEGER PRIMARY KEY AUTO_INCREMENT,"
-        "User VARCHAR (255),Password VARCHAR (255),X VARCHAR (255));";
+    using store::Dialect;
+    EXPECT_EQ(Exec(actExec, store::kIndexTable, store::CreateIndexTableSql(Dialect::Bridge)), "ok");
     // Sent at every start and login: the second time changes nothing.
-    EXPECT_EQ(Exec(actExec, "ZDatabase_User", createUsers), "ok");
-    EXPECT_EQ(Exec(actExec, "ZDatabase_User", createUsers), "ok");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Exec(actExec, store::kUserTable, store::CreateUserTableSql(Dialect::Bridge)),
+                  "ok");
+    EXPECT_EQ(Exec(actTableExists, store::kIndexTable, ""), "1");
 
     const std::string user = "41646D" + std::to_string(::getpid());
-    const std::string inserted = Exec(actExec, "ZDatabase_User",
-                                      "INSERT INTO ZDatabase_User(User,Password) VALUES (\"" +
-                                          user + "\",\"5e884898da28\");");
-    ASSERT_EQ(inserted.rfind("id:(", 0), 0u) << inserted;
-    const std::string id = inserted.substr(4, inserted.size() - 5);
+    const std::string id =
+        NewId(Exec(actExec, store::kUserTable, store::InsertUserSql(user, "5e884898da28")));
 
-    BridgeQueryReply reply = Query("ZDatabase_User", "select ID,User,Password,X from "
-                                                     "ZDatabase_User where User=\"" +
-                                                         user + "\"");
+    BridgeQueryReply reply = Query(store::kUserTable, "select ID,User,Password,X from "
+                                                      "ZDatabase_User where User=\"" +
+                                                          user + "\"");
     ASSERT_EQ(reply.RowCount(), 1u);
     EXPECT_EQ(reply.Value(0, 0), id);
     EXPECT_EQ(reply.Value(0, 1), user);
@@ -69,40 +70,69 @@ TEST_F(BridgeDatabase, SystemTablesTakeUsersAndAnswerTheNewId) {
     EXPECT_THROW(reply.Value(0, 3), EVariantError);
 
     EXPECT_EQ(
-        Query("ZDatabase_User", "select * from ZDatabase_User where User=\"none\"").RowCount(), 0u);
+        Query(store::kUserTable, "select * from ZDatabase_User where User=\"none\"").RowCount(),
+        0u);
+}
+
+TEST_F(BridgeDatabase, RightsTableIsMadeAfresh) {
+    using store::Dialect;
+    const std::string userHex = "5573" + std::to_string(::getpid());
+    const std::string rights = store::RightsTableName(userHex);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Exec(actExec, rights, store::DropRightsTableSql(Dialect::Bridge, userHex)), "ok");
+        EXPECT_EQ(Exec(actExec, rights, store::CreateRightsTableSql(Dialect::Bridge, userHex)),
+                  "ok");
+        NewId(Exec(actExec, rights, store::InsertRightSql(userHex, "Reg", "526567")));
+        BridgeQueryReply reply = Query(rights, "select * from " + rights);
+        ASSERT_EQ(reply.RowCount(), 1u);
+        ASSERT_EQ(reply.ColumnCount(0), 7u);
+        EXPECT_EQ(reply.Value(0, 1), "Reg");
+        EXPECT_EQ(reply.Value(0, 2), "526567");
+    }
+    Exec(actExec, "NONE", store::DropRightsTableSql(Dialect::Bridge, userHex));
 }
 
 TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
-    const std::string table = UniqueTable("Reg") + "_database";
+    const std::string name = UniqueTable("Reg");
+    const std::string table = store::RecordsTableName(name);
     ASSERT_EQ(Exec(actTableExists, table, ""), "0");
-    ASSERT_EQ(Exec(actExec, table,
-                   "CREATE TABLE IF NOT EXISTS " + table +
-                       " (`ID` INTEGER PRIMARY KEY AUTO_INCREMENT,`x_41` TEXT, `x_42` TEXT, "
-                       "`x101`  VARCHAR (255));"),
-              "ok");
+    const std::string fields[] = {"41", "42"};
+    ASSERT_EQ(
+        Exec(actExec, table, store::CreateRecordsTableSql(store::Dialect::Bridge, name, fields)),
+        "ok");
     EXPECT_EQ(Exec(actTableExists, table, ""), "1");
 
     // "&", "+", a trailing blank, percent signs and GBK text all reach the database unchanged.
     const std::string awkward = "a&b+c %41 <x> 'q' ";
     const std::string chinese = platform::ProgramText("收文登记");
-    const std::string inserted = Exec(actExec, table,
+    const std::string id = NewId(Exec(actExec, table,
                                       "insert into " + table + " (x_41,x_42,x101) values (\"" +
-                                          awkward + "\",\"" + chinese + "\",\"\")");
-    ASSERT_EQ(inserted.rfind("id:(", 0), 0u) << inserted;
+                                          awkward + "\",\"" + chinese + "\",\"\")"));
 
     BridgeQueryReply reply =
         Query(table, "select * from " + table + " where x_41=\"" + awkward + "\"");
     ASSERT_EQ(reply.RowCount(), 1u);
     ASSERT_EQ(reply.ColumnCount(0), 4u);
+    EXPECT_EQ(reply.Value(0, 0), id);
     EXPECT_EQ(reply.Value(0, 1), awkward);
     EXPECT_EQ(reply.Value(0, 2), chinese);
     EXPECT_FALSE(reply.HasValue(0, 3));
 
-    EXPECT_NE(
-        Exec(actExec, table,
-             "delete from " + table + " where ID=" + inserted.substr(4, inserted.size() - 5) + " "),
-        "444");
+    EXPECT_EQ(Exec(actExec, table, "delete from " + table + " where ID=" + id + " "), "ok");
     EXPECT_EQ(Query(table, "select ID from " + table).RowCount(), 0u);
+    Exec(actExec, "NONE", "DROP TABLE " + table);
+}
+
+TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
+    const std::string name = UniqueTable("Empty");
+    const std::string table = store::RecordsTableName(name);
+    ASSERT_EQ(Exec(actExec, table, store::CreateRecordsTableSql(store::Dialect::Bridge, name, {})),
+              "ok");
+    NewId(Exec(actExec, table, "insert into " + table + " (x101) values (\"\")"));
+    BridgeQueryReply reply = Query(table, "select * from " + table);
+    ASSERT_EQ(reply.RowCount(), 1u);
+    EXPECT_EQ(reply.ColumnCount(0), 2u);
     Exec(actExec, "NONE", "DROP TABLE " + table);
 }
 
