@@ -48,6 +48,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 TSQLiteTable::TSQLiteTable(const TSQLiteDatabase& db, std::string_view sql) {
     const store::StatementHandle statement = store::PrepareStatement(db.Handle(), sql);
     ReadColumnNames(statement.get());
+    std::string scratch;
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE) {
@@ -62,7 +63,7 @@ TSQLiteTable::TSQLiteTable(const TSQLiteDatabase& db, std::string_view sql) {
         if (m_rowStart.empty()) {
             FixColumnKinds(statement.get());
         }
-        if (!AppendRow(statement.get())) {
+        if (!AppendRow(statement.get(), scratch)) {
             store::RaiseSqliteError(db.Handle(), "Could not retrieve data", sql);
         }
     }
@@ -112,9 +113,8 @@ void TSQLiteTable::FixColumnKinds(sqlite3_stmt* statement) {
     }
 }
 
-bool TSQLiteTable::AppendRow(sqlite3_stmt* statement) {
-    const std::size_t rowStart = m_bytes.size();
-    m_rowStart.push_back(rowStart);
+bool TSQLiteTable::AppendRow(sqlite3_stmt* statement, std::string& scratch) {
+    scratch.clear();
     for (int column = 0; column < ColumnCount(); ++column) {
         // The stored type must be asked before any conversion by the readers below.
         const bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
@@ -122,12 +122,12 @@ bool TSQLiteTable::AppendRow(sqlite3_stmt* statement) {
             switch (m_kinds[static_cast<std::size_t>(column)]) {
             case ColumnKind::Integer: {
                 const std::int64_t value = sqlite3_column_int64(statement, column);
-                m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+                scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
                 break;
             }
             case ColumnKind::Number: {
                 const double value = sqlite3_column_double(statement, column);
-                m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+                scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
                 break;
             }
             case ColumnKind::Text: {
@@ -135,7 +135,7 @@ bool TSQLiteTable::AppendRow(sqlite3_stmt* statement) {
                 if (text == nullptr) {
                     return false;
                 }
-                m_bytes.append(reinterpret_cast<const char*>(text),
+                scratch.append(reinterpret_cast<const char*>(text),
                                static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
                 break;
             }
@@ -145,22 +145,22 @@ bool TSQLiteTable::AppendRow(sqlite3_stmt* statement) {
                 if (blob == nullptr && size > 0) {
                     return false;
                 }
-                m_bytes.append(static_cast<const char*>(blob), size);
+                scratch.append(static_cast<const char*>(blob), size);
                 break;
             }
             }
         }
-        const std::size_t end = m_bytes.size() - rowStart;
+        const std::size_t end = scratch.size();
         if (end >= kNoValue) {
             throw std::length_error("A row of the query result is too large to hold");
         }
         m_cellEnd.push_back(static_cast<std::uint32_t>(end) | (isNull ? kNoValue : 0));
     }
+    m_rowStart.push_back(m_arena.Store(scratch));
     return true;
 }
 
 void TSQLiteTable::ReleaseSpare() {
-    m_bytes.shrink_to_fit();
     m_rowStart.shrink_to_fit();
     m_cellEnd.shrink_to_fit();
 }
@@ -177,8 +177,7 @@ TSQLiteTable::CellBytes TSQLiteTable::Cell(int column) const {
     const std::uint32_t end = m_cellEnd[cell];
     const std::uint32_t start = column == 0 ? 0 : m_cellEnd[cell - 1] & ~kNoValue;
     const std::uint32_t stop = end & ~kNoValue;
-    return {static_cast<std::size_t>(m_rowStart[m_row]) + start, stop - start,
-            (end & kNoValue) != 0};
+    return {m_rowStart[m_row] + start, stop - start, (end & kNoValue) != 0};
 }
 
 int TSQLiteTable::FieldIndex(std::string_view name) const {
@@ -198,7 +197,7 @@ std::string TSQLiteTable::FieldAsString(int column) const {
     if (cell.isNull) {
         return {};
     }
-    const char* bytes = m_bytes.data() + cell.offset;
+    const char* bytes = cell.data;
     switch (m_kinds[static_cast<std::size_t>(column)]) {
     case ColumnKind::Integer: {
         std::int64_t value = 0;
@@ -222,7 +221,7 @@ std::int64_t TSQLiteTable::FieldAsInteger(int column) const {
     if (cell.isNull) {
         return 0;
     }
-    const char* bytes = m_bytes.data() + cell.offset;
+    const char* bytes = cell.data;
     switch (m_kinds[static_cast<std::size_t>(column)]) {
     case ColumnKind::Integer: {
         std::int64_t value = 0;

@@ -3,6 +3,8 @@
 // The complete result of one query on the local database, read to its end when it is made and
 // held in memory, with a row cursor that starts on the first row.
 
+#include "store/SQLiteRowArena.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,25 +48,26 @@ private:
     enum class ColumnKind : std::uint8_t { Integer, Number, Text, Blob };
 
     struct CellBytes {
-        std::size_t offset;
+        const char* data;
         std::size_t size;
         bool isNull;
     };
 
     void ReadColumnNames(sqlite3_stmt* statement);
     void FixColumnKinds(sqlite3_stmt* statement);
-    // False when SQLite could not hand over a value (out of memory).
-    bool AppendRow(sqlite3_stmt* statement);
+    // False when SQLite could not hand over a value (out of memory). scratch is reused from row
+    // to row to gather the row's bytes.
+    bool AppendRow(sqlite3_stmt* statement, std::string& scratch);
     void ReleaseSpare();
     // The cursor's row's value of the column; raises when the column or the row does not exist.
     CellBytes Cell(int column) const;
 
     std::vector<std::string> m_names; // upper case, in the order of the SELECT list
     std::vector<ColumnKind> m_kinds;  // fixed when the first row is read
-    // Every value of every row, one after another: text and blobs as read, integers and
-    // numbers as their 8 bytes.
-    std::string m_bytes;
-    std::vector<std::uint64_t> m_rowStart; // offset of each row's first value in m_bytes
+    // Each row's values one after another: text and blobs as read, integers and numbers as
+    // their 8 bytes.
+    store::RowArena m_arena;
+    std::vector<const char*> m_rowStart; // where each row's first value stands in m_arena
     // Per cell: where its value ends, counted from its row's start; the top bit marks no value.
     std::vector<std::uint32_t> m_cellEnd;
     std::size_t m_row = 0;
