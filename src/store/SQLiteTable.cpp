@@ -45,7 +45,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-TSQLiteTable::TSQLiteTable(const TSQLiteDatabase& db, std::string_view sql) {
+TSQLiteTable::TSQLiteTable(TSQLiteDatabase& db, std::string_view sql) {
     const store::StatementHandle statement = store::PrepareStatement(db.Handle(), sql);
     ReadColumnNames(statement.get());
     std::string scratch;

@@ -18,7 +18,7 @@ public:
     // Runs the query on the connection and reads every row. Raises ESQLiteException with the
     // layer's message when the query does not compile, holds no statement, or a row cannot be
     // read ("Could not prepare SQL statement" alone when the file is busy).
-    TSQLiteTable(const TSQLiteDatabase& db, std::string_view sql);
+    TSQLiteTable(TSQLiteDatabase& db, std::string_view sql);
 
     TSQLiteTable(TSQLiteTable&&) noexcept = default;
     TSQLiteTable& operator=(TSQLiteTable&&) noexcept = default;

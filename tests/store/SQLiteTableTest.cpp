@@ -174,4 +174,22 @@ TEST_F(SqliteTableTest, ManyRowsKeepEachValueApart) {
     EXPECT_EQ(checked, 500);
 }
 
+TEST_F(SqliteTableTest, ValuesLargerThanABlockSitBetweenSmallOnes) {
+    Exec("CREATE TABLE big ([ID] INTEGER PRIMARY KEY, [V] TEXT, [W] TEXT)");
+    const int sizes[] = {3, 3000000, 5, 1500000, 1, 7};
+    for (const int size : sizes) {
+        Exec("INSERT INTO big (V, W) VALUES (printf('%.*c', " + std::to_string(size) +
+             ", 'z'), 'w')");
+    }
+    TSQLiteTable rows = Query("SELECT V, W FROM big ORDER BY ID");
+    for (const int size : sizes) {
+        SCOPED_TRACE(size);
+        ASSERT_FALSE(rows.Eof());
+        EXPECT_EQ(SqliteFieldAsString(rows, 0), std::string(static_cast<std::size_t>(size), 'z'));
+        EXPECT_EQ(SqliteFieldAsString(rows, 1), "w");
+        SqliteTableNext(rows);
+    }
+    EXPECT_TRUE(rows.Eof());
+}
+
 } // namespace
