@@ -1,0 +1,38 @@
+#pragma once
+
+// Byte-level helpers for program text (GBK): ASCII case folding that leaves double-byte
+// characters alone, and the lead-byte test that keeps a character's two bytes together.
+
+#include <string_view>
+
+namespace platform {
+
+// 0x81..0xFE starts a two-byte character of code page 936.
+constexpr bool IsGbkLeadByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x81 && b <= 0xFE;
+}
+
+constexpr char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+            return false;
+    return true;
+}
+
+constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Blanks and control characters: every byte at or below the space.
+constexpr bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/TextPieces.h"
+
+#include "platform/CodePage.h"
+#include "platform/TextBytes.h"
+
+namespace platform {
+
+namespace {
+
+size_t CharLength(std::string_view text, size_t i) {
+    return IsGbkLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+}
+
+} // namespace
+
+size_t FindText(std::string_view text, std::string_view what) {
+    if (what.empty() || what.size() > text.size())
+        return std::string_view::npos;
+    const size_t last = text.size() - what.size();
+    for (size_t i = 0; i <= last; i += CharLength(text, i))
+        if (text.compare(i, what.size(), what) == 0)
+            return i;
+    return std::string_view::npos;
+}
+
+std::string_view DelimitedField(std::string_view text, int n, std::string_view separator) {
+    for (;;) {
+        const size_t at = FindText(text, separator);
+        if (at == std::string_view::npos)
+            return text;
+        if (n <= 0)
+            return {};
+        if (n == 1)
+            return text.substr(0, at);
+        text = text.substr(at + separator.size());
+        --n;
+    }
+}
+
+} // namespace platform
+
+std::string GetDelimitedField(std::string_view text, int n, std::string_view separator) {
+    return std::string(platform::DelimitedField(text, n, separator));
+}
+
+std::string FileNameWithoutExt(std::string_view path) {
+    size_t nameStart = 0;
+    size_t dot = std::string_view::npos;
+    for (size_t i = 0; i < path.size();) {
+        const char c = path[i];
+        if (platform::IsGbkLeadByte(c) && i + 1 < path.size()) {
+            i += 2;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':') {
+            nameStart = i + 1;
+            dot = std::string_view::npos;
+        } else if (c == '.') {
+            dot = i;
+        }
+        ++i;
+    }
+    const size_t end = dot == std::string_view::npos ? path.size() : dot;
+    return std::string(path.substr(nameStart, end - nameStart));
+}
+
+bool IsAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > 127)
+            return false;
+    return true;
+}
+
+std::string AnsiToUtf8IfNonAscii(std::string_view text) {
+    if (IsAsciiText(text))
+        return std::string(text);
+    return platform::ProgramToUtf8(text);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The kind of a register's field (`Model` of its definition row), which fixes how its values
+// are stored, shown and typed.
+enum TFieldModel : int {
+    fmText = 0,
+    fmMemo = 1,
+    fmSerial = 2,
+    fmDate = 3,
+    fmTime = 4,
+    fmList = 5,
+    fmAttachment = 6,
+    fmQrText = 7,
+};

@@ -1,0 +1,269 @@
+#include "store/StoredDateTime.h"
+
+#include "platform/DateTime.h"
+#include "platform/Errors.h"
+#include "platform/IntegerText.h"
+#include "platform/TextPieces.h"
+#include "store/HexText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using platform::DelimitedField;
+
+bool Contains(std::string_view text, std::string_view what) {
+    return platform::FindText(text, what) != std::string_view::npos;
+}
+
+// The three components of a date (year, month, day) or a time (hour, minute, second), each
+// with the token that finds it in a Format and the tokens of the other two that cut the texts
+// around it, in the order they are tried.
+struct Component {
+    std::string_view token;
+    std::array<std::string_view, 4> others;
+    size_t othersCount;
+};
+
+struct Layout {
+    std::array<Component, 3> components;
+};
+
+Layout DateLayout(std::string_view format) {
+    const std::string_view month = Contains(format, "MM") ? "MM" : "M";
+    const std::string_view day = Contains(format, "dd") ? "dd" : "d";
+    return {{{{"yyyy", {"MM", "M", "dd", "d"}, 4},
+              {month, {"yyyy", "dd", "d", {}}, 3},
+              {day, {"yyyy", "MM", "M", {}}, 3}}}};
+}
+
+Layout TimeLayout(std::string_view format) {
+    const std::string_view hour = Contains(format, "HH") ? "HH" : "H";
+    const std::string_view minute = Contains(format, "mm") ? "mm" : "m";
+    const std::string_view second = Contains(format, "ss") ? "ss" : "s";
+    return {{{{hour, {"mm", "m", "ss", "s"}, 4},
+              {minute, {"HH", "H", "ss", "s"}, 4},
+              {second, {"HH", "H", "mm", "m"}, 4}}}};
+}
+
+// The text between a component and the one before it (field 2 of each cut), or after it and
+// the one after it (field 1 of each cut).
+std::string_view TextBefore(std::string_view format, const Component& c) {
+    std::string_view text = DelimitedField(format, 1, c.token);
+    for (size_t i = 0; i < c.othersCount; ++i)
+        text = DelimitedField(text, 2, c.others[i]);
+    return text;
+}
+
+std::string_view TextAfter(std::string_view format, const Component& c) {
+    std::string_view text = DelimitedField(format, 2, c.token);
+    for (size_t i = 0; i < c.othersCount; ++i)
+        text = DelimitedField(text, 1, c.others[i]);
+    return text;
+}
+
+struct Separation {
+    std::array<std::string_view, 3> before;
+    // At least two of the three texts are equal: one separator serves the whole Format.
+    bool shared = false;
+    std::string_view separator;
+};
+
+Separation SeparationOf(std::string_view format, const Layout& layout) {
+    Separation s;
+    for (size_t i = 0; i < 3; ++i)
+        s.before[i] = TextBefore(format, layout.components[i]);
+    s.shared =
+        s.before[0] == s.before[1] || s.before[0] == s.before[2] || s.before[1] == s.before[2];
+    if (s.shared)
+        s.separator = s.before[0].empty() ? s.before[1] : s.before[0];
+    else
+        s.separator = "/";
+    return s;
+}
+
+// Pieces taken by position: each the text after its before-text, cut at its after-text, padded
+// to two characters (the year is left as it is).
+std::string JoinPiecesByPosition(std::string_view format, std::string_view text,
+                                 const Layout& layout, const Separation& s) {
+    std::string result;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string_view piece = DelimitedField(DelimitedField(text, 2, s.before[i]), 1,
+                                                      TextAfter(format, layout.components[i]));
+        if (i > 0 || layout.components[0].token != "yyyy")
+            if (piece.size() < 2)
+                result.push_back('0');
+        result.append(piece);
+    }
+    return result;
+}
+
+// A Format without separators: the digits of each component present, in the Format's order,
+// four for the year and two for the others. A component the Format lacks keeps its value.
+bool ReadDigitsByPosition(std::string_view format, std::string_view text, const Layout& layout,
+                          std::array<int, 3>& values) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    std::array<std::pair<size_t, size_t>, 3> order{}; // position in the Format, component
+    size_t present = 0;
+    size_t width = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t at = platform::FindText(format, layout.components[i].token);
+        if (at == std::string_view::npos)
+            continue;
+        order[present++] = {at, i};
+        width += layout.components[i].token == "yyyy" ? 4 : 2;
+    }
+    if (present == 0 || text.size() != width ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(present));
+    size_t pos = 0;
+    for (size_t k = 0; k < present; ++k) {
+        const size_t i = order[k].second;
+        const size_t digits = layout.components[i].token == "yyyy" ? 4 : 2;
+        values[i] = StrToInt(text.substr(pos, digits));
+        pos += digits;
+    }
+    return true;
+}
+
+[[noreturn]] void ThrowNotValid(std::string_view text, const char* what) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid " + what);
+}
+
+// What differs between stored dates and stored times.
+struct StoredKind {
+    Layout (*layout)(std::string_view format);
+    std::string TFormatSettings::*shortPattern;
+    std::string TFormatSettings::*longPattern;
+    char TFormatSettings::*separator;
+    TDateTime (*read)(std::string_view text);
+    // Components a Format without separators lacks: the current year, no month, no day; or
+    // midnight.
+    std::array<int, 3> (*missing)();
+    bool (*encode)(const std::array<int, 3>& values, TDateTime& result);
+    const char* what;
+    const char* storedPattern;
+    size_t firstWidth; // of the first component in the stored form
+};
+
+const StoredKind kDate = {
+    DateLayout,
+    &TFormatSettings::ShortDateFormat,
+    &TFormatSettings::LongDateFormat,
+    &TFormatSettings::DateSeparator,
+    StrToDate,
+    [] {
+        int year = 0, month = 0, day = 0;
+        DecodeDate(Date(), year, month, day);
+        return std::array<int, 3>{year, 0, 0};
+    },
+    [](const std::array<int, 3>& v, TDateTime& result) {
+        return TryEncodeDate(v[0], v[1], v[2], result);
+    },
+    "date",
+    "yyyyMMdd",
+    4,
+};
+
+const StoredKind kTime = {
+    TimeLayout,
+    &TFormatSettings::ShortTimeFormat,
+    &TFormatSettings::LongTimeFormat,
+    &TFormatSettings::TimeSeparator,
+    StrToTime,
+    [] { return std::array<int, 3>{}; },
+    [](const std::array<int, 3>& v, TDateTime& result) {
+        return TryEncodeTime(v[0], v[1], v[2], 0, result);
+    },
+    "time",
+    "HHmmss",
+    2,
+};
+
+std::string SeparatorOf(const StoredKind& kind, std::string_view format) {
+    return std::string(SeparationOf(format, kind.layout(format)).separator);
+}
+
+std::string ParseStored(const StoredKind& kind, std::string_view format, std::string_view text) {
+    const Layout layout = kind.layout(format);
+    const Separation s = SeparationOf(format, layout);
+    if (!s.shared)
+        return JoinPiecesByPosition(format, text, layout, s);
+    FormatSettings.*kind.shortPattern = format;
+    FormatSettings.*kind.longPattern = format;
+    TDateTime moment = 0;
+    if (!s.separator.empty()) {
+        FormatSettings.*kind.separator = s.separator.front();
+        moment = kind.read(text);
+    } else {
+        std::array<int, 3> values = kind.missing();
+        if (!ReadDigitsByPosition(format, text, layout, values) || !kind.encode(values, moment))
+            ThrowNotValid(text, kind.what);
+    }
+    return FormatDateTime(kind.storedPattern, moment);
+}
+
+// Characters [from, from + count) of the value as an integer; a short value gives a short
+// piece, as a substring does.
+bool PieceAsInt(std::string_view value, size_t from, size_t count, int& result) {
+    return TryStrToInt(from < value.size() ? value.substr(from, count) : std::string_view{},
+                       result);
+}
+
+std::optional<std::string> DisplayStored(const StoredKind& kind, std::string_view format,
+                                         std::string_view value) {
+    const Separation s = SeparationOf(format, kind.layout(format));
+    // A Format without separators has none to set: the current one stays, and the Format does
+    // not use it anyway.
+    if (!s.separator.empty())
+        FormatSettings.*kind.separator = s.separator.front();
+    std::array<int, 3> values{};
+    TDateTime moment = 0;
+    const size_t w = kind.firstWidth;
+    if (!PieceAsInt(value, 0, w, values[0]) || !PieceAsInt(value, w, 2, values[1]) ||
+        !PieceAsInt(value, w + 2, 2, values[2]) || !kind.encode(values, moment))
+        return std::nullopt;
+    return FormatDateTime(format, moment);
+}
+
+} // namespace
+
+std::string DateSeparatorOf(std::string_view format) {
+    return SeparatorOf(kDate, format);
+}
+
+std::string TimeSeparatorOf(std::string_view format) {
+    return SeparatorOf(kTime, format);
+}
+
+std::string ParseDateText(std::string_view format, std::string_view text) {
+    return ParseStored(kDate, format, text);
+}
+
+std::string ParseTimeText(std::string_view format, std::string_view text) {
+    return ParseStored(kTime, format, text);
+}
+
+namespace store {
+
+std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
+                                                    std::string_view value) {
+    if (model == fmDate)
+        return DisplayStored(kDate, format, value);
+    if (model == fmTime)
+        return DisplayStored(kTime, format, value);
+    return std::nullopt;
+}
+
+} // namespace store
+
+std::string DisplayStoredValue(int model, std::string_view format, std::string_view value) {
+    if (std::optional<std::string> shown = store::TryDisplayStoredDateTime(model, format, value))
+        return std::move(*shown);
+    return HexStrToStr(value);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// Stored dates ("yyyyMMdd", 8 digits) and times ("HHmmss", 6 digits), and their translation
+// to and from a field's Format. Showing a value sets the process-wide separators; reading a
+// text sets the process-wide patterns; nothing restores them.
+
+#include "store/FieldModel.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The separator a Format puts between its components: "/" when the three components are
+// separated by three different texts; possibly empty ("yyyyMMdd").
+std::string DateSeparatorOf(std::string_view format);
+std::string TimeSeparatorOf(std::string_view format);
+
+// A date or time typed in `format` to its stored form. Raise EConvertError
+// "'<text>' is not a valid date" / "... valid time" when a text with separators cannot be read.
+// A Format whose components are separated by three different texts ("yyyy年MM月dd日") is read
+// by position and never fails. A Format without separators ("yyyyMMdd", "HHmmss") leaves the
+// separator as it is and reads the digits by position: four for the year, two for every other
+// component, in the Format's order (20240305 in yyyyMMdd).
+std::string ParseDateText(std::string_view format, std::string_view text);
+std::string ParseTimeText(std::string_view format, std::string_view text);
+
+namespace store {
+
+// The display of a stored date or time in its Format; nothing when `model` is neither fmDate
+// nor fmTime or the value makes no valid date or time (the empty value among them).
+std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
+                                                    std::string_view value);
+
+} // namespace store
+
+// How every list shows a stored value: a date or time in its Format, anything else (and a date
+// or time that cannot be read) decoded from HexText, whose conversion error passes through.
+std::string DisplayStoredValue(int model, std::string_view format, std::string_view value);

@@ -1,0 +1,158 @@
+#include "store/StoredDateTime.h"
+
+#include "platform/CodePage.h"
+#include "platform/ConvertErrorCheck.h"
+#include "platform/DateTimeFixture.h"
+
+#include <gtest/gtest.h>
+#include <span>
+
+using platform::ProgramText;
+
+class StoredDateTimeTest : public DateTimeFixture {};
+
+TEST_F(StoredDateTimeTest, SeparatorOfAFormat) {
+    const std::pair<std::string, std::string> dates[] = {
+        {"yyyy-MM-dd", "-"}, {"yyyy/MM/dd", "/"}, {"MM/dd/yyyy", "/"},
+        {"dd.MM.yyyy", "."}, {"yyyy-M-d", "-"},   {ProgramText("yyyy年MM月dd日"), "/"},
+        {"yyyy/MM-dd", "/"}, {"yyyyMMdd", ""},    {"", ""},
+    };
+    for (const auto& [format, separator] : dates) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(DateSeparatorOf(format), separator);
+    }
+    const std::pair<std::string, std::string> times[] = {
+        {"HH:mm:ss", ":"},
+        {"H.m.s", "."},
+        {"hh:mm:ss", "/"}, // the hour token is searched in upper case
+        {ProgramText("HH时mm分ss秒"), "/"},
+        {"HHmmss", ""},
+    };
+    for (const auto& [format, separator] : times) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(TimeSeparatorOf(format), separator);
+    }
+}
+
+struct ParseCase {
+    const char* name;
+    std::string format;
+    std::string text;
+    std::string stored; // empty: a conversion error
+};
+
+// Runs a table through ParseDateText or ParseTimeText; an empty stored form means the
+// conversion error "'<text>' is not a valid <what>".
+template <typename Parse>
+void ExpectParsed(Parse parse, std::span<const ParseCase> cases, const std::string& what) {
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored.empty())
+            ExpectConvertError([&] { parse(c.format, c.text); },
+                               "'" + c.text + "' is not a valid " + what);
+        else
+            EXPECT_EQ(parse(c.format, c.text), c.stored);
+    }
+}
+
+TEST_F(StoredDateTimeTest, ParseDateText) {
+    const ParseCase cases[] = {
+        {"separated", "yyyy-MM-dd", "2024-3-5", "20240305"},
+        {"day first", "dd.MM.yyyy", "5.3.2024", "20240305"},
+        {"month first", "MM/dd/yyyy", "3/5/24", "20240305"},
+        {"no such day", "yyyy-MM-dd", "2024-02-30", ""},
+        {"wrong separator", "yyyy-MM-dd", "2024.3.5", ""},
+        {"by position", ProgramText("yyyy年MM月dd日"), ProgramText("2024年12月1日"), "20241201"},
+        {"by position keeps a short year", ProgramText("yyyy年MM月dd日"), ProgramText("24年3月5日"),
+         "240305"},
+        {"by position never fails", ProgramText("yyyy年MM月dd日"), "abc", "abcabcabc"},
+        {"by position with nothing", ProgramText("yyyy年MM月dd日"), "", "00"},
+        {"no separator", "yyyyMMdd", "20240305", "20240305"},
+        {"no separator, day first", "ddMMyyyy", " 05032024 ", "20240305"},
+        {"no separator, short", "yyyyMMdd", "2024035", ""},
+        {"no separator, no such month", "yyyyMMdd", "20241305", ""},
+        {"no separator, not digits", "yyyyMMdd", "2024-3-5", ""},
+    };
+    ExpectParsed(ParseDateText, cases, "date");
+}
+
+TEST_F(StoredDateTimeTest, ParseTimeText) {
+    const ParseCase cases[] = {
+        {"separated", "HH:mm:ss", "9:05:07", "090507"},
+        {"afternoon marker", "HH:mm", "9:30 PM", "213000"},
+        {"no such hour", "HH:mm:ss", "25:00:00", ""},
+        {"by position", ProgramText("HH时mm分ss秒"), ProgramText("9时5分0秒"), "090500"},
+        {"no separator", "HHmmss", "093000", "093000"},
+        {"no separator without seconds", "HHmm", "0930", "093000"},
+        {"no separator, no such minute", "HHmmss", "096000", ""},
+    };
+    ExpectParsed(ParseTimeText, cases, "time");
+}
+
+TEST_F(StoredDateTimeTest, ReadingSetsTheProcessWidePatternsAndSeparator) {
+    ParseDateText("dd.MM.yyyy", "5.3.2024");
+    EXPECT_EQ(FormatSettings.ShortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(FormatSettings.LongDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(FormatSettings.DateSeparator, '.');
+    // The next plain reading follows them: day first, dots.
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", StrToDate("6.3.2024")), "2024-03-06");
+
+    FormatSettings.DateSeparator = '#';
+    ParseDateText("yyyyMMdd", "20240305");
+    EXPECT_EQ(FormatSettings.ShortDateFormat, "yyyyMMdd");
+    EXPECT_EQ(FormatSettings.DateSeparator, '#'); // no separator to take: left as it was
+
+    ParseTimeText("HH.mm.ss", "9.05.00");
+    EXPECT_EQ(FormatSettings.ShortTimeFormat, "HH.mm.ss");
+    EXPECT_EQ(FormatSettings.TimeSeparator, '.');
+}
+
+struct DisplayCase {
+    const char* name;
+    int model;
+    std::string format;
+    std::string value;
+    std::string shown;
+};
+
+TEST_F(StoredDateTimeTest, DisplayOfStoredValues) {
+    const DisplayCase cases[] = {
+        {"date in its format", fmDate, ProgramText("yyyy年MM月dd日"), "20240305",
+         ProgramText("2024年03月05日")},
+        {"date with slashes", fmDate, "yyyy/MM/dd", "20240305", "2024/03/05"},
+        {"date without separator", fmDate, "yyyyMMdd", "20240305", "20240305"},
+        {"empty date", fmDate, "yyyy-MM-dd", "", ""},
+        {"month 13 shows the HexText decoding", fmDate, "yyyy-MM-dd", "20241305",
+         "\x20\x24\x13\x05"},
+        {"short value", fmDate, "yyyy-MM-dd", "2024", "\x20\x24"},
+        {"time", fmTime, "HH:mm:ss", "093000", "09:30:00"},
+        {"time with a lower-case hour shows slashes", fmTime, "hh:mm:ss", "093000", "09/30/00"},
+        {"hour 24", fmTime, "HH:mm", "240000", std::string("\x24\0\0", 3)},
+        {"text", fmText, "yyyy-MM-dd", "616263", "abc"},
+        {"memo", fmMemo, "", "610D0A62", "a\r\nb"},
+        {"list stops at blanks", fmList, "", "61  ", "a"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DisplayStoredValue(c.model, c.format, c.value), c.shown);
+    }
+}
+
+TEST_F(StoredDateTimeTest, DisplayLeavesTheSeparatorOfTheLastValueShown) {
+    DisplayStoredValue(fmDate, "dd.MM.yyyy", "20240305");
+    EXPECT_EQ(FormatSettings.DateSeparator, '.');
+    DisplayStoredValue(fmDate, "yyyyMMdd", "20240305");
+    EXPECT_EQ(FormatSettings.DateSeparator, '.');
+    EXPECT_EQ(DisplayStoredValue(fmTime, "hh:mm:ss", "616263"), "abc");
+    EXPECT_EQ(FormatSettings.TimeSeparator, '/'); // set even when the value then fails
+    EXPECT_EQ(FormatDateTime("d/m", EncodeDate(2024, 3, 5)), "5.3");
+}
+
+TEST_F(StoredDateTimeTest, UndecodableValueRaisesTheHexTextError) {
+    ExpectConvertError([] { DisplayStoredValue(fmDate, "yyyy-MM-dd", "2G"); },
+                       "'$2G' is not a valid integer value");
+    EXPECT_THROW(DisplayStoredValue(fmText, "", "6G"), EConvertError);
+    // The local barcode search shows such a value in its stored form instead.
+    EXPECT_FALSE(store::TryDisplayStoredDateTime(fmDate, "yyyy-MM-dd", "2G").has_value());
+    EXPECT_FALSE(store::TryDisplayStoredDateTime(fmText, "yyyy-MM-dd", "20240305").has_value());
+}
