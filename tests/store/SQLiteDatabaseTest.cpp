@@ -150,6 +150,42 @@ TEST(SqliteCorruptFileTest, FileThatIsNotADatabaseStaysUnchanged) {
     EXPECT_EQ(sqlitetest::ReadBytes(path), bytes);
 }
 
+TEST(SqliteCorruptFileTest, RowsThatCannotBeReadStopTheQuery) {
+    TempFolder folder;
+    const std::string path = folder.File("database.db");
+    {
+        TSQLiteDatabase db = SqliteOpenDatabase(path);
+        SqliteExecStatement(db, "CREATE TABLE t (v TEXT)");
+        SqliteExecStatement(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                "WHERE i<300) INSERT INTO t SELECT printf('%.100c', 'v') FROM n");
+    }
+    // The schema page stays sound; the table's own pages become noise.
+    std::string bytes = sqlitetest::ReadBytes(path);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\xA5');
+    sqlitetest::WriteBytes(path, bytes);
+
+    TSQLiteDatabase db = SqliteOpenDatabase(path);
+    struct Case {
+        const char* sql;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"SELECT v FROM t",
+         "Could not retrieve data.\rError [11]: The database disk image is malformed.\r"
+         "\"SELECT v FROM t\": database disk image is malformed"},
+        {"SELECT abs(-9223372036854775807 - 1)",
+         "Could not retrieve data.\rError [1]: SQL error or missing database.\r"
+         "\"SELECT abs(-9223372036854775807 - 1)\": integer overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(SqliteErrorOf([&] { SqliteQueryTable(db, c.sql); }), c.message);
+        ExpectNothingOpen(db);
+    }
+    EXPECT_EQ(sqlitetest::ReadBytes(path), bytes);
+}
+
 // A second connection holds the file's write lock for as long as the object lives.
 class LockHolder {
 public:
