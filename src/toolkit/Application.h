@@ -54,6 +54,8 @@ public:
         }
     }
     TForm* MainForm() const { return m_mainForm; }
+    // Called by a form that is being freed.
+    void FormDestroyed(TForm* form);
 
     // Shows the main form and handles messages until Terminate.
     void Run();

@@ -33,8 +33,4 @@ public:
     void Idle(EventPump& pump, std::optional<std::int64_t> deadline) override;
 };
 
-// Days since 1899-12-30 of a point in time given as milliseconds since 1970-01-01 UTC, in the
-// local time zone.
-TDateTime LocalDateTimeOfUnixMs(std::int64_t unixMs);
-
 } // namespace toolkit

@@ -16,7 +16,7 @@ public:
     ~TCheckListBox() override;
 
     TStrings* Items() { return &m_items; }
-    const TStrings& Items() const { return m_items; }
+    const TStrings* Items() const { return &m_items; }
     // Check marks follow their items when items are inserted or deleted.
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
@@ -106,7 +106,7 @@ class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TComponent* owner);
     TStatusPanels* Panels() { return &m_panels; }
-    const TStatusPanels& Panels() const { return m_panels; }
+    const TStatusPanels* Panels() const { return &m_panels; }
     bool SimplePanel() const { return m_simplePanel; }
     void SetSimplePanel(bool simple);
     const std::string& SimpleText() const { return m_simpleText; }

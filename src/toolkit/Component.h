@@ -2,6 +2,7 @@
 
 // The component model: an owner frees the components it owns, components are found by name.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,15 @@ public:
     // Frees the component later, from the message loop, once the handler that asked has ended.
     void Release();
 
+protected:
+    // A flag that turns false when the component is freed, for work that may outlive it.
+    std::shared_ptr<const bool> AliveToken();
+
 private:
     TComponent* m_owner = nullptr;
     std::string m_name;
     long m_tag = 0;
     std::vector<TComponent*> m_components;
+    // Shared with deferred work (Release) that must not touch the component once it is gone.
+    std::shared_ptr<bool> m_alive;
 };

@@ -97,7 +97,7 @@ public:
     void SetColor(TColor color);
     // Changing the font ends ParentFont.
     TFont* Font() { return &m_font; }
-    const TFont& Font() const { return m_font; }
+    const TFont* Font() const { return &m_font; }
     bool ParentFont() const { return m_parentFont; }
     void SetParentFont(bool parentFont);
 
@@ -142,8 +142,12 @@ protected:
     // Called when the parent's font changed and ParentFont is set.
     void TakeParentFont();
     void SetTextQuietly(const std::string& text) { m_text = text; }
+    void SetVisibleQuietly(bool visible) { m_visible = visible; }
     virtual void TextChanged() {}
-    virtual void BoundsChanged() {}
+    // The text or the font changed: controls that size themselves to their text do it here.
+    virtual void AdjustSize() {}
+    // After SetBounds changed anything; `resized` when the width or height changed.
+    virtual void BoundsChanged(bool /*resized*/) {}
     // Enabled on the control and each parent up to and including its form.
     bool EnabledChain() const;
     void DestroyPeer() { m_peer.reset(); }
@@ -224,20 +228,22 @@ protected:
     virtual bool WantsReturn() const { return false; }
     // What a key does to the control when nobody swallowed it (headless editing).
     virtual void ApplyKey(char /*key*/) {}
-    void BoundsChanged() override;
+    void BoundsChanged(bool resized) override;
 
 private:
     friend class TControl;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void ParentFontChanged();
-    // The focus moved onto or off this control.
+    // Enter or Escape as a dialog key: clicks this button, or the form's default or cancel
+    // button. True when a button took it.
     bool PressDialogKey(char key);
 
     std::vector<TControl*> m_controls;
     bool m_tabStop = true;
     int m_tabOrder = 0;
     TRect m_remainder;
+    bool m_realigning = false;
 };
 
 // A windowed control that draws itself (panel-like controls).

@@ -75,9 +75,14 @@ public:
     void SetClientHeight(int height);
     // The frame of an MDI child: the application's first MDI frame form.
     TForm* MDIFrame() const;
+    // Screen position of the client area's top left corner (headless frame metrics).
+    TPoint ClientOrigin() const;
 
     TWinControl* ActiveControl() const { return m_activeControl; }
+    // Moves the focus: OnExit of the old control, OnEnter of the new one.
     void SetActiveControl(TWinControl* control);
+    // The active control is going away: no events.
+    void ForgetActiveControl() { m_activeControl = nullptr; }
     // The form's enabled default (Enter) or cancel (Escape) button that can take input, or null.
     TButton* DialogButton(char key) const;
 
@@ -96,12 +101,14 @@ public:
     void UserActivate();
 
 protected:
-    void BoundsChanged() override;
+    void BoundsChanged(bool resized) override;
 
 private:
     void ApplyPosition();
     void CloseModal();
+    // Border width and caption height of the border style.
     TSize FrameExtent() const;
+    void SetMaximized(bool maximized);
 
     TModalResult m_modalResult = mrNone;
     bool m_modal = false;
@@ -113,6 +120,7 @@ private:
     TPosition m_position = poDesigned;
     bool m_keyPreview = false;
     TWinControl* m_activeControl = nullptr;
+    TRect m_normalBounds;
 };
 
 // The desktop: its size, its work area and the forms that exist.

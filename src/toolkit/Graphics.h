@@ -41,6 +41,8 @@ private:
     std::vector<std::uint32_t> m_pixels;
 };
 
+class TImage;
+
 // 0xAARRGGBB of a plain colour (system colours give opaque black).
 std::uint32_t ColorToArgb(TColor color);
 
@@ -48,7 +50,7 @@ std::uint32_t ColorToArgb(TColor color);
 class TPicture {
 public:
     TBitmap* Bitmap() { return &m_bitmap; }
-    const TBitmap& Bitmap() const { return m_bitmap; }
+    const TBitmap* Bitmap() const { return &m_bitmap; }
     // Replaces the picture and tells the image that shows it.
     void Assign(const TBitmap& bitmap);
     void Clear() { Assign(TBitmap()); }
@@ -57,11 +59,11 @@ public:
     // Edits made through Bitmap() are announced with Changed().
     void Changed();
 
-    void SetOwnerControl(TControl* control) { m_control = control; }
+    void SetOwnerImage(TImage* image) { m_image = image; }
 
 private:
     TBitmap m_bitmap;
-    TControl* m_control = nullptr;
+    TImage* m_image = nullptr;
 };
 
 class TBrush {
@@ -77,9 +79,9 @@ private:
 class TCanvas {
 public:
     TBrush* Brush() { return &m_brush; }
-    const TBrush& Brush() const { return m_brush; }
+    const TBrush* Brush() const { return &m_brush; }
     TFont* Font() { return &m_font; }
-    const TFont& Font() const { return m_font; }
+    const TFont* Font() const { return &m_font; }
 
 private:
     TBrush m_brush;

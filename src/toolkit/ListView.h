@@ -30,6 +30,7 @@ public:
 
 private:
     friend class TListColumns;
+    friend class TListView;
     TListView* m_listView;
     int m_index;
     std::string m_caption;
@@ -49,6 +50,7 @@ public:
     void EndUpdate();
 
 private:
+    friend class TListColumn;
     void Changed() const;
 
     TListView* m_listView;
@@ -68,7 +70,7 @@ public:
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
     TStrings* SubItems() { return &m_subItems; }
-    const TStrings& SubItems() const { return m_subItems; }
+    const TStrings* SubItems() const { return &m_subItems; }
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
     bool Selected() const;
@@ -143,10 +145,10 @@ public:
     void SetLargeImages(TImageList* images);
 
     TListColumns* Columns() { return &m_columns; }
-    const TListColumns& Columns() const { return m_columns; }
+    const TListColumns* Columns() const { return &m_columns; }
     TListColumn* Column(int index) const { return m_columns.Items(index); }
     TListItems* Items() { return &m_items; }
-    const TListItems& Items() const { return m_items; }
+    const TListItems* Items() const { return &m_items; }
 
     // The selected row, -1 for none (a ticked row is not a selected one).
     int ItemIndex() const { return m_itemIndex; }
@@ -189,7 +191,6 @@ private:
     void RowsInserted(int first, int count);
     void RowsRemoved(int first, int count);
     void RowChanged(int row);
-    void ColumnsChanged();
 
     TViewStyle m_viewStyle = vsIcon;
     bool m_checkboxes = false;

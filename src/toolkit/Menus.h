@@ -25,7 +25,7 @@ public:
     void SetChecked(bool checked) { m_checked = checked; }
     bool IsLine() const { return m_caption == "-"; }
     TBitmap* Bitmap() { return &m_bitmap; }
-    const TBitmap& Bitmap() const { return m_bitmap; }
+    const TBitmap* Bitmap() const { return &m_bitmap; }
 
     TMenuItem* Parent() const { return m_parent; }
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -65,7 +65,7 @@ public:
     explicit TPopupMenu(TComponent* owner);
     // The invisible root whose sub-items are the menu's items.
     TMenuItem* Items() { return &m_root; }
-    const TMenuItem& Items() const { return m_root; }
+    const TMenuItem* Items() const { return &m_root; }
     bool AutoHotkeys() const { return m_autoHotkeys; }
     void SetAutoHotkeys(bool autoHotkeys) { m_autoHotkeys = autoHotkeys; }
 

@@ -101,6 +101,9 @@ public:
 
     // The extent of a text in a font, for labels that size themselves.
     virtual TSize MeasureText(const TFont& font, const std::string& text) const = 0;
+
+    // The application was minimised or restored (Application->Minimized()).
+    virtual void ApplicationStateChanged() {}
 };
 
 // Text extent without a screen: 6 pixels a byte (a double-byte character 12) and the font's

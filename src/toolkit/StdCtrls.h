@@ -23,11 +23,9 @@ public:
     void SetAlignment(TAlignment alignment);
 
 protected:
-    void TextChanged() override;
+    void AdjustSize() override;
 
 private:
-    void AdjustSize();
-
     bool m_autoSize = true;
     bool m_transparent = false;
     bool m_wordWrap = false;
@@ -59,7 +57,7 @@ class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* owner);
     TBitmap* Glyph() { return &m_glyph; }
-    const TBitmap& Glyph() const { return m_glyph; }
+    const TBitmap* Glyph() const { return &m_glyph; }
     void SetGlyph(const TBitmap& glyph);
     TButtonLayout Layout() const { return m_layout; }
     void SetLayout(TButtonLayout layout);
@@ -76,7 +74,7 @@ public:
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat);
     TBitmap* Glyph() { return &m_glyph; }
-    const TBitmap& Glyph() const { return m_glyph; }
+    const TBitmap* Glyph() const { return &m_glyph; }
     void SetGlyph(const TBitmap& glyph);
     TButtonLayout Layout() const { return m_layout; }
     void SetLayout(TButtonLayout layout);
@@ -143,7 +141,7 @@ public:
     explicit TMemo(TComponent* owner);
     ~TMemo() override;
     TStrings* Lines() { return &m_lines; }
-    const TStrings& Lines() const { return m_lines; }
+    const TStrings* Lines() const { return &m_lines; }
     TScrollStyle ScrollBars() const { return m_scrollBars; }
     void SetScrollBars(TScrollStyle scrollBars);
     bool WordWrap() const { return m_wordWrap; }
@@ -173,7 +171,7 @@ public:
     TComboBoxStyle Style() const { return m_style; }
     void SetStyle(TComboBoxStyle style);
     TStrings* Items() { return &m_items; }
-    const TStrings& Items() const { return m_items; }
+    const TStrings* Items() const { return &m_items; }
     // -1 when no item is chosen. Setting it by code sets the text and fires no event.
     int ItemIndex() const { return m_itemIndex; }
     void SetItemIndex(int index);
@@ -257,7 +255,7 @@ class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* owner);
     TPicture* Picture() { return &m_picture; }
-    const TPicture& Picture() const { return m_picture; }
+    const TPicture* Picture() const { return &m_picture; }
     // With AutoSize the control takes the picture's size whenever the picture changes.
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);

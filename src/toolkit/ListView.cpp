@@ -1,0 +1,339 @@
+#include "toolkit/ListView.h"
+
+#include "toolkit/Application.h"
+
+using toolkit::Property;
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+void TListColumn::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    m_listView->Columns()->Changed();
+}
+
+void TListColumn::SetWidth(int width) {
+    m_width = width;
+    m_listView->Columns()->Changed();
+}
+
+TListColumn* TListColumns::Add() {
+    m_columns.push_back(std::make_unique<TListColumn>(m_listView, Count()));
+    Changed();
+    return m_columns.back().get();
+}
+
+void TListColumns::Delete(int index) {
+    m_columns.erase(m_columns.begin() + index);
+    for (int i = index; i < Count(); ++i) {
+        m_columns[i]->m_index = i;
+    }
+    Changed();
+}
+
+void TListColumns::Clear() {
+    m_columns.clear();
+    Changed();
+}
+
+void TListColumns::BeginUpdate() {
+    ++m_updateCount;
+}
+
+void TListColumns::EndUpdate() {
+    if (m_updateCount > 0 && --m_updateCount == 0) {
+        Changed();
+    }
+}
+
+void TListColumns::Changed() const {
+    if (m_updateCount == 0) {
+        m_listView->Changed(Property::Columns);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+TListItem::TListItem(TListView* listView, int index) : m_listView(listView), m_index(index) {
+    m_subItems.SetObserver(this);
+}
+
+void TListItem::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    Changed();
+}
+
+void TListItem::SetChecked(bool checked) {
+    if (checked == m_checked) {
+        return;
+    }
+    m_checked = checked;
+    Changed();
+}
+
+bool TListItem::Selected() const {
+    return m_listView->ItemIndex() == m_index;
+}
+
+void TListItem::SetSelected(bool selected) {
+    if (selected) {
+        m_listView->SetItemIndex(m_index);
+    } else if (Selected()) {
+        m_listView->SetItemIndex(-1);
+    }
+}
+
+void TListItem::SetImageIndex(int index) {
+    m_imageIndex = index;
+    Changed();
+}
+
+void TListItem::MakeVisible() {
+    m_listView->m_visibleRequest = m_index;
+    m_listView->Changed(Property::Scroll);
+}
+
+void TListItem::Delete() {
+    m_listView->Items()->Delete(m_index); // frees this item
+}
+
+void TListItem::StringsChanged(const TStrings& /*strings*/, toolkit::StringsChange /*change*/,
+                               int /*index*/) {
+    Changed();
+}
+
+void TListItem::Changed() const {
+    m_listView->RowChanged(m_index);
+}
+
+TListItem* TListItems::Add() {
+    return Insert(Count());
+}
+
+TListItem* TListItems::Insert(int index) {
+    if (index < 0 || index > Count()) {
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    m_items.insert(m_items.begin() + index, std::make_unique<TListItem>(m_listView, index));
+    Renumber(index + 1);
+    if (m_listView->m_itemIndex >= index) {
+        ++m_listView->m_itemIndex;
+    }
+    m_listView->RowsInserted(index, 1);
+    return m_items[index].get();
+}
+
+void TListItems::Delete(int index) {
+    if (index < 0 || index >= Count()) {
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    m_items.erase(m_items.begin() + index);
+    Renumber(index);
+    int& selected = m_listView->m_itemIndex;
+    if (selected == index) {
+        selected = -1;
+    } else if (selected > index) {
+        --selected;
+    }
+    m_listView->RowsRemoved(index, 1);
+}
+
+void TListItems::Clear() {
+    m_items.clear();
+    m_listView->m_itemIndex = -1;
+    m_listView->m_visibleRequest = -1;
+    if (m_updateCount == 0 && m_listView->Peer() != nullptr) {
+        m_listView->Peer()->RowsReset();
+        m_listView->Changed(Property::ItemIndex);
+    }
+}
+
+void TListItems::BeginUpdate() {
+    ++m_updateCount;
+}
+
+void TListItems::EndUpdate() {
+    if (m_updateCount > 0 && --m_updateCount == 0 && m_listView->Peer() != nullptr) {
+        m_listView->Peer()->RowsReset();
+        m_listView->Changed(Property::ItemIndex);
+    }
+}
+
+void TListItems::Renumber(int from) {
+    for (int i = from; i < Count(); ++i) {
+        m_items[i]->m_index = i;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListView
+
+TListView::TListView(TComponent* owner) : TWinControl(owner), m_columns(this), m_items(this) {
+    SetBounds(0, 0, 250, 150);
+    SetColor(clWindow);
+}
+
+TListView::~TListView() = default;
+
+void TListView::SetViewStyle(TViewStyle style) {
+    m_viewStyle = style;
+    Changed(Property::Style);
+}
+
+void TListView::SetCheckboxes(bool checkboxes) {
+    m_checkboxes = checkboxes;
+    Changed(Property::Style);
+}
+
+void TListView::SetRowSelect(bool rowSelect) {
+    m_rowSelect = rowSelect;
+    Changed(Property::Style);
+}
+
+void TListView::SetGridLines(bool gridLines) {
+    m_gridLines = gridLines;
+    Changed(Property::Style);
+}
+
+void TListView::SetShowColumnHeaders(bool show) {
+    m_showColumnHeaders = show;
+    Changed(Property::Style);
+}
+
+void TListView::SetSmallImages(TImageList* images) {
+    m_smallImages = images;
+    Changed(Property::Style);
+}
+
+void TListView::SetLargeImages(TImageList* images) {
+    m_largeImages = images;
+    Changed(Property::Style);
+}
+
+void TListView::SetItemIndex(int index) {
+    if (index < 0 || index >= m_items.Count()) {
+        index = -1;
+    }
+    if (index == m_itemIndex) {
+        return;
+    }
+    const int previous = m_itemIndex;
+    m_itemIndex = index;
+    if (!m_items.Updating()) {
+        Changed(Property::ItemIndex);
+        if (previous >= 0) {
+            RowChanged(previous);
+        }
+        if (index >= 0) {
+            RowChanged(index);
+        }
+    }
+}
+
+TListItem* TListView::Selected() const {
+    return m_itemIndex >= 0 ? m_items.Item(m_itemIndex) : nullptr;
+}
+
+void TListView::SetSelected(TListItem* item) {
+    SetItemIndex(item != nullptr ? item->Index() : -1);
+}
+
+const std::string& TListView::Cell(int row, int column) const {
+    static const std::string kEmpty;
+    const TListItem& item = *m_items.Item(row);
+    if (column == 0) {
+        return item.Caption();
+    }
+    return column - 1 < item.SubItems()->Count() ? (*item.SubItems())[column - 1] : kEmpty;
+}
+
+bool TListView::RowChecked(int row) const {
+    return m_items.Item(row)->Checked();
+}
+
+int TListView::RowImage(int row) const {
+    return m_items.Item(row)->ImageIndex();
+}
+
+TListView::RowColors TListView::RowDrawColors(int row) {
+    TListItem* item = m_items.Item(row);
+    const bool selected = row == m_itemIndex;
+    const TColor background = Color();
+    const TColor text = Font()->Color();
+    m_canvas.Brush()->SetColor(background);
+    m_canvas.Font()->SetColor(text);
+    if (OnCustomDrawItem) {
+        bool defaultDraw = true;
+        TCustomDrawState state = 0;
+        state |= selected ? cdsSelected : 0;
+        state |= item->Checked() ? cdsChecked : 0;
+        Application->Guard([&] { OnCustomDrawItem(this, item, state, defaultDraw); });
+    }
+    RowColors colors{m_canvas.Brush()->Color(), m_canvas.Font()->Color()};
+    if (selected && colors.background == background) {
+        colors.background = clHighlight;
+    }
+    if (selected && colors.text == text) {
+        colors.text = clHighlightText;
+    }
+    return colors;
+}
+
+bool TListView::UserSelect(int row) {
+    if (!CanTakeInput() || row < -1 || row >= m_items.Count()) {
+        return false;
+    }
+    Application->Guard([&] {
+        TListItem* previous = Selected();
+        SetItemIndex(row);
+        TListItem* current = Selected();
+        if (previous != current) {
+            if (previous != nullptr) {
+                toolkit::Fire(OnSelectItem, this, previous, false);
+            }
+            if (current != nullptr) {
+                toolkit::Fire(OnSelectItem, this, current, true);
+            }
+        }
+    });
+    return true;
+}
+
+bool TListView::UserSetChecked(int row, bool checked) {
+    if (!CanTakeInput() || !m_checkboxes || row < 0 || row >= m_items.Count()) {
+        return false;
+    }
+    Application->Guard([&] {
+        TListItem* item = m_items.Item(row);
+        item->SetChecked(checked);
+        toolkit::Fire(OnItemChecked, this, item);
+    });
+    return true;
+}
+
+bool TListView::UserColumnResized(int column, int width) {
+    if (column < 0 || column >= m_columns.Count()) {
+        return false;
+    }
+    m_columns.Items(column)->m_width = width;
+    return true;
+}
+
+void TListView::RowsInserted(int first, int count) {
+    if (!m_items.Updating() && Peer() != nullptr) {
+        Peer()->RowsInserted(first, count);
+    }
+}
+
+void TListView::RowsRemoved(int first, int count) {
+    if (!m_items.Updating() && Peer() != nullptr) {
+        Peer()->RowsRemoved(first, count);
+    }
+}
+
+void TListView::RowChanged(int row) {
+    if (!m_items.Updating() && Peer() != nullptr) {
+        Peer()->RowsChanged(row, row);
+    }
+}
