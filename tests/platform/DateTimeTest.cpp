@@ -1,8 +1,8 @@
 #include "platform/DateTime.h"
 
 #include "platform/CodePage.h"
-#include "platform/ConvertErrorCheck.h"
 #include "platform/DateTimeFixture.h"
+#include "platform/ErrorCheck.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>

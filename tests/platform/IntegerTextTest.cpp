@@ -1,6 +1,6 @@
 #include "platform/IntegerText.h"
 
-#include "platform/ConvertErrorCheck.h"
+#include "platform/ErrorCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "store/HexText.h"
 
 #include "platform/CodePage.h"
-#include "platform/ConvertErrorCheck.h"
+#include "platform/ErrorCheck.h"
 
 #include <gtest/gtest.h>
 

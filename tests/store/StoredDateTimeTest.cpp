@@ -1,8 +1,8 @@
 #include "store/StoredDateTime.h"
 
 #include "platform/CodePage.h"
-#include "platform/ConvertErrorCheck.h"
 #include "platform/DateTimeFixture.h"
+#include "platform/ErrorCheck.h"
 
 #include <gtest/gtest.h>
 #include <span>

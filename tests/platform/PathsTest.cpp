@@ -1,0 +1,83 @@
+#include "platform/Paths.h"
+
+#include "platform/CodePage.h"
+#include "platform/Shell.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using platform::NativePath;
+
+class PathsTest : public ::testing::Test {
+protected:
+    PathsTest() : m_drives("QUARNDEX_DRIVES", m_root / "drives") {
+        fs::create_directories(m_root.Path() / "drives" / "d");
+    }
+
+    TempFolder m_root;
+    ScopedEnv m_drives;
+};
+
+TEST_F(PathsTest, JoinPathPutsOneSeparator) {
+    using platform::JoinPath;
+    EXPECT_EQ(JoinPath("D:\\Quarndex", "database.db"), "D:\\Quarndex/database.db");
+    EXPECT_EQ(JoinPath("D:\\Quarndex\\", "database.db"), "D:\\Quarndex\\database.db");
+    EXPECT_EQ(JoinPath("/data/", "option.ini"), "/data/option.ini");
+    EXPECT_EQ(JoinPath("/data", "\\option.ini"), "/data\\option.ini");
+    EXPECT_EQ(JoinPath("", "option.ini"), "option.ini");
+    // The last byte of this folder name is the second half of a character, not a backslash.
+    EXPECT_EQ(JoinPath("/d/\xB0\x5C", "x"), "/d/\xB0\x5C/x");
+}
+
+TEST_F(PathsTest, WindowsPathsBecomeNative) {
+    const fs::path d = m_root.Path() / "drives" / "d";
+    EXPECT_EQ(NativePath("D:\\Quarndex\\option.ini"), d / "Quarndex/option.ini");
+    EXPECT_EQ(NativePath("d:/Quarndex"), d / "Quarndex");
+    EXPECT_EQ(NativePath("D:\\"), d);
+    EXPECT_EQ(NativePath("/home/u/.local/share\\Quarndex\\option.ini"),
+              fs::path("/home/u/.local/share/Quarndex/option.ini"));
+    EXPECT_EQ(NativePath("Cache\\a.png"), fs::path("Cache/a.png"));
+    EXPECT_EQ(NativePath(platform::ProgramText("D:\\模板\\合同.docx")), d / "模板/合同.docx");
+    // A GBK character whose second byte is 0x5C keeps it.
+    EXPECT_EQ(NativePath("D:\\\xB0\x5C"), d / "癨");
+    EXPECT_EQ(NativePath("C:\\Quarndex"), std::nullopt); // no folder for drive C
+}
+
+TEST_F(PathsTest, NoDrivesWithoutTheVariable) {
+    ScopedEnv none("QUARNDEX_DRIVES", std::nullopt);
+    EXPECT_EQ(NativePath("D:\\Quarndex"), std::nullopt);
+}
+
+TEST_F(PathsTest, DataFolderIsTheFirstCandidateThatCanBeMade) {
+    ScopedEnv dataHome("XDG_DATA_HOME", m_root / "xdg");
+    const fs::path drives = m_root.Path() / "drives";
+    EXPECT_EQ(platform::ChooseDataFolder(), (drives / "d" / "Quarndex").string());
+    EXPECT_TRUE(fs::is_directory(drives / "d" / "Quarndex"));
+
+    fs::remove_all(drives / "d");
+    fs::create_directories(drives / "e");
+    fs::create_directories(drives / "c" / "Quarndex");
+    EXPECT_EQ(platform::ChooseDataFolder(), (drives / "c" / "Quarndex").string());
+
+    fs::remove_all(drives / "c");
+    EXPECT_EQ(platform::ChooseDataFolder(), (drives / "e" / "Quarndex").string());
+
+    fs::remove_all(drives / "e");
+    EXPECT_EQ(platform::ChooseDataFolder(), m_root / "xdg/Quarndex");
+    EXPECT_TRUE(fs::is_directory(m_root.Path() / "xdg" / "Quarndex"));
+}
+
+TEST_F(PathsTest, LastCandidateStandsWhenNoneCanBeMade) {
+    fs::remove_all(m_root.Path() / "drives" / "d");
+    m_root.Write("file", "x");
+    ScopedEnv dataHome("XDG_DATA_HOME", m_root / "file");
+    EXPECT_EQ(platform::ChooseDataFolder(), m_root / "file/Quarndex");
+}
+
+TEST_F(PathsTest, SiblingProgramsLiveBesideTheExecutable) {
+    const std::string folder = platform::ExecutableFolder();
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "test_platform"));
+    EXPECT_EQ(platform::SiblingProgram("Mirtel.exe"), folder + "/Mirtel");
+    EXPECT_EQ(platform::SiblingProgram("quarndex.EXE"), folder + "/quarndex");
+}

@@ -1,0 +1,89 @@
+#include "platform/Shell.h"
+
+#include "platform/CodePage.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Started {
+    std::string program;
+    std::vector<std::string> args;
+};
+
+// Records every program start instead of starting anything.
+class RecordingStarter {
+public:
+    explicit RecordingStarter(bool answer) {
+        m_previous = platform::SetProgramStarter(
+            [this, answer](const std::string& program, const std::vector<std::string>& args) {
+                started.push_back({program, args});
+                return answer;
+            });
+    }
+    ~RecordingStarter() { platform::SetProgramStarter(std::move(m_previous)); }
+
+    std::vector<Started> started;
+
+private:
+    platform::ProgramStarter m_previous;
+};
+
+} // namespace
+
+TEST(Shell, OpenUrlStartsTheDesktopHandler) {
+    RecordingStarter starter(false); // a failure shows nothing and raises nothing
+    OpenUrl("http://example.org/a b");
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].program, "xdg-open");
+    EXPECT_EQ(starter.started[0].args, std::vector<std::string>{"http://example.org/a b"});
+}
+
+TEST(Shell, StartProgramGoesThroughTheInstalledStarter) {
+    RecordingStarter starter(true);
+    EXPECT_TRUE(platform::StartProgram("/opt/q/quarndex", {"Administrator", "abc"}));
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].args[1], "abc");
+}
+
+TEST(Shell, SpawnRunsTheProgramWithUtf8ArgumentsAndNoShell) {
+    TempFolder folder;
+    const std::string script =
+        folder.Write("record.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    // The child writes into a pipe: reading it waits exactly until the child has written.
+    const std::string out = script + ".out";
+    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+    const std::vector<std::string> args = {platform::ProgramText("用户"), "a b", "$HOME;"};
+    ASSERT_TRUE(platform::SpawnProgram(script, args));
+    EXPECT_EQ(ReadFileBytes(out), "用户|a b|$HOME;|");
+}
+
+TEST(Shell, SpawnReportsAProgramThatCannotStart) {
+    EXPECT_FALSE(platform::SpawnProgram("/nonexistent/program", {}));
+    EXPECT_FALSE(platform::SpawnProgram("no-such-program-in-path-qv", {}));
+    ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
+    EXPECT_FALSE(platform::SpawnProgram("Q:\\tools\\Oskaro", {}));
+}
+
+TEST(Shell, ApplicationDataFolder) {
+    {
+        ScopedEnv dataHome("XDG_DATA_HOME", "/x/data");
+        EXPECT_EQ(GetSpecialFolderPath(platform::kApplicationDataFolder), "/x/data");
+    }
+    {
+        ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
+        ScopedEnv home("HOME", "/home/someone");
+        EXPECT_EQ(GetSpecialFolderPath(26), "/home/someone/.local/share");
+    }
+    {
+        ScopedEnv dataHome("XDG_DATA_HOME", "relative/is/ignored");
+        ScopedEnv home("HOME", "/h");
+        EXPECT_EQ(GetSpecialFolderPath(26), "/h/.local/share");
+    }
+    EXPECT_EQ(GetSpecialFolderPath(5), "");
+}
