@@ -1,0 +1,84 @@
+#pragma once
+
+// The login window: created once at program start, mostly hidden afterwards, and the holder of
+// the login state that every other window reads through the global LoginForm.
+
+#include "store/BridgeQueryReply.h"
+#include "toolkit/Toolkit.h"
+
+#include <string>
+#include <string_view>
+
+class TLoginForm : public TForm {
+public:
+    // Builds the controls, then runs FormCreate (through the toolkit's creation guard).
+    explicit TLoginForm(TComponent* owner);
+
+    TGroupBox* GroupBox1;
+    TImage* Image1;
+    TLabel* Label1;
+    TComboBox* ComboBox1; // backend: 0 local SQLite file, 1 MySQL/MariaDB through the bridge
+    TButton* Button3;     // Option: the server settings dialog
+    TLabel* Label2;
+    TComboBox* ComboBox2; // user name
+    TLabel* Label3;       // password caption with the default-password hint
+    TEdit* Edit1;         // password
+    TButton* Button1;     // OK
+    TButton* Button2;     // Exit
+    // Where this window parses bridge query replies.
+    BridgeQueryReply XMLDocument1;
+
+    // The login state.
+    std::string CurUser;
+    std::string CurPswMd5;
+    std::string DataDir;
+    std::string ArgUser;
+    std::string ArgPswMd5;
+    std::string ArgTable;
+    std::string ServerHost;
+    std::string ServerUser;
+    std::string ServerPassword;
+    std::string ServerDatabase;
+    std::string PhpSqlUrl;
+    bool IsMySQL = false;
+
+    void FormCreate(TObject* Sender);
+    void ComboBox1Change(TObject* Sender);
+    void ComboBox2Change(TObject* Sender);
+    void Edit1KeyPress(TObject* Sender, char& Key);
+    void ComboBox1KeyPress(TObject* Sender, char& Key);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+private:
+    void BuildControls();
+    // IsMySQL and the Option button follow the backend box's index.
+    void ApplyBackendChoice();
+    // Sends a query to the bridge and loads the reply into XMLDocument1; false when the request
+    // failed or the reply is not XML.
+    bool BridgeQuery(std::string_view dbtable, const std::string& sql);
+    // The user table, its Administrator row, the password hint and the user list; the bridge
+    // variant answers false when a request failed, which ends the start-up silently.
+    bool StartBridge();
+    void StartLocal();
+    void ApplyPasswordHint(const std::string& adminDigest);
+
+    // The start-up main window: its database path (which the login's local work before the
+    // login opens) and the program captions.
+    void SetStartupDbPath(const std::string& dbPath);
+    std::string LocalDbPath() const;
+    void SetProgramCaptions();
+
+    // The login's user check: the stored digest and last register of CurUser, or false after
+    // the failure was shown.
+    bool LookUpUser(std::string& storedDigest, std::string& lastTable);
+    bool LookUpBridgeUser(std::string& storedDigest, std::string& lastTable);
+    bool LookUpLocalUser(std::string& storedDigest, std::string& lastTable);
+    void ReenableLogin();
+
+    std::string m_startupDbPath;
+};
+
+extern TLoginForm* LoginForm;

@@ -1,0 +1,151 @@
+// The login window's creation: command line, data folder, option.ini, the user table with its
+// Administrator row in the chosen backend, the user list and the password hint; and the switch
+// between the two backends.
+
+#include "login/CommandLine.h"
+#include "login/Login.h"
+#include "login/LoginTexts.h"
+#include "login/Options.h"
+#include "login/UserTable.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "store/Bridge.h"
+#include "store/HexText.h"
+#include "store/PasswordDigest.h"
+#include "store/Schema.h"
+
+namespace {
+
+constexpr std::size_t kMinStoredTableArgument = 20;
+
+std::string AdministratorHex() {
+    return StrToHexStr(store::kAdministratorName);
+}
+
+std::string DefaultAdministratorDigest() {
+    return PasswordDigest(store::kDefaultAdministratorPassword);
+}
+
+} // namespace
+
+void TLoginForm::FormCreate(TObject* /*Sender*/) {
+    ArgUser = login::ParamStr(1);
+    ArgPswMd5 = login::ParamStr(2);
+    ArgTable = login::ParamStr(3);
+    if (ArgTable.size() < kMinStoredTableArgument) {
+        ArgTable.clear();
+    }
+
+    DataDir = platform::ChooseDataFolder();
+    SetStartupDbPath(platform::JoinPath(DataDir, "database.db"));
+
+    const TIniFile ini(login::OptionIniPath(DataDir));
+    const std::string lastUser =
+        ini.ReadString(login::kOptionSection, login::kLastUserKey, store::kAdministratorName);
+    ComboBox1->SetItemIndex(ini.ReadInteger(login::kOptionSection, login::kBackendKey, 0));
+    ApplyBackendChoice();
+    const login::ServerSettings server =
+        login::ReadServerSettings(ini, login::kLoginDefaultDatabase);
+    ServerHost = server.host;
+    ServerUser = server.user;
+    ServerPassword = server.password;
+    ServerDatabase = server.database;
+    PhpSqlUrl = server.bridgeUrl;
+
+    if (IsMySQL) {
+        if (!StartBridge()) {
+            return;
+        }
+    } else {
+        StartLocal();
+    }
+
+    for (int i = 0; i < ComboBox2->Items()->Count(); ++i) {
+        if (ComboBox2->Items()->Strings(i) == lastUser) {
+            ComboBox2->SetText(lastUser);
+            break;
+        }
+    }
+    if (ComboBox2->Text() != store::kAdministratorName) {
+        Label3->SetCaption(std::string(login::kPasswordCaption));
+    }
+    SetProgramCaptions();
+    if (!ArgUser.empty()) {
+        Button1Click(this);
+    }
+}
+
+void TLoginForm::ApplyBackendChoice() {
+    IsMySQL = ComboBox1->ItemIndex() == login::kBridgeBackend;
+    Button3->SetEnabled(IsMySQL);
+}
+
+bool TLoginForm::BridgeQuery(std::string_view dbtable, const std::string& sql) {
+    const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, dbtable, sql);
+    return reply != store::kBridgeFailed && XMLDocument1.Load(reply);
+}
+
+bool TLoginForm::StartBridge() {
+    const std::string adminHex = AdministratorHex();
+    auto exec = [this](const std::string& sql) {
+        return BridgeExecSql(PhpSqlUrl, actExec, store::kUserTable, sql) != store::kBridgeFailed;
+    };
+    if (!exec(store::CreateUserTableSql(store::Dialect::Bridge)) ||
+        !BridgeQuery(store::kUserTable, login::SelectPasswordSql(adminHex))) {
+        return false;
+    }
+    std::string adminDigest;
+    if (XMLDocument1.RowCount() == 0) {
+        if (!exec(store::InsertUserSql(adminHex, DefaultAdministratorDigest()))) {
+            return false;
+        }
+        adminDigest = DefaultAdministratorDigest();
+    } else {
+        adminDigest = XMLDocument1.ValueOrEmpty(0, 0);
+    }
+    ApplyPasswordHint(adminDigest);
+    if (!BridgeQuery(store::kUserTable, login::SelectUserNamesSql())) {
+        return false;
+    }
+    login::FillUserBox(*ComboBox2, XMLDocument1);
+    return true;
+}
+
+void TLoginForm::StartLocal() {
+    TSQLiteDatabase db = SqliteOpenDatabase(LocalDbPath());
+    if (!SqliteTableExists(db, store::kUserTable)) {
+        SqliteExecStatement(db, store::CreateUserTableSql(store::Dialect::Local));
+    }
+    const std::string adminHex = AdministratorHex();
+    std::string adminDigest;
+    {
+        TSQLiteTable admin = SqliteQueryTable(db, login::SelectLocalUserSql(adminHex));
+        if (SqliteTableRowCount(admin) == 0) {
+            SqliteExecStatement(db, store::InsertUserSql(adminHex, DefaultAdministratorDigest()));
+            adminDigest = DefaultAdministratorDigest();
+        } else {
+            adminDigest = SqliteFieldAsString(admin, SqliteFieldIndex(admin, "Password"));
+        }
+    }
+    ApplyPasswordHint(adminDigest);
+    login::FillUserBox(*ComboBox2, db);
+}
+
+void TLoginForm::ApplyPasswordHint(const std::string& adminDigest) {
+    if (adminDigest != DefaultAdministratorDigest() ||
+        ComboBox2->Text() != store::kAdministratorName) {
+        Label3->SetCaption(std::string(login::kPasswordCaption));
+    }
+}
+
+void TLoginForm::ComboBox1Change(TObject* /*Sender*/) {
+    ApplyBackendChoice();
+    if (IsMySQL) {
+        if (BridgeQuery(store::kUserTable, login::SelectUserNamesSql())) {
+            login::FillUserBox(*ComboBox2, XMLDocument1);
+        }
+        return;
+    }
+    TSQLiteDatabase db = SqliteOpenDatabase(LocalDbPath());
+    login::FillUserBox(*ComboBox2, db);
+}

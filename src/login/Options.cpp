@@ -1,0 +1,38 @@
+#include "login/Options.h"
+
+#include "platform/Paths.h"
+
+namespace login {
+
+std::string OptionIniPath(std::string_view dataDir) {
+    return platform::JoinPath(dataDir, "option.ini");
+}
+
+ServerSettings ReadServerSettings(const TIniFile& ini, std::string_view defaultDatabase) {
+    return {
+        ini.ReadString(kOptionSection, kServerHostKey, "localhost"),
+        ini.ReadString(kOptionSection, kServerUserKey, "root"),
+        ini.ReadString(kOptionSection, kServerPasswordKey, ""),
+        ini.ReadString(kOptionSection, kServerDatabaseKey, defaultDatabase),
+        ini.ReadString(kOptionSection, kBridgeUrlKey, kDefaultBridgeUrl),
+    };
+}
+
+void WriteServerSettings(TIniFile& ini, const ServerSettings& settings) {
+    ini.WriteString(kOptionSection, kServerHostKey, settings.host);
+    ini.WriteString(kOptionSection, kServerUserKey, settings.user);
+    ini.WriteString(kOptionSection, kServerPasswordKey, settings.password);
+    ini.WriteString(kOptionSection, kServerDatabaseKey, settings.database);
+    ini.WriteString(kOptionSection, kBridgeUrlKey, settings.bridgeUrl);
+}
+
+ListFilters ReadListFilters(const TIniFile& ini) {
+    return {
+        ini.ReadBool(kOptionSection, kLastRecordsKey, false),
+        ini.ReadString(kOptionSection, kLastRecordsCountKey, "20"),
+        ini.ReadBool(kOptionSection, kLastDaysKey, false),
+        ini.ReadString(kOptionSection, kLastDaysCountKey, "30"),
+    };
+}
+
+} // namespace login
