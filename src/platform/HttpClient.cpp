@@ -33,6 +33,21 @@ template <typename Number> std::optional<Number> ParseNumber(std::string_view te
     return value;
 }
 
+// Whether every byte is below 0x80. Checked block by block without a branch per byte, so the
+// compiler can vectorise it: a query reply runs to megabytes.
+bool IsAscii(std::string_view bytes) {
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+        const std::size_t end = std::min(bytes.size(), at + kBlock);
+        unsigned char seen = 0;
+        for (std::size_t i = at; i < end; ++i)
+            seen |= static_cast<unsigned char>(bytes[i]);
+        if (seen & 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string HttpAddress::HostHeader() const {
@@ -51,7 +66,9 @@ HttpAddress ParseHttpAddress(std::string_view url) {
     std::string_view authority = url.substr(0, authorityEnd);
     if (authorityEnd != std::string_view::npos) {
         std::string_view rest = url.substr(authorityEnd);
-        address.target = rest.front() == '?' ? "/" + std::string(rest) : std::string(rest);
+        // A query straight after the host still needs the root path in the request line.
+        address.target = rest.front() == '?' ? "/" : "";
+        address.target.append(rest);
     }
     if (authority.find('@') != std::string_view::npos)
         throw EHttpError("User information in an address is not supported: " +
@@ -195,7 +212,7 @@ std::string HttpReply::ReadAll() {
 std::string DecodeUtf8Reply(std::string body) {
     // Plain ASCII is the same text in the program's code page: the common case (query replies
     // of stored values) skips the conversion.
-    if (std::all_of(body.begin(), body.end(), [](char c) { return (c & 0x80) == 0; }))
+    if (IsAscii(body))
         return body;
     if (!IsWellFormedUtf8(body))
         return {};
