@@ -74,7 +74,16 @@ size_t OneByte(std::string_view) {
     return 1;
 }
 
-size_t OneUtf16Unit(std::string_view) {
+// One UTF-16LE character: two bytes, or four for a surrogate pair, so that a character
+// outside the basic plane becomes one "?", as it does from UTF-8.
+size_t OneUtf16Character(std::string_view s) {
+    auto unitAt = [&s](size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(s[i]) |
+                                     (static_cast<unsigned char>(s[i + 1]) << 8));
+    };
+    if (s.size() >= 4 && unitAt(0) >= 0xD800 && unitAt(0) <= 0xDBFF && unitAt(2) >= 0xDC00 &&
+        unitAt(2) <= 0xDFFF)
+        return 4;
     return 2;
 }
 
@@ -108,7 +117,7 @@ std::string Utf16ToProgram(std::u16string_view utf16) {
         le.push_back(static_cast<char>(c & 0xFF));
         le.push_back(static_cast<char>(c >> 8));
     }
-    return converter.Convert(le, "?", OneUtf16Unit);
+    return converter.Convert(le, "?", OneUtf16Character);
 }
 
 bool IsWellFormedUtf8(std::string_view bytes) {

@@ -36,6 +36,11 @@ TEST(CodePage, WhatGbkCannotHoldBecomesQuestionMark) {
     }
 }
 
+TEST(CodePage, CharacterOutsideTheBasicPlaneBecomesOneQuestionMarkFromUtf16) {
+    EXPECT_EQ(Utf16ToProgram(u"a\U0001F600b"), "a?b");
+    EXPECT_EQ(Utf16ToProgram(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b"); // lone half
+}
+
 TEST(CodePage, LoneLeadByteBecomesQuestionMark) {
     EXPECT_EQ(ProgramToUtf8("a\xB1"), "a?");
     EXPECT_EQ(ProgramToUtf8("\x80"), "\xE2\x82\xAC"); // code page 936 has the euro sign at 0x80
