@@ -77,14 +77,6 @@ XmlElement XmlElement::NextSibling() const {
     return XmlElement(NextElement(Node()->next));
 }
 
-std::vector<XmlElement> XmlElement::Children() const {
-    std::vector<XmlElement> children;
-    for (xmlNode* child = Node()->children; child; child = child->next)
-        if (IsElement(child))
-            children.emplace_back(child);
-    return children;
-}
-
 bool XmlElement::HasText() const {
     for (const xmlNode* child = Node()->children; child; child = child->next) {
         if (IsElement(child))

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -36,7 +35,6 @@ public:
     // Child elements only: text, comments and whitespace between elements do not count.
     std::size_t ChildCount() const;
     XmlElement Child(std::size_t index) const;
-    std::vector<XmlElement> Children() const;
     // The first child element and the next sibling element; null when there is none.
     XmlElement FirstChild() const;
     XmlElement NextSibling() const;

@@ -150,7 +150,7 @@ std::string BridgeExecSql(std::string_view url, std::string_view action, std::st
     try {
         return store::BridgePostForm(url, TableAction(dbtable, action),
                                      {"sql=" + std::string(sql)});
-    } catch (const std::exception&) {
+    } catch (...) {
         // Callers cannot tell failures apart: every one of them is the failure reply.
         return std::string(store::kBridgeFailed);
     }
