@@ -86,7 +86,8 @@ std::string ProgramPath(const fs::path& path) {
 
 std::vector<std::string> DataFolderCandidates() {
     return {"D:\\Quarndex", "C:\\Quarndex", "E:\\Quarndex",
-            JoinPath(GetSpecialFolderPath(kApplicationDataFolder), "Quarndex")};
+            // Composed as the desktop does: a folder that cannot be named gives "\Quarndex".
+            GetSpecialFolderPath(kApplicationDataFolder) + "\\Quarndex"};
 }
 
 std::string ChooseDataFolder() {
