@@ -1,0 +1,285 @@
+// Peers of the controls that take typed text: edits, memos and combo boxes. Text typed into the
+// widget goes to the control with UserSetText once the widget applied the key; text set by code
+// replaces the widget's only when it differs, so the caret stays where the user left it.
+
+#include "toolkit/StdCtrls.h"
+#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/QtText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace toolkit::qt {
+
+namespace {
+
+// Caret positions are bytes of program text in the toolkit, characters in Qt.
+int CharsOfBytes(const std::string& text, int bytes) {
+    bytes = std::clamp(bytes, 0, static_cast<int>(text.size()));
+    return static_cast<int>(ToQString(std::string_view(text).substr(0, bytes)).size());
+}
+
+int BytesOfChars(const QString& text, int chars) {
+    return static_cast<int>(FromQString(text.left(chars)).size());
+}
+
+class EditPeer final : public WidgetPeer {
+public:
+    EditPeer(PeerHost& host, TEdit& edit)
+        : WidgetPeer(host, edit, new QLineEdit), m_edit(edit),
+          m_widget(static_cast<QLineEdit*>(Widget())) {
+        Connect(m_widget, &QLineEdit::textEdited, [this](const QString& text) {
+            if (Applying()) {
+                return;
+            }
+            std::string programText = FromQString(text);
+            // The limit counts bytes, as the desktop's 8-bit edits do.
+            if (m_edit.MaxLength() > 0 &&
+                static_cast<int>(programText.size()) > m_edit.MaxLength()) {
+                ApplyingScope applying(*this);
+                m_widget->setText(ToQString(m_edit.Text()));
+                return;
+            }
+            TEdit& edit = m_edit;
+            Deliver([&] { edit.UserSetText(programText); });
+        });
+        Connect(m_widget, &QLineEdit::selectionChanged, [this] { SelectionToControl(); });
+        Connect(m_widget, &QLineEdit::cursorPositionChanged, [this] { SelectionToControl(); });
+    }
+
+protected:
+    void Apply(Property property) override {
+        switch (property) {
+        case Property::ReadOnly:
+            m_widget->setReadOnly(m_edit.ReadOnly());
+            break;
+        case Property::PasswordChar:
+            m_widget->setEchoMode(m_edit.PasswordChar() != 0 ? QLineEdit::Password
+                                                             : QLineEdit::Normal);
+            break;
+        case Property::MaxLength:
+            m_widget->setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
+            break;
+        case Property::Alignment:
+            m_widget->setAlignment(m_edit.Alignment() == taCenter ? Qt::AlignHCenter
+                                   : m_edit.Alignment() == taRightJustify ? Qt::AlignRight
+                                                                          : Qt::AlignLeft);
+            break;
+        case Property::Selection: {
+            const std::string& text = m_edit.Text();
+            const int start = CharsOfBytes(text, m_edit.SelStart());
+            const int end = CharsOfBytes(text, m_edit.SelStart() + m_edit.SelLength());
+            if (end > start) {
+                m_widget->setSelection(start, end - start);
+            } else {
+                m_widget->setCursorPosition(start);
+            }
+            break;
+        }
+        default:
+            WidgetPeer::Apply(property);
+            break;
+        }
+    }
+    void ApplyText() override {
+        if (FromQString(m_widget->text()) != m_edit.Text()) {
+            m_widget->setText(ToQString(m_edit.Text()));
+        }
+    }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+
+private:
+    void SelectionToControl() {
+        if (Applying()) {
+            return;
+        }
+        const QString text = m_widget->text();
+        int start = m_widget->cursorPosition();
+        int length = 0;
+        if (m_widget->hasSelectedText()) {
+            start = m_widget->selectionStart();
+            length = m_widget->selectionLength();
+        }
+        const int startBytes = BytesOfChars(text, start);
+        const int lengthBytes = BytesOfChars(text, start + length) - startBytes;
+        if (startBytes != m_edit.SelStart() || lengthBytes != m_edit.SelLength()) {
+            ApplyingScope applying(*this);
+            m_edit.SetSelStart(startBytes);
+            m_edit.SetSelLength(lengthBytes);
+        }
+    }
+
+    TEdit& m_edit;
+    QLineEdit* m_widget;
+};
+
+class MemoPeer final : public WidgetPeer {
+public:
+    MemoPeer(PeerHost& host, TMemo& memo)
+        : WidgetPeer(host, memo, new QPlainTextEdit), m_memo(memo),
+          m_widget(static_cast<QPlainTextEdit*>(Widget())) {
+        m_widget->setTabChangesFocus(true);
+        Connect(m_widget, &QPlainTextEdit::textChanged, [this] {
+            if (Applying()) {
+                return;
+            }
+            std::string text = MemoTextFromQString(m_widget->toPlainText());
+            TMemo& memo = m_memo;
+            Deliver([&] { memo.UserSetText(text); });
+        });
+        Watch(m_widget->viewport());
+    }
+
+protected:
+    void Apply(Property property) override {
+        switch (property) {
+        case Property::ReadOnly:
+            m_widget->setReadOnly(m_memo.ReadOnly());
+            break;
+        case Property::Items:
+            ApplyText();
+            break;
+        case Property::Style: {
+            const TScrollStyle bars = m_memo.ScrollBars();
+            const bool vertical = bars == ssVertical || bars == ssBoth;
+            const bool horizontal = bars == ssHorizontal || bars == ssBoth;
+            m_widget->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+            m_widget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+            m_widget->setLineWrapMode(m_memo.WordWrap() && !horizontal
+                                          ? QPlainTextEdit::WidgetWidth
+                                          : QPlainTextEdit::NoWrap);
+            break;
+        }
+        default:
+            WidgetPeer::Apply(property);
+            break;
+        }
+    }
+    void ApplyText() override {
+        if (MemoTextFromQString(m_widget->toPlainText()) != m_memo.Text()) {
+            m_widget->setPlainText(MemoTextToQString(m_memo.Text()));
+        }
+    }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+
+private:
+    TMemo& m_memo;
+    QPlainTextEdit* m_widget;
+};
+
+class ComboBoxPeer final : public WidgetPeer {
+public:
+    ComboBoxPeer(PeerHost& host, TComboBox& comboBox)
+        : WidgetPeer(host, comboBox, new QComboBox), m_comboBox(comboBox),
+          m_widget(static_cast<QComboBox*>(Widget())) {
+        m_widget->setInsertPolicy(QComboBox::NoInsert);
+        Connect(m_widget, &QComboBox::activated, [this](int index) {
+            if (Applying()) {
+                return;
+            }
+            TComboBox& box = m_comboBox;
+            if (Deliver([&] { box.UserSelect(index); })) {
+                ApplyingScope applying(*this);
+                ShowSelection();
+            }
+        });
+    }
+
+    void RowsInserted(int, int) override { PropertyChanged(Property::Items); }
+    void RowsRemoved(int, int) override { PropertyChanged(Property::Items); }
+    void RowsChanged(int, int) override { PropertyChanged(Property::Items); }
+    void RowsReset() override { PropertyChanged(Property::Items); }
+
+protected:
+    void Apply(Property property) override {
+        switch (property) {
+        case Property::Style:
+            m_widget->setEditable(m_comboBox.Style() != csDropDownList);
+            WatchEditor();
+            if (QLineEdit* editor = m_widget->lineEdit()) {
+                // Without automatic completion typed text stays exactly as typed.
+                if (!m_comboBox.AutoComplete()) {
+                    m_widget->setCompleter(nullptr);
+                }
+                editor->setText(ToQString(m_comboBox.Text()));
+            }
+            break;
+        case Property::Items: {
+            QStringList items;
+            items.reserve(m_comboBox.Items()->Count());
+            for (const std::string& item : *m_comboBox.Items()) {
+                items.append(ToQString(item));
+            }
+            m_widget->clear();
+            m_widget->addItems(items);
+            ShowSelection();
+            break;
+        }
+        case Property::ItemIndex:
+            ShowSelection();
+            break;
+        default:
+            WidgetPeer::Apply(property);
+            break;
+        }
+    }
+    void ApplyText() override {
+        if (QLineEdit* editor = m_widget->lineEdit()) {
+            if (FromQString(editor->text()) != m_comboBox.Text()) {
+                editor->setText(ToQString(m_comboBox.Text()));
+            }
+        }
+    }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+
+private:
+    void ShowSelection() {
+        m_widget->setCurrentIndex(m_comboBox.ItemIndex());
+        ApplyText();
+    }
+
+    // An editable combo box types into its own line edit, which takes the keys.
+    void WatchEditor() {
+        QLineEdit* editor = m_widget->lineEdit();
+        if (editor == nullptr || editor == m_editor) {
+            return;
+        }
+        m_editor = editor;
+        Watch(editor);
+        Connect(editor, &QLineEdit::textEdited, [this](const QString& text) {
+            if (Applying()) {
+                return;
+            }
+            std::string programText = FromQString(text);
+            TComboBox& box = m_comboBox;
+            Deliver([&] { box.UserSetText(programText); });
+        });
+    }
+
+    TComboBox& m_comboBox;
+    QComboBox* m_widget;
+    QPointer<QLineEdit> m_editor;
+};
+
+} // namespace
+
+std::unique_ptr<WidgetPeer> MakeEditPeer(PeerHost& host, TEdit& edit) {
+    return std::make_unique<EditPeer>(host, edit);
+}
+
+std::unique_ptr<WidgetPeer> MakeMemoPeer(PeerHost& host, TMemo& memo) {
+    return std::make_unique<MemoPeer>(host, memo);
+}
+
+std::unique_ptr<WidgetPeer> MakeComboBoxPeer(PeerHost& host, TComboBox& comboBox) {
+    return std::make_unique<ComboBoxPeer>(host, comboBox);
+}
+
+} // namespace toolkit::qt

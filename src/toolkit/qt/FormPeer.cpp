@@ -1,0 +1,290 @@
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/QtText.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace toolkit::qt {
+
+namespace {
+
+// A form on the screen: a top-level window, or, for the child of a multiple-document frame,
+// an area inside the frame's window next to the frame's aligned panels. Its client area holds
+// the controls; a vertical scroll bar appears at the right edge when they reach below it.
+class FormPeer final : public WidgetPeer {
+public:
+    FormPeer(PeerHost& host, TForm& form)
+        : WidgetPeer(host, form, new QWidget), m_form(form), m_client(new QWidget(Widget())),
+          m_scrollBar(new QScrollBar(Qt::Vertical, Widget())) {
+        m_client->setObjectName(QStringLiteral("client"));
+        m_client->setAutoFillBackground(true);
+        m_scrollBar->hide();
+        Connect(m_scrollBar, &QScrollBar::valueChanged, [this](int value) {
+            if (!Applying()) {
+                TForm& target = m_form;
+                Deliver([&] { Application->Guard([&] { target.SetVertScrollPos(value); }); });
+            }
+        });
+    }
+
+    void Attach() override {
+        if (m_form.FormStyle() == fsMDIChild) {
+            if (auto* frame = dynamic_cast<FormPeer*>(Of(m_form.MDIFrame()))) {
+                Widget()->setParent(frame->Container());
+                m_embedded = true;
+            }
+        }
+        WidgetPeer::Attach();
+        Watch(m_client);
+        if (m_form.FormStyle() == fsMDIForm) {
+            for (TForm* form : Application->Screen()->FormList()) {
+                if (form->MDIFrame() == &m_form) {
+                    if (auto* child = dynamic_cast<FormPeer*>(Of(form))) {
+                        child->EmbedInto(*this);
+                    }
+                }
+            }
+        }
+        LayoutClient();
+    }
+
+    QWidget* Container() const override { return m_client; }
+
+    void ChildLayoutChanged() override {
+        UpdateScrollBar();
+        if (m_form.FormStyle() == fsMDIForm) {
+            for (TForm* form : Application->Screen()->FormList()) {
+                if (form->MDIFrame() == &m_form) {
+                    if (auto* child = dynamic_cast<FormPeer*>(Of(form)); child && child->m_embedded) {
+                        child->PropertyChanged(Property::Bounds);
+                    }
+                }
+            }
+        }
+    }
+
+protected:
+    void Apply(Property property) override {
+        switch (property) {
+        case Property::Style:
+            ApplyWindowFlags();
+            break;
+        case Property::Visible:
+        case Property::AlphaBlend:
+        case Property::WindowState:
+            ApplyShowing();
+            break;
+        case Property::Scroll:
+            UpdateScrollBar();
+            break;
+        case Property::Caption:
+            Widget()->setWindowTitle(ToQString(m_form.Caption()));
+            break;
+        case Property::Bounds:
+            ApplyGeometry();
+            ChildLayoutChanged();
+            break;
+        default:
+            WidgetPeer::Apply(property);
+            break;
+        }
+    }
+
+    void ApplyGeometry() override {
+        QWidget* window = Widget();
+        if (m_form.FormStyle() == fsMDIChild) {
+            if (!m_embedded) {
+                return;
+            }
+            const TForm* frame = m_form.MDIFrame();
+            if (m_form.WindowState() == wsMaximized && frame != nullptr) {
+                const TRect free = frame->AlignRemainder();
+                window->setGeometry(free.Left, free.Top, free.Width(), free.Height());
+            } else {
+                window->setGeometry(m_form.Left(), m_form.Top(), m_form.Width(),
+                                    m_form.Height());
+            }
+        } else if (!window->isMaximized()) {
+            window->move(m_form.Left(), m_form.Top());
+            window->resize(std::max(1, m_form.ClientWidth()), std::max(1, m_form.ClientHeight()));
+        }
+        LayoutClient();
+    }
+
+    void ApplyColor() override {
+        // The form's colour always paints its client area (clBtnFace dialogs, the white canvas).
+        if (auto color = ToQColor(m_form.Color(), m_client->palette())) {
+            QPalette palette = m_client->palette();
+            palette.setColor(QPalette::Window, *color);
+            m_client->setPalette(palette);
+        }
+    }
+
+    bool Filter(QObject* watched, QEvent* event) override {
+        if (watched == Widget()) {
+            switch (event->type()) {
+            case QEvent::Close:
+                if (event->spontaneous()) {
+                    event->ignore();
+                    TForm& form = m_form;
+                    Deliver([&] { form.UserClose(); });
+                    return true;
+                }
+                return false;
+            case QEvent::Resize:
+                LayoutClient();
+                if (event->spontaneous() && TopLevel() && !Applying()) {
+                    const QSize size = static_cast<QResizeEvent*>(event)->size();
+                    TForm& form = m_form;
+                    const int width = size.width() + form.Width() - form.ClientWidth();
+                    const int height = size.height() + form.Height() - form.ClientHeight();
+                    Deliver([&] { form.UserResized(width, height); });
+                }
+                return false;
+            case QEvent::Move:
+                if (event->spontaneous() && TopLevel() && !Applying()) {
+                    const QPoint position = Widget()->pos();
+                    TForm& form = m_form;
+                    Deliver([&] {
+                        Application->Guard([&] {
+                            form.SetBounds(position.x(), position.y(), form.Width(),
+                                           form.Height());
+                        });
+                    });
+                }
+                return false;
+            case QEvent::WindowActivate:
+                if (!Applying()) {
+                    TForm& form = m_form;
+                    Deliver([&] { form.UserActivate(); });
+                }
+                return false;
+            default:
+                break;
+            }
+        }
+        if (watched == m_client && event->type() == QEvent::Wheel && m_scrollBar->isVisible()) {
+            QCoreApplication::sendEvent(m_scrollBar, event);
+            return true;
+        }
+        return WidgetPeer::Filter(watched, event);
+    }
+
+private:
+    bool TopLevel() const { return m_form.FormStyle() != fsMDIChild; }
+
+    void EmbedInto(FormPeer& frame) {
+        if (m_embedded) {
+            return;
+        }
+        ApplyingScope applying(*this);
+        Widget()->setParent(frame.Container());
+        m_embedded = true;
+        ApplyGeometry();
+        ApplyShowing();
+    }
+
+    void ApplyWindowFlags() {
+        if (!TopLevel()) {
+            return;
+        }
+        Qt::WindowFlags flags = Qt::Window;
+        switch (m_form.BorderStyle()) {
+        case bsNone:
+            flags |= Qt::FramelessWindowHint;
+            break;
+        case bsDialog:
+            flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            break;
+        case bsToolWindow:
+        case bsSizeToolWin:
+            flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            break;
+        default:
+            break;
+        }
+        if (m_form.FormStyle() == fsStayOnTop) {
+            flags |= Qt::WindowStaysOnTopHint;
+        }
+        if (Widget()->windowFlags() != flags) {
+            const bool shown = Widget()->isVisible();
+            Widget()->setWindowFlags(flags);
+            if (shown) {
+                ApplyShowing();
+            }
+        }
+    }
+
+    // Shown when visible, except at blend value 0: a fully transparent window is not there.
+    void ApplyShowing() {
+        QWidget* window = Widget();
+        if (!TopLevel()) {
+            window->setVisible(m_embedded && m_form.Visible());
+            return;
+        }
+        const bool transparent = m_form.AlphaBlend() && m_form.AlphaBlendValue() == 0;
+        if (!m_form.Visible() || transparent) {
+            window->hide();
+            return;
+        }
+        window->setWindowOpacity(m_form.AlphaBlend() ? m_form.AlphaBlendValue() / 255.0 : 1.0);
+        switch (m_form.WindowState()) {
+        case wsMaximized:
+            window->showMaximized();
+            break;
+        case wsMinimized:
+            window->showMinimized();
+            break;
+        default:
+            if (window->isMaximized() || window->isMinimized()) {
+                window->showNormal();
+                ApplyGeometry();
+            } else {
+                window->show();
+            }
+            break;
+        }
+        if (m_form.Enabled()) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+
+    void LayoutClient() {
+        m_client->setGeometry(Widget()->rect());
+        UpdateScrollBar();
+    }
+
+    void UpdateScrollBar() {
+        const int page = std::max(0, m_form.ClientHeight());
+        const int maximum = std::max(0, m_form.VertScrollRange() - page);
+        ApplyingScope applying(*this);
+        m_scrollBar->setRange(0, maximum);
+        m_scrollBar->setPageStep(std::max(1, page));
+        m_scrollBar->setSingleStep(16);
+        m_scrollBar->setValue(m_form.VertScrollPos());
+        const int width = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QRect area = Widget()->rect();
+        m_scrollBar->setGeometry(area.right() - width + 1, 0, width, area.height());
+        m_scrollBar->setVisible(maximum > 0);
+        m_scrollBar->raise();
+    }
+
+    TForm& m_form;
+    QWidget* m_client;
+    QScrollBar* m_scrollBar;
+    bool m_embedded = false;
+};
+
+} // namespace
+
+std::unique_ptr<WidgetPeer> MakeFormPeer(PeerHost& host, TForm& form) {
+    return std::make_unique<FormPeer>(host, form);
+}
+
+} // namespace toolkit::qt

@@ -1,0 +1,171 @@
+// The list view on a QTableView over ListViewModel: report columns whose widths the user drags
+// (reported back to the control), check boxes in the first column, one selected row, double
+// click, and the right button selecting the row under it before the control's pop-up menu.
+
+#include "toolkit/ListView.h"
+#include "toolkit/qt/ListViewModel.h"
+#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/QtText.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace toolkit::qt {
+
+namespace {
+
+class ListViewPeer final : public WidgetPeer {
+public:
+    ListViewPeer(PeerHost& host, TListView& listView)
+        : WidgetPeer(host, listView, new QTableView), m_listView(listView),
+          m_widget(static_cast<QTableView*>(Widget())) {
+        m_model = new ListViewModel(listView, [this](int row, bool checked) {
+            TListView& view = m_listView;
+            Deliver([&] { view.UserSetChecked(row, checked); });
+        });
+        m_model->setParent(m_widget);
+        m_widget->setModel(m_model);
+        m_widget->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_widget->setWordWrap(false);
+        m_widget->setCornerButtonEnabled(false);
+        m_widget->verticalHeader()->hide();
+        // Rows of one height: the view then never measures the rows it does not show.
+        m_widget->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        m_widget->horizontalHeader()->setStretchLastSection(false);
+        m_widget->horizontalHeader()->setHighlightSections(false);
+        m_widget->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Watch(m_widget->viewport());
+
+        Connect(m_widget->horizontalHeader(), &QHeaderView::sectionResized,
+                [this](int column, int, int width) {
+                    if (Applying()) {
+                        return;
+                    }
+                    TListView& view = m_listView;
+                    Deliver([&] { view.UserColumnResized(column, width); });
+                });
+        Connect(m_widget->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                [this](const QModelIndex& current) {
+                    if (Applying()) {
+                        return;
+                    }
+                    const int row = current.isValid() ? current.row() : -1;
+                    TListView& view = m_listView;
+                    Deliver([&] { view.UserSelect(row); });
+                });
+    }
+
+    ~ListViewPeer() override {
+        if (m_model != nullptr) {
+            m_model->Detach();
+        }
+    }
+
+    void RowsInserted(int first, int count) override {
+        ApplyingScope applying(*this);
+        m_model->RowsInserted(first, count);
+    }
+    void RowsRemoved(int first, int count) override {
+        ApplyingScope applying(*this);
+        m_model->RowsRemoved(first, count);
+        ShowSelection();
+    }
+    void RowsChanged(int first, int last) override { m_model->RowsChanged(first, last); }
+    void RowsReset() override {
+        ApplyingScope applying(*this);
+        ResetModel();
+    }
+
+protected:
+    void Apply(Property property) override {
+        switch (property) {
+        case Property::Style:
+        case Property::Columns:
+            ResetModel();
+            break;
+        case Property::Items:
+            ResetModel();
+            break;
+        case Property::ItemIndex:
+            ShowSelection();
+            break;
+        case Property::Scroll:
+            if (const int row = m_listView.TopRequest(); row >= 0 && row < m_model->rowCount()) {
+                m_widget->scrollTo(m_model->index(row, 0));
+            }
+            break;
+        case Property::Font:
+            WidgetPeer::Apply(property);
+            m_widget->verticalHeader()->setDefaultSectionSize(
+                QFontMetrics(m_widget->font()).height() + 6);
+            break;
+        default:
+            WidgetPeer::Apply(property);
+            break;
+        }
+    }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+
+    bool Filter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget->viewport() && event->type() == QEvent::ContextMenu) {
+            // The right button selects the row under it, as the desktop's list does.
+            const QPoint point = static_cast<QContextMenuEvent*>(event)->pos();
+            const QModelIndex index = m_widget->indexAt(point);
+            if (index.isValid() && index.row() != m_listView.ItemIndex()) {
+                TListView& view = m_listView;
+                if (!Deliver([&] { view.UserSelect(index.row()); })) {
+                    return true;
+                }
+            }
+        }
+        return WidgetPeer::Filter(watched, event);
+    }
+
+private:
+    void ResetModel() {
+        m_model->Reset();
+        const bool report = m_listView.ViewStyle() == vsReport;
+        QHeaderView* header = m_widget->horizontalHeader();
+        header->setVisible(report && m_listView.ShowColumnHeaders());
+        if (report) {
+            for (int column = 0; column < m_listView.Columns()->Count(); ++column) {
+                m_widget->setColumnWidth(column, m_listView.Column(column)->Width());
+            }
+        } else {
+            header->setStretchLastSection(true);
+        }
+        m_widget->setShowGrid(m_listView.GridLines());
+        m_widget->setSelectionBehavior(m_listView.RowSelect() ? QAbstractItemView::SelectRows
+                                                              : QAbstractItemView::SelectItems);
+        ShowSelection();
+    }
+
+    void ShowSelection() {
+        QItemSelectionModel* selection = m_widget->selectionModel();
+        const int row = m_listView.ItemIndex();
+        if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0) {
+            selection->clear();
+            return;
+        }
+        const QModelIndex index = m_model->index(row, 0);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+    }
+
+    TListView& m_listView;
+    QTableView* m_widget;
+    QPointer<ListViewModel> m_model;
+};
+
+} // namespace
+
+std::unique_ptr<WidgetPeer> MakeListViewPeer(PeerHost& host, TListView& listView) {
+    return std::make_unique<ListViewPeer>(host, listView);
+}
+
+} // namespace toolkit::qt

@@ -1,0 +1,46 @@
+#include "toolkit/qt/QtEventPump.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace toolkit::qt {
+
+QtEventPump::QtEventPump(PeerHost& host)
+    : m_host(host), m_dispatcher(QThread::currentThread()->eventDispatcher()) {
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_deadline, &QTimer::timeout, [this] { m_timedOut = true; });
+}
+
+bool QtEventPump::ProcessEvents() {
+    m_host.FlushBuried();
+    return m_dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
+bool QtEventPump::Wait(std::optional<std::chrono::milliseconds> timeout) {
+    if (m_woken.exchange(false)) {
+        return true;
+    }
+    if (timeout && timeout->count() <= 0) {
+        return m_dispatcher->processEvents(QEventLoop::AllEvents);
+    }
+    m_timedOut = false;
+    if (timeout) {
+        m_deadline.start(static_cast<int>(std::min<std::int64_t>(timeout->count(), INT32_MAX)));
+    }
+    m_dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const bool timedOut = m_timedOut;
+    m_deadline.stop();
+    if (m_woken.exchange(false)) {
+        return true;
+    }
+    return !timedOut;
+}
+
+void QtEventPump::Wake() {
+    m_woken = true;
+    m_dispatcher->wakeUp();
+}
+
+} // namespace toolkit::qt

@@ -1,0 +1,115 @@
+#pragma once
+
+// The base of every Qt peer: one widget per control, placed on the widget of the control's
+// parent at the control's own position, kept in step with the control in both directions.
+// Out: PropertyChanged reads the control and updates the widget (an update that matches what
+// the widget shows already is skipped, so user edits do not echo). In: signals and an event
+// filter hand input to the control's User* methods through the PeerHost.
+
+#include "toolkit/Peer.h"
+#include "toolkit/qt/PeerHost.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TControl;
+
+namespace toolkit::qt {
+
+class WidgetPeer : public ControlPeer {
+public:
+    WidgetPeer(PeerHost& host, TControl& control, QWidget* widget);
+    ~WidgetPeer() override;
+    WidgetPeer(const WidgetPeer&) = delete;
+    WidgetPeer& operator=(const WidgetPeer&) = delete;
+
+    // Puts the widget into its parent's container and shows the control's whole state; the
+    // factory calls it once the peer is constructed.
+    virtual void Attach();
+
+    void PropertyChanged(Property property) override;
+    std::optional<TPoint> ClientToScreen(TPoint point) const override;
+
+    QWidget* Widget() const { return m_widget; }
+    // Where the widgets of the control's children go.
+    virtual QWidget* Container() const { return m_widget; }
+    TControl& Control() const { return m_control; }
+
+    // A child control of this one moved, resized, showed or hid.
+    virtual void ChildLayoutChanged() {}
+
+    // The Qt peer of a control, or null.
+    static WidgetPeer* Of(const TControl* control);
+
+protected:
+    // Updates the widget for one property; the base handles what every control has.
+    virtual void Apply(Property property);
+    virtual void ApplyGeometry();
+    virtual void ApplyText() {}
+    virtual void ApplyColor();
+    virtual void ApplyFont();
+    // The palette role that the control's Color paints, and the one its font colour paints.
+    virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
+    virtual QPalette::ColorRole ForegroundRole() const { return QPalette::WindowText; }
+    // Labels, images and panels take a click as a left-button release on them.
+    virtual bool ClicksOnRelease() const { return false; }
+
+    // Hands input to the toolkit; false when this peer was freed meanwhile (then `this` must not
+    // be touched again).
+    template <class Action> bool Deliver(Action&& action) {
+        const std::shared_ptr<bool> alive = m_alive;
+        m_host.Deliver(std::forward<Action>(action));
+        return *alive;
+    }
+
+    // Connects a signal of the widget (or one of its parts) for as long as the peer lives.
+    template <class Sender, class Signal, class Slot>
+    void Connect(Sender* sender, Signal signal, Slot&& slot) {
+        m_connections.push_back(
+            QObject::connect(sender, signal, m_receiver.get(), std::forward<Slot>(slot)));
+    }
+
+    // Routes the events of a widget (the peer's own, or a part of it) through Filter.
+    void Watch(QObject* object);
+    // Key, mouse, focus and context-menu input shared by every control; true consumes it.
+    virtual bool Filter(QObject* watched, QEvent* event);
+
+    // While set, widget signals are the peer's own updates, not input.
+    bool Applying() const { return m_applying > 0; }
+    class ApplyingScope {
+    public:
+        explicit ApplyingScope(WidgetPeer& peer) : m_peer(peer) { ++m_peer.m_applying; }
+        ~ApplyingScope() { --m_peer.m_applying; }
+        ApplyingScope(const ApplyingScope&) = delete;
+        ApplyingScope& operator=(const ApplyingScope&) = delete;
+
+    private:
+        WidgetPeer& m_peer;
+    };
+
+    PeerHost& m_host;
+    TControl& m_control;
+
+private:
+    class InputFilter;
+    bool FilterKey(QObject* watched, QKeyEvent* event);
+    bool FilterMouse(QObject* watched, QEvent* event);
+    void NotifyParentLayout() const;
+
+    QPointer<QWidget> m_widget;
+    std::unique_ptr<QObject> m_receiver;
+    std::unique_ptr<InputFilter> m_filter;
+    std::vector<QPointer<QObject>> m_watched;
+    std::vector<QMetaObject::Connection> m_connections;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_applying = 0;
+    bool m_replayingKey = false;
+};
+
+} // namespace toolkit::qt
