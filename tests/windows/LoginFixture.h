@@ -1,0 +1,130 @@
+#pragma once
+
+// A login test on its own data folder: a temporary folder stands in for drive D:, so the program
+// picks <temp>/drives/d/Quarndex. Helpers write option.ini, fill the local user table and build
+// the windows the way program start does.
+
+#include "kit/Environment.h"
+#include "login/CommandLine.h"
+#include "login/Login.h"
+#include "login/MySQLConfig.h"
+#include "login/Options.h"
+#include "platform/CodePage.h"
+#include "store/HexText.h"
+#include "store/PasswordDigest.h"
+#include "store/SQLiteDatabase.h"
+#include "store/SQLiteTestFolder.h"
+#include "store/Schema.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace windowstest {
+
+// Sets an environment variable for the fixture's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnv() { Set(m_old); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    void Set(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(m_name, value->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class LoginFixture : public kit::ToolkitTest {
+protected:
+    LoginFixture()
+        : m_drives("QUARNDEX_DRIVES", (m_root.Path() / "drives").string()),
+          m_dataHome("XDG_DATA_HOME", (m_root.Path() / "xdg").string()) {
+        std::filesystem::create_directories(m_root.Path() / "drives" / "d");
+    }
+    ~LoginFixture() override {
+        LoginForm = nullptr;
+        MySQLConfigForm = nullptr;
+        login::SetParamStrings({});
+    }
+
+    std::string DataDir() const { return (m_root.Path() / "drives" / "d" / "Quarndex").string(); }
+    std::string DbPath() const { return DataDir() + "/database.db"; }
+    std::filesystem::path Root() const { return m_root.Path(); }
+    void UseDrives(const std::optional<std::string>& value) { m_drives.Set(value); }
+    void UseDataHome(const std::optional<std::string>& value) { m_dataHome.Set(value); }
+
+    TIniFile Options() const {
+        std::filesystem::create_directories(DataDir());
+        return TIniFile(login::OptionIniPath(DataDir()));
+    }
+    void WriteOption(std::string_view key, const std::string& value) const {
+        Options().WriteString(login::kOptionSection, key, value);
+    }
+    std::string ReadOption(std::string_view key) const {
+        return Options().ReadString(login::kOptionSection, key, "(missing)");
+    }
+
+    // A user row in the local user table (made when missing), with the digest of `password`.
+    void AddLocalUser(const std::string& name, const std::string& password) const {
+        AddLocalUserRow(StrToHexStr(name), PasswordDigest(password));
+    }
+    void AddLocalUserRow(const std::string& storedUser, const std::string& digest) const {
+        RunLocal(store::InsertUserSql(storedUser, digest));
+    }
+    void RunLocal(const std::string& sql) const {
+        std::filesystem::create_directories(DataDir());
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
+        if (!SqliteTableExists(db, store::kUserTable)) {
+            SqliteExecStatement(db, store::CreateUserTableSql(store::Dialect::Local));
+        }
+        SqliteExecStatement(db, sql);
+    }
+    // The stored User values of the local user table, in row order.
+    std::vector<std::string> LocalStoredUsers() const {
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
+        TSQLiteTable users = SqliteQueryTable(db, "SELECT * FROM ZDatabase_User;");
+        std::vector<std::string> stored;
+        for (; !users.Eof(); users.Next()) {
+            stored.push_back(users.FieldAsString(users.FieldIndex("User")));
+        }
+        return stored;
+    }
+
+    // The windows of program start that the login needs, the login window last; `arguments`
+    // are the command line after the program.
+    TLoginForm& CreateLogin(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), "quarndex");
+        login::SetParamStrings(std::move(arguments));
+        Application->CreateForm(LoginForm);
+        return *LoginForm;
+    }
+
+private:
+    sqlitetest::TempFolder m_root;
+    ScopedEnv m_drives;
+    ScopedEnv m_dataHome;
+};
+
+// The texts of the password caption.
+inline std::string HintCaption() {
+    return platform::ProgramText("Password(default 604173)：      ");
+}
+inline constexpr const char* kPlainPasswordCaption = "Password:      ";
+
+} // namespace windowstest
