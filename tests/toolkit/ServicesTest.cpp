@@ -1,0 +1,113 @@
+#include "kit/Environment.h"
+#include "kit/Input.h"
+#include "platform/DateTime.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/ComCtrls.h"
+#include "toolkit/Delay.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ServicesTest : public kit::ToolkitTest {};
+
+TEST_F(ServicesTest, NowFollowsTheSimulatedClock) {
+    const TDateTime start = EncodeDate(2016, 8, 12) + EncodeTime(23, 59, 59, 0);
+    env.clock.SetNow(start);
+    EXPECT_DOUBLE_EQ(start, Now());
+    DelayMs(2000);
+    EXPECT_EQ("2016-08-13 00:00:01", FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()));
+}
+
+TEST_F(ServicesTest, FileDialogAnswersComeFromTheScriptAndCancelKeepsTheName) {
+    TForm form(nullptr);
+    form.SetName("mainForm");
+    auto* open = new TOpenDialog(&form);
+    open->SetFilter("*.bak|*.bak");
+    open->SetOptions(ofHideReadOnly | ofFileMustExist);
+    env.prompter.ExpectOpenFile("/data/2016.bak");
+    ASSERT_TRUE(open->Execute());
+    EXPECT_EQ("/data/2016.bak", open->FileName());
+    const toolkit::FileDialogRequest& shown = env.prompter.FileDialogs().back().request;
+    EXPECT_FALSE(shown.save);
+    EXPECT_EQ("*.bak|*.bak", shown.filter);
+    EXPECT_EQ(ofHideReadOnly | ofFileMustExist, shown.options);
+    EXPECT_EQ(&form, shown.owner);
+
+    env.prompter.ExpectFileDialogCancelled();
+    EXPECT_FALSE(open->Execute());
+    EXPECT_EQ("/data/2016.bak", open->FileName());
+
+    TSaveDialog save(nullptr);
+    env.prompter.ExpectSaveFile("/out/export.xlsx");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_TRUE(env.prompter.FileDialogs().back().request.save);
+}
+
+TEST_F(ServicesTest, ClipboardHoldsEitherTextOrABitmap) {
+    Clipboard()->SetAsText("123456");
+    EXPECT_TRUE(Clipboard()->HasText());
+    EXPECT_FALSE(Clipboard()->HasBitmap());
+    EXPECT_THROW(Clipboard()->GetBitmap(), Exception);
+
+    TBitmap symbol(21, 21);
+    symbol.SetPixel(3, 4, 0xFF000000);
+    Clipboard()->SetBitmap(symbol);
+    EXPECT_FALSE(Clipboard()->HasText());
+    EXPECT_EQ("", Clipboard()->AsText());
+    EXPECT_EQ(symbol, Clipboard()->GetBitmap());
+    Clipboard()->Clear();
+    EXPECT_FALSE(Clipboard()->HasBitmap());
+}
+
+TEST_F(ServicesTest, BitmapResizeKeepsThePixelsThatStayInside) {
+    TBitmap bitmap(2, 2, 0xFF112233);
+    bitmap.SetPixel(1, 0, 0xFF0000FF);
+    bitmap.SetSize(3, 1);
+    EXPECT_EQ(0xFF0000FFu, bitmap.Pixel(1, 0));
+    EXPECT_EQ(0xFFFFFFFFu, bitmap.Pixel(2, 0));
+    EXPECT_THROW(bitmap.Pixel(0, 1), std::out_of_range);
+    EXPECT_EQ(0xFF0000FFu, ColorToArgb(clBlue));
+}
+
+TEST_F(ServicesTest, DateTimePickerSplitsDateAndTime) {
+    TForm form(nullptr);
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetParent(&form);
+    form.Show();
+    const TDateTime day = EncodeDate(2024, 3, 15);
+    const TDateTime noon = EncodeTime(12, 0, 0, 0);
+    picker->SetDateTime(day + noon);
+    EXPECT_DOUBLE_EQ(day, picker->Date());
+    EXPECT_DOUBLE_EQ(noon, picker->Time());
+    picker->SetDate(EncodeDate(2020, 1, 2));
+    EXPECT_DOUBLE_EQ(EncodeDate(2020, 1, 2) + noon, picker->DateTime());
+    picker->SetTime(EncodeDate(1999, 9, 9) + EncodeTime(6, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(EncodeDate(2020, 1, 2) + EncodeTime(6, 30, 0, 0), picker->DateTime());
+
+    int changes = 0;
+    picker->OnChange = [&](TObject*) { ++changes; };
+    picker->SetDateTime(day);
+    kit::SetDateTime(*picker, day + noon);
+    EXPECT_EQ(1, changes) << "only the user's change fires OnChange";
+}
+
+TEST_F(ServicesTest, MinimizeTellsThePeers) {
+    struct Factory : toolkit::PeerFactory {
+        std::unique_ptr<toolkit::ControlPeer> CreatePeer(TControl&) override { return nullptr; }
+        void Popup(TPopupMenu&, int, int) override {}
+        TSize MeasureText(const TFont&, const std::string&) const override { return {}; }
+        void ApplicationStateChanged() override { minimized = Application->Minimized(); }
+        bool minimized = false;
+    } factory;
+    Application->SetPeerFactory(&factory);
+    Application->Minimize();
+    EXPECT_TRUE(factory.minimized);
+    Application->Restore();
+    EXPECT_FALSE(factory.minimized);
+    Application->SetPeerFactory(nullptr);
+}
+
+} // namespace
