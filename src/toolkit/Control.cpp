@@ -84,8 +84,9 @@ void TControl::SetParent(TWinControl* parent) {
     if (m_parent != nullptr) {
         m_parent->RemoveControl(this);
     }
+    // The peers belong to the old parent's widgets.
+    DetachPeers();
     if (parent == nullptr) {
-        m_peer.reset();
         return;
     }
     parent->InsertControl(this);
@@ -326,7 +327,7 @@ TWinControl::~TWinControl() {
     while (!m_controls.empty()) {
         delete m_controls.back(); // leaves m_controls in its destructor
     }
-    DestroyPeer();
+    TControl::DetachPeers();
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -463,6 +464,13 @@ void TWinControl::AttachPeers(toolkit::PeerFactory& factory) {
     for (TControl* control : m_controls) {
         control->AttachPeers(factory);
     }
+}
+
+void TWinControl::DetachPeers() {
+    for (TControl* control : m_controls) {
+        control->DetachPeers();
+    }
+    TControl::DetachPeers();
 }
 
 void TWinControl::BoundsChanged(bool resized) {

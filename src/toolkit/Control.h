@@ -137,6 +137,8 @@ public:
     void Changed(toolkit::Property property) const;
     // Creates this control's peer (and its children's) when it has none.
     virtual void AttachPeers(toolkit::PeerFactory& factory);
+    // Destroys the peers of the children, then this control's own.
+    virtual void DetachPeers() { m_peer.reset(); }
 
 protected:
     // Called when the parent's font changed and ParentFont is set.
@@ -150,7 +152,6 @@ protected:
     virtual void BoundsChanged(bool /*resized*/) {}
     // Enabled on the control and each parent up to and including its form.
     bool EnabledChain() const;
-    void DestroyPeer() { m_peer.reset(); }
 
 private:
     friend class TFont;
@@ -218,6 +219,7 @@ public:
     TNotifyEvent OnExit;
 
     void AttachPeers(toolkit::PeerFactory& factory) override;
+    void DetachPeers() override;
 
     // Lays out the aligned children (top, bottom, left, right, then client) in the client area.
     void Realign();

@@ -101,7 +101,15 @@ TEST_F(ListViewTest, PeersComeWithShowingParentsFirstAndGoChildrenFirst) {
     EXPECT_EQ("create Label1", factory.log.at(beforeLabel))
         << "a control placed later gets its peer at once";
 
-    const std::size_t mark = factory.log.size();
+    // Moved to another parent: its peer goes and a new one comes under the new parent.
+    auto* panel = new TPanel(form);
+    panel->SetName("Panel1");
+    panel->SetParent(form);
+    std::size_t mark = factory.log.size();
+    label->SetParent(panel);
+    EXPECT_EQ((std::vector<std::string>{"destroy Label1", "create Label1"}), LogSince(mark));
+
+    mark = factory.log.size();
     delete form;
     form = nullptr;
     const std::vector<std::string> gone = LogSince(mark);
@@ -109,7 +117,8 @@ TEST_F(ListViewTest, PeersComeWithShowingParentsFirstAndGoChildrenFirst) {
         return std::find(gone.begin(), gone.end(), entry) - gone.begin();
     };
     EXPECT_LT(position("destroy ListView1"), position("destroy mainForm"));
-    EXPECT_LT(position("destroy Label1"), position("destroy mainForm"));
+    EXPECT_LT(position("destroy Label1"), position("destroy Panel1"));
+    EXPECT_LT(position("destroy Panel1"), position("destroy mainForm"));
     EXPECT_LT(position("destroy mainForm"), static_cast<std::ptrdiff_t>(gone.size()));
 }
 

@@ -25,8 +25,8 @@ public:
         // Enter and Escape reach the default and cancel buttons through the toolkit's key path.
         m_widget->setAutoDefault(false);
         Connect(m_widget, &QPushButton::clicked, [this] {
-            TButton& button = m_button;
-            Deliver([&] { button.UserClick(); });
+            TButton& target = m_button;
+            Deliver([&] { target.UserClick(); });
         });
     }
 

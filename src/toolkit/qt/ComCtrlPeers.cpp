@@ -88,8 +88,8 @@ public:
                 return;
             }
             const TDateTime dateTime = FromQDateTime(value);
-            TDateTimePicker& picker = m_picker;
-            Deliver([&] { picker.UserSetDateTime(dateTime); });
+            TDateTimePicker& target = m_picker;
+            Deliver([&] { target.UserSetDateTime(dateTime); });
         });
     }
 

@@ -42,8 +42,8 @@ public:
                 m_widget->setText(ToQString(m_edit.Text()));
                 return;
             }
-            TEdit& edit = m_edit;
-            Deliver([&] { edit.UserSetText(programText); });
+            TEdit& target = m_edit;
+            Deliver([&] { target.UserSetText(programText); });
         });
         Connect(m_widget, &QLineEdit::selectionChanged, [this] { SelectionToControl(); });
         Connect(m_widget, &QLineEdit::cursorPositionChanged, [this] { SelectionToControl(); });
@@ -127,8 +127,8 @@ public:
                 return;
             }
             std::string text = MemoTextFromQString(m_widget->toPlainText());
-            TMemo& memo = m_memo;
-            Deliver([&] { memo.UserSetText(text); });
+            TMemo& target = m_memo;
+            Deliver([&] { target.UserSetText(text); });
         });
         Watch(m_widget->viewport());
     }
