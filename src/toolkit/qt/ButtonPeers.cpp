@@ -40,9 +40,8 @@ protected:
         case Property::Style:
             if (auto* bitButton = dynamic_cast<TBitBtn*>(&m_button)) {
                 m_widget->setIcon(IconOf(*bitButton->Glyph()));
-                m_widget->setLayoutDirection(bitButton->Layout() == blGlyphRight
-                                                 ? Qt::RightToLeft
-                                                 : Qt::LeftToRight);
+                m_widget->setLayoutDirection(bitButton->Layout() == blGlyphRight ? Qt::RightToLeft
+                                                                                 : Qt::LeftToRight);
             }
             break;
         default:

@@ -53,9 +53,9 @@ protected:
         case Property::Checked: {
             m_widget->clear();
             for (int i = 0; i < m_listBox.Items()->Count(); ++i) {
-                auto* item = new QListWidgetItem(ToQString(m_listBox.Items()->Strings(i)), m_widget);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                               Qt::ItemIsUserCheckable);
+                auto* item =
+                    new QListWidgetItem(ToQString(m_listBox.Items()->Strings(i)), m_widget);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 item->setCheckState(m_listBox.Checked(i) ? Qt::Checked : Qt::Unchecked);
             }
             m_widget->setCurrentRow(m_listBox.ItemIndex());

@@ -63,7 +63,7 @@ protected:
             m_widget->setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
             break;
         case Property::Alignment:
-            m_widget->setAlignment(m_edit.Alignment() == taCenter ? Qt::AlignHCenter
+            m_widget->setAlignment(m_edit.Alignment() == taCenter         ? Qt::AlignHCenter
                                    : m_edit.Alignment() == taRightJustify ? Qt::AlignRight
                                                                           : Qt::AlignLeft);
             break;
@@ -150,9 +150,8 @@ protected:
                                                           : Qt::ScrollBarAlwaysOff);
             m_widget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
                                                               : Qt::ScrollBarAlwaysOff);
-            m_widget->setLineWrapMode(m_memo.WordWrap() && !horizontal
-                                          ? QPlainTextEdit::WidgetWidth
-                                          : QPlainTextEdit::NoWrap);
+            m_widget->setLineWrapMode(m_memo.WordWrap() && !horizontal ? QPlainTextEdit::WidgetWidth
+                                                                       : QPlainTextEdit::NoWrap);
             break;
         }
         default:

@@ -60,7 +60,8 @@ public:
         if (m_form.FormStyle() == fsMDIForm) {
             for (TForm* form : Application->Screen()->FormList()) {
                 if (form->MDIFrame() == &m_form) {
-                    if (auto* child = dynamic_cast<FormPeer*>(Of(form)); child && child->m_embedded) {
+                    if (auto* child = dynamic_cast<FormPeer*>(Of(form));
+                        child && child->m_embedded) {
                         child->PropertyChanged(Property::Bounds);
                     }
                 }
@@ -106,8 +107,7 @@ protected:
                 const TRect free = frame->AlignRemainder();
                 window->setGeometry(free.Left, free.Top, free.Width(), free.Height());
             } else {
-                window->setGeometry(m_form.Left(), m_form.Top(), m_form.Width(),
-                                    m_form.Height());
+                window->setGeometry(m_form.Left(), m_form.Top(), m_form.Width(), m_form.Height());
             }
         } else if (!window->isMaximized()) {
             window->move(m_form.Left(), m_form.Top());
@@ -152,8 +152,7 @@ protected:
                     TForm& form = m_form;
                     Deliver([&] {
                         Application->Guard([&] {
-                            form.SetBounds(position.x(), position.y(), form.Width(),
-                                           form.Height());
+                            form.SetBounds(position.x(), position.y(), form.Width(), form.Height());
                         });
                     });
                 }

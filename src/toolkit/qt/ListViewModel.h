@@ -6,7 +6,6 @@
 // so that it can tell the view which rows came and went.
 
 #include <QAbstractTableModel>
-
 #include <functional>
 
 class TListView;

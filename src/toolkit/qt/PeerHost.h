@@ -11,13 +11,14 @@
 
 #include <QObject>
 #include <QPointer>
-
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace toolkit::qt {
 
-class PeerHost {
+// Shared by the peers, which may outlive the installation that made it.
+class PeerHost : public std::enable_shared_from_this<PeerHost> {
 public:
     PeerHost() = default;
     PeerHost(const PeerHost&) = delete;

@@ -9,7 +9,6 @@
 #include "toolkit/qt/PeerHost.h"
 
 #include <QTimer>
-
 #include <atomic>
 
 class QAbstractEventDispatcher;

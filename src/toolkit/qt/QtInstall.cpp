@@ -13,10 +13,11 @@
 namespace toolkit::qt {
 
 struct QtInstallation::Parts {
-    PeerHost host;
-    QtPeerFactory factory{host};
+    // Peers of forms that outlive the installation keep the host alive.
+    std::shared_ptr<PeerHost> host = std::make_shared<PeerHost>();
+    QtPeerFactory factory{*host};
     QtPrompter prompter;
-    QtEventPump pump{host};
+    QtEventPump pump{*host};
     QtClipboard clipboard;
 };
 

@@ -78,10 +78,9 @@ int AnswerWithoutButton(BoxButtons buttons) {
 } // namespace
 
 int QtPrompter::ShowBox(const BoxRequest& request) {
-    QPointer<QMessageBox> box = new QMessageBox(ToQtIcon(request.icon), ToQString(request.caption),
-                                                ToQString(request.text),
-                                                ToQtButtons(request.buttons),
-                                                OwnerWindow(request.owner));
+    QPointer<QMessageBox> box =
+        new QMessageBox(ToQtIcon(request.icon), ToQString(request.caption), ToQString(request.text),
+                        ToQtButtons(request.buttons), OwnerWindow(request.owner));
     box->setTextFormat(Qt::PlainText);
     if (request.buttons == BoxButtons::YesNo) {
         box->setEscapeButton(QMessageBox::No);
@@ -154,6 +153,7 @@ std::optional<std::string> QtPrompter::ExecuteFileDialog(const FileDialogRequest
     return chosen;
 }
 
-void QtPrompter::ModalFormShown(TForm&) {}
+void QtPrompter::ModalFormShown(TForm&) {
+}
 
 } // namespace toolkit::qt

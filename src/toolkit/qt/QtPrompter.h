@@ -7,7 +7,6 @@
 #include "toolkit/Prompter.h"
 
 #include <QStringList>
-
 #include <string>
 
 namespace toolkit::qt {

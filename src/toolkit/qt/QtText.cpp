@@ -4,7 +4,6 @@
 #include "toolkit/Control.h"
 
 #include <QFontDatabase>
-
 #include <cmath>
 #include <cstring>
 
@@ -43,7 +42,8 @@ QFont ToQFont(const TFont& font) {
     // A negative height is the character height, a positive one the cell height, which holds
     // the internal leading too (about a fifth of it).
     const int height = font.Height();
-    const int pixels = height < 0 ? -height : std::max(1, static_cast<int>(std::lround(height * 0.8)));
+    const int pixels =
+        height < 0 ? -height : std::max(1, static_cast<int>(std::lround(height * 0.8)));
     result.setPixelSize(std::max(1, pixels));
     const TFontStyles style = font.Style();
     result.setBold((style & fsBold) != 0);

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -132,8 +132,7 @@ private:
 
 class BevelPeer final : public WidgetPeer {
 public:
-    BevelPeer(PeerHost& host, TBevel& bevel)
-        : WidgetPeer(host, bevel, new QFrame), m_bevel(bevel) {
+    BevelPeer(PeerHost& host, TBevel& bevel) : WidgetPeer(host, bevel, new QFrame), m_bevel(bevel) {
         Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 #include <array>
 
 namespace toolkit::qt {
@@ -26,8 +25,9 @@ private:
 };
 
 WidgetPeer::WidgetPeer(PeerHost& host, TControl& control, QWidget* widget)
-    : m_host(host), m_control(control), m_widget(widget),
-      m_receiver(std::make_unique<QObject>()), m_filter(std::make_unique<InputFilter>(*this)) {}
+    : m_host(host), m_control(control), m_hostOwner(host.shared_from_this()), m_widget(widget),
+      m_receiver(std::make_unique<QObject>()), m_filter(std::make_unique<InputFilter>(*this)) {
+}
 
 WidgetPeer::~WidgetPeer() {
     *m_alive = false;
@@ -56,13 +56,13 @@ void WidgetPeer::Attach() {
     Watch(m_widget);
     // Visible comes last, so that a widget appears with its whole state; Focus after it.
     static constexpr std::array kAll = {
-        Property::Style,        Property::Bounds,    Property::Enabled,   Property::Caption,
-        Property::Color,        Property::Font,      Property::Hint,      Property::Cursor,
-        Property::ReadOnly,     Property::PasswordChar, Property::MaxLength, Property::Alignment,
-        Property::Columns,      Property::Items,     Property::ItemIndex, Property::Checked,
-        Property::Picture,      Property::Stretch,   Property::AlphaBlend, Property::WindowState,
-        Property::Format,       Property::DateTime,  Property::Scroll,    Property::Selection,
-        Property::Default,      Property::Visible,   Property::Focus};
+        Property::Style,    Property::Bounds,       Property::Enabled,    Property::Caption,
+        Property::Color,    Property::Font,         Property::Hint,       Property::Cursor,
+        Property::ReadOnly, Property::PasswordChar, Property::MaxLength,  Property::Alignment,
+        Property::Columns,  Property::Items,        Property::ItemIndex,  Property::Checked,
+        Property::Picture,  Property::Stretch,      Property::AlphaBlend, Property::WindowState,
+        Property::Format,   Property::DateTime,     Property::Scroll,     Property::Selection,
+        Property::Default,  Property::Visible,      Property::Focus};
     ApplyingScope applying(*this);
     for (Property property : kAll) {
         Apply(property);
@@ -137,8 +137,7 @@ void WidgetPeer::Apply(Property property) {
 }
 
 void WidgetPeer::ApplyGeometry() {
-    m_widget->setGeometry(m_control.Left(), m_control.Top(), m_control.Width(),
-                          m_control.Height());
+    m_widget->setGeometry(m_control.Left(), m_control.Top(), m_control.Width(), m_control.Height());
 }
 
 void WidgetPeer::ApplyColor() {

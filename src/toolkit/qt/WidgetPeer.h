@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -97,6 +96,7 @@ protected:
     TControl& m_control;
 
 private:
+    std::shared_ptr<PeerHost> m_hostOwner;
     class InputFilter;
     bool FilterKey(QObject* watched, QKeyEvent* event);
     bool FilterMouse(QObject* watched, QEvent* event);

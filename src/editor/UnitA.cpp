@@ -1,0 +1,211 @@
+#include "editor/UnitA.h"
+
+#include "browser/mainUnit.h"
+#include "editor/dy96.h"
+#include "login/ControlPlacement.h"
+#include "login/Login.h"
+#include "platform/CodePage.h"
+
+TFormA* FormA = nullptr;
+
+namespace {
+
+using login::Place;
+
+TMenuItem* AddItem(TFormA* form, TMenuItem* parent, const char* name, const std::string& caption) {
+    auto* item = new TMenuItem(form);
+    item->SetName(name);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+}
+
+} // namespace
+
+TFormA::TFormA(TComponent* owner) : TForm(owner) {
+    SetName("FormA");
+    SetBounds(300, 75, 677, 674);
+    SetCaption("Insert/Modify");
+    SetPosition(poScreenCenter);
+    SetColor(clBtnFace);
+    Font()->SetName("MS Sans Serif");
+    Font()->SetHeight(-12);
+    SetFormStyle(fsMDIForm);
+    // Fully transparent until the main window first opens it for a record.
+    SetAlphaBlend(true);
+    SetAlphaBlendValue(0);
+
+    BuildMenus();
+    BuildBottomPanel();
+
+    Timer2 = new TTimer(this);
+    Timer2->SetName("Timer2");
+    Timer2->SetInterval(1);
+    Timer2->OnTimer = toolkit::Handler(this, &TFormA::Timer2Timer);
+    Timer1 = new TTimer(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(1);
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->SetName("OpenDialog1");
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetName("SaveDialog1");
+
+    OnShow = toolkit::Handler(this, &TFormA::FormShow);
+    OnHide = toolkit::Handler(this, &TFormA::FormHide);
+    OnCloseQuery = toolkit::Handler(this, &TFormA::FormCloseQuery);
+    DoCreate();
+}
+
+void TFormA::BuildMenus() {
+    using platform::ProgramText;
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    PopupMenu1->SetAutoHotkeys(false);
+    TMenuItem* root = PopupMenu1->Items();
+    N1 = AddItem(this, root, "N1", ProgramText("输出校对稿"));
+    N5 = AddItem(this, root, "N5", ProgramText("打印审批笺"));
+    N2 = AddItem(this, root, "N2", ProgramText("制作公文"));
+    N3 = AddItem(this, root, "N3", ProgramText("打印呈批表"));
+    N4 = AddItem(this, root, "N4", ProgramText("打印记录表"));
+    N6 = AddItem(this, root, "N6", ProgramText("提交数据库-->"));
+    N2->SetVisible(false);
+    N3->SetVisible(false);
+    N4->SetVisible(false);
+}
+
+void TFormA::BuildBottomPanel() {
+    Panel3 = new TPanel(this);
+    Panel3->SetName("Panel3");
+    Panel3->SetParent(this);
+    Panel3->SetHeight(113);
+    Panel3->SetAlign(alBottom);
+    Panel3->SetBevelInner(bvLowered);
+
+    Label1 = Place<TLabel>(this, Panel3, "Label1", 8, 8, 0, 0);
+    Label1->SetCaption("Tips    ");
+    Label1->Font()->SetStyle(fsBold);
+
+    ComboBox1 = Place<TComboBox>(this, Panel3, "ComboBox1", 8, 32, 281, 21);
+    ComboBox1->SetAutoComplete(false);
+    ComboBox2 = Place<TComboBox>(this, Panel3, "ComboBox2", 8, 32, 257, 21);
+    ComboBox2->SetAutoComplete(false);
+    btnLoadfile = Place<TButton>(this, Panel3, "btnLoadfile", 264, 31, 25, 21);
+    btnLoadfile->SetCaption("...");
+    Edit1 = Place<TEdit>(this, Panel3, "Edit1", 8, 32, 281, 21);
+    Memo1 = Place<TMemo>(this, Panel3, "Memo1", 8, 32, 281, 73);
+    Memo1->SetScrollBars(ssVertical);
+    DateTimePicker1 = Place<TDateTimePicker>(this, Panel3, "DateTimePicker1", 8, 32, 281, 21);
+    DateTimePicker1->SetKind(dtkTime);
+    Button1 = Place<TButton>(this, Panel3, "Button1", 304, 32, 75, 22);
+    Button1->SetCaption("Add");
+
+    Button2 = GlyphButton("Button2", {24, 32, 121, 89}, "Save", true);
+    Button3 = GlyphButton("Button3", {144, 32, 241, 89}, "Output", false);
+    sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", false);
+    sysbtn->SetLayout(blGlyphRight);
+    Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", true);
+    BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"), true);
+    Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", false);
+    Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
+
+    nouse = Place<TMemo>(this, Panel3, "nouse", 464, 24, 97, 73);
+    nouse->SetText("nouse");
+
+    for (TControl* hidden : std::initializer_list<TControl*>{
+             ComboBox1, ComboBox2, btnLoadfile, Edit1, Memo1, DateTimePicker1, Button1, Button2,
+             Button3, sysbtn, Button4, BitBtn2, nouse}) {
+        hidden->Hide();
+    }
+}
+
+TBitBtn* TFormA::GlyphButton(const char* name, TRect bounds, const std::string& caption,
+                             bool isDefault) {
+    auto* button = Place<TBitBtn>(this, Panel3, name, bounds.Left, bounds.Top, bounds.Width(),
+                                  bounds.Height());
+    button->SetCaption(caption);
+    button->SetDefault(isDefault);
+    return button;
+}
+
+void TFormA::Timer2Timer(TObject*) {
+    Timer2->SetEnabled(false);
+    Hide();
+    if (LoginForm != nullptr) {
+        LoginForm->Show();
+    }
+}
+
+void TFormA::FormShow(TObject*) {
+    if (mainForm == nullptr || mainForm->EditorMode < 1) {
+        return;
+    }
+    BitBtn2->Hide();
+    N6->Clear();
+    mainForm->SetEnabled(false);
+    sysbtn->Hide();
+    ComboBox2->Hide();
+    btnLoadfile->Hide();
+    HideWizardInputs();
+}
+
+void TFormA::FormHide(TObject*) {
+    EnableMainWindow();
+    N2->SetVisible(false);
+    N3->SetVisible(false);
+    N4->SetVisible(false);
+    N5->SetVisible(false);
+    sysbtn->Hide();
+    HideWizardInputs();
+    FreeCanvasControls();
+}
+
+void TFormA::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = false;
+    Hide();
+    EnableMainWindow();
+    ResetSearchButton();
+}
+
+void TFormA::Button6Click(TObject*) {
+    ResetSearchButton();
+    Hide();
+}
+
+void TFormA::EnableMainWindow() {
+    if (mainForm != nullptr) {
+        mainForm->SetEnabled(true);
+    }
+}
+
+void TFormA::ResetSearchButton() {
+    if (mainForm != nullptr && mainForm->EditorMode == emSearch) {
+        mainForm->seabtn->SetCaption("Search");
+        mainForm->seabtn->Font()->SetColor(clWindowText);
+    }
+}
+
+void TFormA::HideWizardInputs() {
+    ComboBox1->Hide();
+    ComboBox1->Items()->Clear();
+    ComboBox1->SetText("");
+    Memo1->Hide();
+    Memo1->SetText("");
+    Edit1->Hide();
+    Edit1->SetText("");
+    DateTimePicker1->Hide();
+}
+
+void TFormA::FreeCanvasControls() {
+    for (int i = dy96Form->ControlCount() - 1; i >= 0; --i) {
+        TControl* control = dy96Form->Controls(i);
+        if (dynamic_cast<TCustomEdit*>(control) != nullptr ||
+            dynamic_cast<TLabel*>(control) != nullptr ||
+            dynamic_cast<TComboBox*>(control) != nullptr ||
+            dynamic_cast<TButton*>(control) != nullptr ||
+            dynamic_cast<TDateTimePicker*>(control) != nullptr ||
+            dynamic_cast<TImage*>(control) != nullptr) {
+            delete control;
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#include "editor/dy96.h"
+
+Tdy96Form* dy96Form = nullptr;
+
+Tdy96Form::Tdy96Form(TComponent* owner) : TForm(owner) {
+    SetName("dy96Form");
+    SetBounds(492, 241, 519, 299);
+    SetCaption("Quarndex Vantrel");
+    SetColor(clWindow);
+    Font()->SetName("MS Sans Serif");
+    Font()->SetHeight(-12);
+    SetFormStyle(fsMDIChild);
+    SetWindowState(wsMaximized);
+    OnMouseDown = toolkit::Handler(this, &Tdy96Form::FormMouseDown);
+    // A child of the record window, shown inside it from the start.
+    Show();
+    DoCreate();
+}
+
+void Tdy96Form::FormMouseDown(TObject*, TMouseButton, int, int) {
+}
