@@ -1,0 +1,414 @@
+// Opening a register: its title, its field definitions into the open-register state and the
+// list's columns, its records table, and its rows under the last-N filters, on either backend.
+
+#include "browser/MainTexts.h"
+#include "browser/RegisterSql.h"
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "platform/DateTime.h"
+#include "platform/Errors.h"
+#include "platform/IntegerText.h"
+#include "store/Bridge.h"
+#include "store/HexText.h"
+#include "store/SQLiteDatabase.h"
+#include "store/StoredDateTime.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+using store::Dialect;
+
+constexpr int kDefaultColumnWidth = 120;
+
+// The list neither repaints nor tells its peer anything until the load has ended, on every path.
+class ListUpdateLock {
+public:
+    explicit ListUpdateLock(TListView& list) : m_list(list) {
+        m_list.Items()->BeginUpdate();
+        m_list.Columns()->BeginUpdate();
+    }
+    ~ListUpdateLock() {
+        m_list.Columns()->EndUpdate();
+        m_list.Items()->EndUpdate();
+    }
+    ListUpdateLock(const ListUpdateLock&) = delete;
+    ListUpdateLock& operator=(const ListUpdateLock&) = delete;
+
+private:
+    TListView& m_list;
+};
+
+// One definition row as read from either backend; a column without a value is empty.
+struct FieldDefinition {
+    std::optional<std::string> itemName;
+    std::optional<std::string> tips;
+    std::optional<std::string> defaultValue;
+    std::optional<std::string> model;
+    std::optional<std::string> format;
+    std::optional<std::string> width;
+};
+
+// What a definition row without a name or kind inherits from the field handled before it.
+struct DefinitionCarry {
+    std::string itemName;
+    int model = fmText;
+};
+
+// The row limit of the last-N-records filter. The box takes only digits from the keyboard, but
+// the login puts a stored value into it, and that text goes into the statement: anything but
+// digits is refused with the conversion error instead of reaching the database.
+std::string RowLimitText(const std::string& text) {
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) {
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    }
+    return text;
+}
+
+} // namespace
+
+class RegisterLoader {
+public:
+    RegisterLoader(TmainForm& form, const std::string& tableName)
+        : m_form(form), m_table(tableName), m_bridge(LoginForm->IsMySQL),
+          m_dialect(m_bridge ? Dialect::Bridge : Dialect::Local) {}
+
+    void Run(TSQLiteDatabase& db);
+
+private:
+    bool RegisterExists(TSQLiteDatabase& db);
+    void ResetSearchState();
+    bool RecordLastRegister(TSQLiteDatabase& db);
+    bool ReadTitle(TSQLiteDatabase& db);
+    bool ReadBridgeDefinitions();
+    void ReadLocalDefinitions(TSQLiteDatabase& db);
+    void ResizeFieldState(int count);
+    void ApplyDefinition(int field, const FieldDefinition& definition);
+    bool CreateRecordsTable(TSQLiteDatabase& db);
+    std::string RowQuery();
+    bool FillFromBridge(const std::string& sql);
+    void FillLocal(TSQLiteDatabase& db, const std::string& sql);
+    TListItem* AddRow();
+
+    // A bridge request; false after the network message when it failed.
+    bool Send(std::string_view action, std::string_view dbtable, const std::string& sql,
+              std::string& reply);
+    void ShowNetworkError();
+
+    TmainForm& m_form;
+    const std::string& m_table;
+    const bool m_bridge;
+    const Dialect m_dialect;
+    DefinitionCarry m_carry;
+    int m_dateField = 0; // 1-based; 0 when the register has no date field
+};
+
+void TmainForm::OpenTROV(const std::string& TN) {
+    ListUpdateLock lock(*ListView1);
+    ListView1->Columns()->Clear();
+    TListColumn* number = ListView1->Columns()->Add();
+    number->SetCaption("No.");
+    number->SetWidth(50);
+    CheckBox1->SetEnabled(false);
+    N20->SetChecked(false);
+    N20->SetCaption(std::string(browser::kTickAllCaption));
+
+    TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
+    // TN may be CurTable itself, which the loader empties when the register is gone.
+    const std::string tableName = TN;
+    RegisterLoader(*this, tableName).Run(db);
+}
+
+void RegisterLoader::Run(TSQLiteDatabase& db) {
+    if (!RegisterExists(db)) {
+        return;
+    }
+    ResetSearchState();
+    if (!RecordLastRegister(db) || !ReadTitle(db)) {
+        return;
+    }
+    if (m_bridge) {
+        if (!ReadBridgeDefinitions()) {
+            return;
+        }
+    } else {
+        ReadLocalDefinitions(db);
+    }
+    if (!CreateRecordsTable(db)) {
+        return;
+    }
+    const std::string sql = RowQuery();
+    if (m_bridge) {
+        if (!FillFromBridge(sql)) {
+            return;
+        }
+    } else {
+        FillLocal(db, sql);
+    }
+    TListView& list = *m_form.ListView1;
+    if (list.Items()->Count() > 0) {
+        TListItem* newest = list.Items()->Item(list.Items()->Count() - 1);
+        list.SetSelected(newest);
+        newest->MakeVisible();
+    }
+}
+
+bool RegisterLoader::Send(std::string_view action, std::string_view dbtable, const std::string& sql,
+                          std::string& reply) {
+    reply = BridgeExecSql(LoginForm->PhpSqlUrl, action, dbtable, sql);
+    if (reply == store::kBridgeFailed) {
+        ShowNetworkError();
+        return false;
+    }
+    return true;
+}
+
+void RegisterLoader::ShowNetworkError() {
+    MessageBox(&m_form, std::string(browser::kNetworkErrorText),
+               std::string(browser::kNetworkErrorCaption), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool RegisterLoader::RegisterExists(TSQLiteDatabase& db) {
+    if (m_bridge) {
+        std::string reply;
+        // What the reply holds does not matter, only that the bridge answered with a document.
+        return Send(actQuery, m_table, browser::RegisterExistsSql(m_table), reply) &&
+               m_form.XMLDocument1.Load(reply);
+    }
+    if (!SqliteTableExists(db, m_table)) {
+        m_form.CurTable.clear();
+        return false;
+    }
+    return true;
+}
+
+void RegisterLoader::ResetSearchState() {
+    m_form.seabtn->SetCaption(std::string(browser::kSearchCaption));
+    m_form.seabtn->Font()->SetColor(clWindowText);
+    m_form.ComboBox1->Items()->Clear();
+    m_form.ComboBox1->SetText(std::string(browser::kQuickSearchPrompt));
+    m_form.ComboBox1->Font()->SetColor(clGrayText);
+    m_form.Edit3->SetVisible(true);
+    m_form.DateTimePicker1->SetVisible(false);
+}
+
+bool RegisterLoader::RecordLastRegister(TSQLiteDatabase& db) {
+    const std::string sql =
+        browser::UpdateLastRegisterSql(StrToHexStr(LoginForm->CurUser), m_table);
+    if (m_bridge) {
+        std::string reply;
+        return Send(actExec, store::kUserTable, sql, reply);
+    }
+    SqliteExecStatement(db, sql);
+    return true;
+}
+
+bool RegisterLoader::ReadTitle(TSQLiteDatabase& db) {
+    const std::string sql = browser::SelectRegisterTitleSql(m_dialect, m_table);
+    if (m_bridge) {
+        std::string reply;
+        if (!Send(actQuery, store::kIndexTable, sql, reply)) {
+            return false;
+        }
+        BridgeQueryReply& document = m_form.XMLDocument1;
+        if (!document.Load(reply)) {
+            ShowMessage("ErrCode:0402");
+            return false;
+        }
+        if (document.RowCount() > 0) {
+            if (document.HasValue(0, 0)) {
+                m_form.Label1->SetCaption(HexStrToStr(document.Value(0, 0)));
+            }
+            if (document.HasValue(0, 1)) {
+                m_form.TemplatePath = HexStrToStr(document.Value(0, 1));
+            }
+        }
+        return true;
+    }
+    TSQLiteTable index = SqliteQueryTable(db, sql);
+    if (SqliteTableRowCount(index) > 0) {
+        m_form.Label1->SetCaption(
+            HexStrToStr(SqliteFieldAsString(index, SqliteFieldIndex(index, "PN"))));
+        m_form.TemplatePath =
+            HexStrToStr(SqliteFieldAsString(index, SqliteFieldIndex(index, "MB")));
+    }
+    return true;
+}
+
+void RegisterLoader::ResizeFieldState(int count) {
+    m_form.FieldCount = count;
+    const auto size = static_cast<std::size_t>(count);
+    m_form.FieldModels.assign(size, 0);
+    m_form.FieldNames.assign(size, std::string());
+    m_form.FieldFormats.assign(size, std::string());
+    m_form.FieldTips.assign(size, std::string());
+    m_form.FieldDefaults.assign(size, std::string());
+}
+
+bool RegisterLoader::ReadBridgeDefinitions() {
+    std::string reply;
+    if (!Send(actQuery, m_table, store::SelectFieldDefsSql(Dialect::Bridge, m_table), reply)) {
+        return false;
+    }
+    BridgeQueryReply& document = m_form.XMLDocument1;
+    if (!document.Load(reply)) {
+        ShowMessage("ErrCode:0403");
+        return false;
+    }
+    ResizeFieldState(static_cast<int>(document.RowCount()));
+    auto column = [&document](std::size_t row, std::size_t col) -> std::optional<std::string> {
+        if (!document.HasValue(row, col)) {
+            return std::nullopt;
+        }
+        return document.Value(row, col);
+    };
+    constexpr std::size_t kNoIdColumn = 6;
+    for (int field = 1; field <= m_form.FieldCount; ++field) {
+        const std::string fieldText = std::to_string(field);
+        for (std::size_t row = 0; row < document.RowCount(); ++row) {
+            if (document.ValueOrEmpty(row, kNoIdColumn) != fieldText) {
+                continue;
+            }
+            ApplyDefinition(field, FieldDefinition{column(row, 0), column(row, 1), column(row, 2),
+                                                   column(row, 3), column(row, 4), column(row, 5)});
+        }
+    }
+    return true;
+}
+
+void RegisterLoader::ReadLocalDefinitions(TSQLiteDatabase& db) {
+    const TSQLiteTable all =
+        SqliteQueryTable(db, store::SelectFieldDefsSql(Dialect::Local, m_table));
+    ResizeFieldState(SqliteTableRowCount(all));
+    for (int field = 1; field <= m_form.FieldCount; ++field) {
+        const TSQLiteTable row = SqliteQueryTable(db, store::SelectFieldDefSql(m_table, field));
+        auto column = [&row](const char* name) -> std::optional<std::string> {
+            return SqliteFieldAsString(row, SqliteFieldIndex(row, name));
+        };
+        ApplyDefinition(field, FieldDefinition{column("ItemName"), column("ShowTips"),
+                                               column("DefaultValue"), column("Model"),
+                                               column("Format"), column("Width")});
+    }
+}
+
+void RegisterLoader::ApplyDefinition(int field, const FieldDefinition& definition) {
+    if (definition.itemName) {
+        m_carry.itemName = *definition.itemName;
+    }
+    const int width = definition.width ? StrToIntDef(*definition.width, kDefaultColumnWidth)
+                                       : kDefaultColumnWidth;
+    TListColumns& columns = *m_form.ListView1->Columns();
+    columns.Add();
+    // The field's column is found by position; definition rows that skip or repeat a position
+    // shift the columns, and a position past the last column is the list's index error.
+    if (field >= columns.Count()) {
+        throw EStringListError("List index out of bounds (" + std::to_string(field) + ")");
+    }
+    TListColumn* fieldColumn = columns.Items(field);
+    const std::string caption = HexStrToStr(m_carry.itemName);
+    fieldColumn->SetCaption(caption);
+    fieldColumn->SetWidth(width);
+
+    if (definition.model) {
+        m_carry.model = StrToInt(*definition.model);
+    }
+    if (m_carry.model == fmDate && m_dateField == 0) {
+        m_dateField = field;
+        m_form.CheckBox1->SetEnabled(true);
+    }
+    const auto index = static_cast<std::size_t>(field - 1);
+    m_form.FieldModels[index] = m_carry.model;
+    m_form.FieldNames[index] = m_carry.itemName;
+    if (definition.format) {
+        m_form.FieldFormats[index] = HexStrToStr(*definition.format);
+    }
+    if (definition.tips) {
+        m_form.FieldTips[index] = HexStrToStr(*definition.tips);
+    }
+    if (definition.defaultValue) {
+        m_form.FieldDefaults[index] = HexStrToStr(*definition.defaultValue);
+    }
+    m_form.ComboBox1->Items()->Add(caption);
+}
+
+bool RegisterLoader::CreateRecordsTable(TSQLiteDatabase& db) {
+    const std::string sql = store::CreateRecordsTableSql(m_dialect, m_table, m_form.FieldNames);
+    if (m_bridge) {
+        std::string reply;
+        return Send(actExec, store::RecordsTableName(m_table), sql, reply);
+    }
+    if (!SqliteTableExists(db, store::RecordsTableName(m_table))) {
+        SqliteExecStatement(db, sql);
+    }
+    return true;
+}
+
+std::string RegisterLoader::RowQuery() {
+    browser::RowFilter filter;
+    if (m_form.CheckBox1->Checked() && m_dateField > 0) {
+        const int days = StrToInt(m_form.Edit2->Text());
+        filter.dateFieldName = m_form.FieldNames[static_cast<std::size_t>(m_dateField - 1)];
+        filter.cutOff = FormatDateTime("yyyyMMdd", Date() - days);
+    }
+    if (m_form.CheckBox4->Checked()) {
+        filter.limit = RowLimitText(m_form.Edit1->Text());
+    }
+    return browser::SelectRecordsSql(m_dialect, m_table, m_form.FieldNames, filter);
+}
+
+TListItem* RegisterLoader::AddRow() {
+    TListItems& items = *m_form.ListView1->Items();
+    TListItem* item = items.Add();
+    item->SetCaption(std::to_string(items.Count()));
+    return item;
+}
+
+bool RegisterLoader::FillFromBridge(const std::string& sql) {
+    std::string reply;
+    if (!Send(actQuery, store::RecordsTableName(m_table), sql, reply)) {
+        return false;
+    }
+    BridgeQueryReply& document = m_form.XMLDocument1;
+    if (!document.Load(reply)) {
+        ShowMessage("ErrCode:0404");
+        return false;
+    }
+    m_form.ListView1->Items()->Clear();
+    const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
+    for (std::size_t row = document.RowCount(); row-- > 0;) {
+        TStrings& subItems = *AddRow()->SubItems();
+        for (std::size_t field = 0; field < fieldCount; ++field) {
+            subItems.Add(DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field],
+                                            document.ValueOrEmpty(row, field + 1)));
+        }
+        if (document.HasValue(row, 0)) {
+            subItems.Add(IntToStr(StrToInt(document.Value(row, 0))));
+        }
+    }
+    return true;
+}
+
+void RegisterLoader::FillLocal(TSQLiteDatabase& db, const std::string& sql) {
+    TSQLiteTable rows = SqliteQueryTable(db, sql);
+    const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
+    std::vector<int> columns(fieldCount);
+    for (std::size_t field = 0; field < fieldCount; ++field) {
+        columns[field] = SqliteFieldIndex(rows, store::FieldColumnName(m_form.FieldNames[field]));
+    }
+    const int idColumn = SqliteFieldIndex(rows, "ID");
+    SqliteTableLast(rows);
+    m_form.ListView1->Items()->Clear();
+    for (int remaining = SqliteTableRowCount(rows); remaining > 0; --remaining) {
+        TStrings& subItems = *AddRow()->SubItems();
+        for (std::size_t field = 0; field < fieldCount; ++field) {
+            subItems.Add(DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field],
+                                            SqliteFieldAsString(rows, columns[field])));
+        }
+        subItems.Add(IntToStr(SqliteFieldAsInteger(rows, idColumn)));
+        SqliteTablePrevious(rows);
+    }
+}

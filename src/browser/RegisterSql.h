@@ -1,0 +1,37 @@
+#pragma once
+
+// The statements with which the main window opens a register, in the two dialects. The
+// creating and field-definition statements are those of store/Schema.h.
+
+#include "store/Schema.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace browser {
+
+// The bridge's test that a register's field-definition table answers.
+std::string RegisterExistsSql(std::string_view tableName);
+
+// Records tableName as the last register of the user (userHex in HexText form).
+std::string UpdateLastRegisterSql(std::string_view userHex, std::string_view tableName);
+
+// Display name and template of a register from the index table.
+std::string SelectRegisterTitleSql(store::Dialect dialect, std::string_view tableName);
+
+// The last-N filters of a row query: the date field's stored name and the cut-off date
+// ("yyyyMMdd") when the day filter applies, the row limit (decimal digits) when the record
+// filter applies.
+struct RowFilter {
+    std::optional<std::string> dateFieldName;
+    std::string cutOff;
+    std::optional<std::string> limit;
+};
+
+// The register's records, newest first. itemNames are the fields' stored names in field order.
+std::string SelectRecordsSql(store::Dialect dialect, std::string_view tableName,
+                             std::span<const std::string> itemNames, const RowFilter& filter);
+
+} // namespace browser

@@ -1,0 +1,152 @@
+#pragma once
+
+// The main window: the open register's title, the filter and quick-search row, the record list,
+// the command buttons and the status bar, and the open-register state every other window reads.
+
+#include "store/BridgeQueryReply.h"
+#include "toolkit/Toolkit.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the record window does when it is shown (EditorMode).
+inline constexpr int emInsert = 1;
+inline constexpr int emModify = 2;
+inline constexpr int emSearch = 3;
+inline constexpr int emScanEntry = 4;
+
+class TmainForm : public TForm {
+public:
+    // Builds the controls, menus and timers, then runs FormCreate (through the toolkit's
+    // creation guard).
+    explicit TmainForm(TComponent* owner);
+
+    // Top area.
+    TPanel* Panel1;
+    TLabel* Label1; // display name of the open register
+    TBitBtn* BitBtn2;
+    TComboBox* ComboBox1; // quick-search field
+    TEdit* Edit3;         // quick-search value
+    TDateTimePicker* DateTimePicker1;
+    TSpeedButton* SpeedButton1;
+    TCheckBox* CheckBox4; // last N records
+    TEdit* Edit1;
+    TCheckBox* CheckBox1; // records of the last N days
+    TEdit* Edit2;
+    TLabel* Label4; // web site
+    TBitBtn* sysbtn;
+
+    TListView* ListView1;
+
+    // Bottom area.
+    TPanel* Panel2;
+    TSpeedButton* newbtn;
+    TSpeedButton* edtbtn;
+    TSpeedButton* seabtn; // its caption is the search state
+    TSpeedButton* Button6;
+    TSpeedButton* bakbtn;
+    TStatusBar* StatusBar1;
+
+    // The list's right-click menu.
+    TPopupMenu* PopupMenu1;
+    TMenuItem* N20; // tick all
+    TMenuItem* N19;
+    TMenuItem* N1;
+    TMenuItem* N2;
+    TMenuItem* N3;
+    TMenuItem* N4;
+    // Tools.
+    TPopupMenu* PopupMenu2;
+    TMenuItem* N14;
+    TMenuItem* N5;
+    TMenuItem* N16;
+    TMenuItem* N18;
+    TMenuItem* N17;
+    TMenuItem* N8;
+    TMenuItem* N21;
+    TMenuItem* N9;
+    TMenuItem* N10;
+    TMenuItem* N11;
+    TMenuItem* N6;
+    TMenuItem* N7;
+    // Registers (filled by the login).
+    TPopupMenu* PopupMenu4;
+    // Import/export.
+    TPopupMenu* PopupMenu5;
+    TMenuItem* Execl1;
+    TMenuItem* Execl2;
+
+    TTimer* Timer1; // maximises once
+    TTimer* Timer2; // keeps the login window hidden after a login
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+    // Where this window parses bridge query replies.
+    BridgeQueryReply XMLDocument1;
+
+    std::int32_t LoginHideTicks = 0;
+
+    // The open register.
+    std::string DbPath;
+    std::string IniPath;
+    std::string TemplatePath;
+    std::string CurTable; // empty when no register is open
+    int FieldCount = 0;
+    int EditorMode = 0;
+    // Field i of the register at index i - 1. FieldNames hold ItemName as stored (HexText);
+    // the other texts are decoded.
+    std::vector<int> FieldModels;
+    std::vector<std::string> FieldNames;
+    std::vector<std::string> FieldFormats;
+    std::vector<std::string> FieldTips;
+    std::vector<std::string> FieldDefaults;
+
+    // Loads register TN into the open-register state and the list under the last-N filters.
+    void OpenTROV(const std::string& TN);
+
+    void FormCreate(TObject* Sender);
+    void newbtnClick(TObject* Sender);
+    void edtbtnClick(TObject* Sender);
+    void seabtnClick(TObject* Sender);
+    void bakbtnClick(TObject* Sender);
+    void Edit1KeyPress(TObject* Sender, char& Key);
+    void Edit1Change(TObject* Sender);
+    void Edit2Change(TObject* Sender);
+    void CheckBox4Click(TObject* Sender);
+    void N20Click(TObject* Sender);
+    void ListView1CustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State,
+                                 bool& DefaultDraw);
+    void sysbtnClick(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
+    void Button6Click(TObject* Sender);
+    void N21Click(TObject* Sender);
+    void N6Click(TObject* Sender);
+    void Label4Click(TObject* Sender);
+    void N7Click(TObject* Sender);
+    // The window's system command (minimise, maximise, close ...), command word as given.
+    void WMSysCommand(unsigned commandWord);
+    void FormResize(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+
+private:
+    void BuildControls();
+    void BuildPanel1();
+    void BuildPanel2();
+    void BuildMenus();
+    void ConnectHandlers();
+    // Panel 0 of the status bar shows `text` while the mouse moves over `control`.
+    void SetMoveHint(TControl& control, const std::string& text);
+
+    // The filter box's change: "0" for an empty box, then a reload when its check box is ticked.
+    void FilterEditChanged(TEdit& edit, const TCheckBox& checkBox);
+    // Hides and shows the record window again, opaque, in `mode`.
+    void ShowRecordWindow(int mode, bool hideFirst);
+    // Reloads the open register into the list, if one is open.
+    void Reload();
+};
+
+extern TmainForm* mainForm;
+
+// The system command word of a minimise request.
+inline constexpr unsigned SC_MINIMIZE = 0xF020;
