@@ -4,6 +4,7 @@
 // the login state that every other window reads through the global LoginForm.
 
 #include "store/BridgeQueryReply.h"
+#include "store/Schema.h"
 #include "toolkit/Toolkit.h"
 
 #include <string>
@@ -77,8 +78,15 @@ private:
     bool LookUpBridgeUser(std::string& storedDigest, std::string& lastTable);
     bool LookUpLocalUser(std::string& storedDigest, std::string& lastTable);
     void ReenableLogin();
-
-    std::string m_startupDbPath;
+    // Steps of the hand-over to the new main window; the register menu answers false after a
+    // handled bridge failure.
+    void HandOver(const std::string& lastTable);
+    bool FillRegisterMenu();
+    bool FillBridgeRegisterMenu();
+    void FillLocalRegisterMenu();
+    std::string RegisterListSql(store::Dialect dialect) const;
+    void ApplyListFilters();
+    void ShowToolsForUser();
 };
 
 extern TLoginForm* LoginForm;

@@ -1,7 +1,11 @@
 // The login: the user check against the chosen backend's user table, and the hand-over to a new
 // main window built for that user.
 
+#include "browser/mainUnit.h"
 #include "login/Login.h"
+#include "login/LoginTexts.h"
+#include "login/Options.h"
+#include "login/RegisterMenu.h"
 #include "login/UserTable.h"
 #include "store/Bridge.h"
 #include "store/HexText.h"
@@ -9,6 +13,9 @@
 #include "store/Schema.h"
 
 namespace {
+
+// A third command-line argument longer than this names the register to open.
+constexpr std::size_t kMinOpenedTableArgument = 20;
 
 void ShowNetworkError(const TWinControl* owner) {
     MessageBox(owner, "Could not access network location.", "Network error",
@@ -44,6 +51,131 @@ void TLoginForm::Button1Click(TObject* /*Sender*/) {
         ReenableLogin();
         return;
     }
+    HandOver(lastTable);
+}
+
+void TLoginForm::HandOver(const std::string& lastTable) {
+    mainForm = new TmainForm(this);
+    Hide();
+    try {
+        if (!FillRegisterMenu()) {
+            Show();
+            ReenableLogin();
+            return;
+        }
+        ApplyListFilters();
+        mainForm->StatusBar1->Panels()->Items(1)->SetText(
+            "Current user: " + CurUser + " / Database: " +
+            std::string(IsMySQL ? login::kBridgeBackendItem : login::kLocalBackendItem));
+        mainForm->CurTable = ArgTable.size() > kMinOpenedTableArgument ? ArgTable : lastTable;
+        TIniFile ini(login::OptionIniPath(DataDir));
+        ini.WriteString(login::kOptionSection, login::kLastUserKey, CurUser);
+        ini.WriteInteger(login::kOptionSection, login::kBackendKey, ComboBox1->ItemIndex());
+        if (!mainForm->CurTable.empty()) {
+            mainForm->OpenTROV(mainForm->CurTable);
+        }
+        mainForm->SetCaption("Quarndex Vantrel");
+        mainForm->Timer2->SetEnabled(true);
+        ShowToolsForUser();
+        mainForm->Show();
+    } catch (const toolkit::ProcessExit&) {
+        throw;
+    } catch (...) {
+        // The error goes on to the default error box; the login window comes back so that the
+        // program is not left running with no window to use.
+        Show();
+        ReenableLogin();
+        throw;
+    }
+}
+
+bool TLoginForm::FillRegisterMenu() {
+    if (IsMySQL) {
+        if (!FillBridgeRegisterMenu()) {
+            return false;
+        }
+    } else {
+        FillLocalRegisterMenu();
+    }
+    login::AddFixedRegisterItems(*mainForm);
+    return true;
+}
+
+std::string TLoginForm::RegisterListSql(store::Dialect dialect) const {
+    const bool all = CurUser == store::kAdministratorName;
+    const std::string table =
+        all ? std::string(store::kIndexTable) : store::RightsTableName(StrToHexStr(CurUser));
+    return dialect == store::Dialect::Bridge ? "SELECT `PN`,`TN` FROM " + table + ";"
+                                             : "SELECT * FROM " + table + ";";
+}
+
+bool TLoginForm::FillBridgeRegisterMenu() {
+    const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, store::kUserTable,
+                                            RegisterListSql(store::Dialect::Bridge));
+    if (reply == store::kBridgeFailed) {
+        ShowNetworkError(mainForm);
+        return false;
+    }
+    BridgeQueryReply& rows = mainForm->XMLDocument1;
+    if (!rows.Load(reply)) {
+        ShowMessage("ErrCode:0302");
+        return false;
+    }
+    try {
+        for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+            login::AddRegisterItem(*mainForm, rows.Value(row, 0), rows.Value(row, 1));
+        }
+    } catch (const Exception&) {
+        // A row that cannot become an item ends the register items.
+    }
+    return true;
+}
+
+void TLoginForm::FillLocalRegisterMenu() {
+    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
+    if (!SqliteTableExists(db, store::kIndexTable)) {
+        SqliteExecStatement(db, store::CreateIndexTableSql(store::Dialect::Local));
+    }
+    TSQLiteTable registers = SqliteQueryTable(db, RegisterListSql(store::Dialect::Local));
+    if (SqliteTableRowCount(registers) == 0) {
+        return;
+    }
+    const int displayColumn = SqliteFieldIndex(registers, "PN");
+    const int tableColumn = SqliteFieldIndex(registers, "TN");
+    for (; !registers.Eof(); SqliteTableNext(registers)) {
+        try {
+            login::AddRegisterItem(*mainForm, SqliteFieldAsString(registers, displayColumn),
+                                   SqliteFieldAsString(registers, tableColumn));
+        } catch (const EConvertError&) {
+            // A display name that does not decode: the register is left out.
+        } catch (const login::EComponentError&) {
+            // A table name that cannot name a menu item: the register is left out.
+        }
+    }
+}
+
+void TLoginForm::ApplyListFilters() {
+    const TIniFile ini(login::OptionIniPath(DataDir));
+    const login::ListFilters filters = login::ReadListFilters(ini);
+    mainForm->CheckBox4->SetChecked(filters.lastRecords);
+    mainForm->Edit1->SetText(filters.lastRecordsCount);
+    mainForm->CheckBox1->SetChecked(filters.lastDays);
+    mainForm->Edit2->SetText(filters.lastDaysCount);
+}
+
+void TLoginForm::ShowToolsForUser() {
+    mainForm->N5->SetVisible(false);
+    mainForm->N16->SetVisible(false);
+    if (IsMySQL) {
+        mainForm->N21->SetVisible(true);
+        mainForm->N9->SetVisible(false);
+        mainForm->N10->SetVisible(false);
+    } else {
+        mainForm->N21->SetVisible(false);
+    }
+    const bool administrator = CurUser == store::kAdministratorName;
+    mainForm->N5->SetVisible(administrator);
+    mainForm->N16->SetVisible(!administrator);
 }
 
 void TLoginForm::ReenableLogin() {

@@ -4,7 +4,9 @@
 // picks <temp>/drives/d/Quarndex. Helpers write option.ini, fill the local user table and build
 // the windows the way program start does.
 
+#include "browser/mainUnit.h"
 #include "kit/Environment.h"
+#include "kit/Input.h"
 #include "login/CommandLine.h"
 #include "login/Login.h"
 #include "login/MySQLConfig.h"
@@ -60,6 +62,7 @@ protected:
     ~LoginFixture() override {
         LoginForm = nullptr;
         MySQLConfigForm = nullptr;
+        mainForm = nullptr;
         login::SetParamStrings({});
     }
 
@@ -95,6 +98,26 @@ protected:
         }
         SqliteExecStatement(db, sql);
     }
+    // An index row (the register's field definitions are not made).
+    void AddLocalRegister(const std::string& tableName, const std::string& displayNameHex) const {
+        std::filesystem::create_directories(DataDir());
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
+        if (!SqliteTableExists(db, store::kIndexTable)) {
+            SqliteExecStatement(db, store::CreateIndexTableSql(store::Dialect::Local));
+        }
+        SqliteExecStatement(db, "INSERT INTO ZDatabase_index(TN,PN) VALUES (\"" + tableName +
+                                    "\",\"" + displayNameHex + "\");");
+    }
+    // A user's rights table with these (table name, display name as HexText) rows, in order.
+    void GrantLocal(const std::string& user,
+                    const std::vector<std::pair<std::string, std::string>>& registers) const {
+        const std::string userHex = StrToHexStr(user);
+        RunLocal(store::CreateRightsTableSql(store::Dialect::Local, userHex));
+        for (const auto& [tableName, displayNameHex] : registers) {
+            RunLocal(store::InsertRightSql(userHex, tableName, displayNameHex));
+        }
+    }
+
     // The stored User values of the local user table, in row order.
     std::vector<std::string> LocalStoredUsers() const {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
@@ -111,12 +134,26 @@ protected:
     TLoginForm& CreateLogin(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), "quarndex");
         login::SetParamStrings(std::move(arguments));
+        Application->CreateForm(mainForm);
+        m_startupMain = mainForm;
         Application->CreateForm(LoginForm);
         return *LoginForm;
     }
 
+    // Picks the user and types the password and Enter into the shown login window.
+    void LogIn(TLoginForm& login, const std::string& user, const std::string& password) {
+        login.Show();
+        login.ComboBox2->SetText(user);
+        login.Edit1->SetText("");
+        kit::Type(*login.Edit1, password + "\r");
+    }
+
+    // The main window made at start, which the login replaces in mainForm.
+    TmainForm* StartupMain() const { return m_startupMain; }
+
 private:
     sqlitetest::TempFolder m_root;
+    TmainForm* m_startupMain = nullptr;
     ScopedEnv m_drives;
     ScopedEnv m_dataHome;
 };
