@@ -52,14 +52,15 @@ private:
     std::optional<std::string> m_old;
 };
 
-class LoginFixture : public kit::ToolkitTest {
+// Base is the test's toolkit environment: kit::ToolkitTest, or the GUI tests' one with Qt peers.
+template <class Base> class LoginFixtureOf : public Base {
 protected:
-    LoginFixture()
+    LoginFixtureOf()
         : m_drives("QUARNDEX_DRIVES", (m_root.Path() / "drives").string()),
           m_dataHome("XDG_DATA_HOME", (m_root.Path() / "xdg").string()) {
         std::filesystem::create_directories(m_root.Path() / "drives" / "d");
     }
-    ~LoginFixture() override {
+    ~LoginFixtureOf() override {
         LoginForm = nullptr;
         MySQLConfigForm = nullptr;
         mainForm = nullptr;
@@ -157,6 +158,8 @@ private:
     ScopedEnv m_drives;
     ScopedEnv m_dataHome;
 };
+
+using LoginFixture = LoginFixtureOf<kit::ToolkitTest>;
 
 // The texts of the password caption.
 inline std::string HintCaption() {
