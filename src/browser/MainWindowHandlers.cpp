@@ -29,6 +29,12 @@ std::string AboutText() {
 
 void TmainForm::ConnectHandlers() {
     using toolkit::Handler;
+    newbtn->OnClick = Handler(this, &TmainForm::newbtnClick);
+    N1->OnClick = Handler(this, &TmainForm::newbtnClick);
+    edtbtn->OnClick = Handler(this, &TmainForm::edtbtnClick);
+    N2->OnClick = Handler(this, &TmainForm::edtbtnClick);
+    ListView1->OnDblClick = Handler(this, &TmainForm::edtbtnClick);
+    seabtn->OnClick = Handler(this, &TmainForm::seabtnClick);
     bakbtn->OnClick = Handler(this, &TmainForm::bakbtnClick);
     Edit1->OnKeyPress = Handler(this, &TmainForm::Edit1KeyPress);
     Edit2->OnKeyPress = Handler(this, &TmainForm::Edit1KeyPress);

@@ -1,0 +1,130 @@
+#pragma once
+
+// The main window on its own data folder with a logged-in user, on either backend: the windows
+// of program start (the record window first), the login state set as a login leaves it, and
+// registers built with the designer's fixture in the local file or through the real bridge.
+
+#include "bridge/BridgeServices.h"
+#include "editor/UnitA.h"
+#include "fixtures/RegisterFixture.h"
+#include "windows/LoginFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace windowstest {
+
+enum class Backend { Local, Bridge };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Local ? "Local" : "Bridge";
+}
+
+class MainWindowFixture : public LoginFixture {
+protected:
+    MainWindowFixture() {
+        Application->CreateForm(FormA);
+        CreateLogin();
+        LoginForm->CurUser = "Administrator";
+        main = mainForm;
+        main->Show();
+    }
+    ~MainWindowFixture() override { FormA = nullptr; }
+
+    // Switches the login state to the bridge of the test services; false (and the test is
+    // skipped by the caller) when they are not running.
+    bool UseBridge() {
+        const auto services = bridgetest::BridgeServices::FromEnvironment();
+        if (services.url.empty()) {
+            return false;
+        }
+        LoginForm->IsMySQL = true;
+        LoginForm->PhpSqlUrl = services.url;
+        m_sink = std::make_unique<fixtures::BridgeSink>(services.url);
+        m_sink->Exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge));
+        const std::string userHex = StrToHexStr(LoginForm->CurUser);
+        BridgeQueryReply users;
+        users.Load(BridgeExecSql(services.url, actQuery, store::kUserTable,
+                                 "SELECT `ID` FROM ZDatabase_User where User=\"" + userHex + "\""));
+        if (users.RowCount() == 0) {
+            m_sink->Exec(store::kUserTable, store::InsertUserSql(userHex, "digest"));
+        }
+        return true;
+    }
+
+    fixtures::Sink& Sink() {
+        if (!m_sink) {
+            m_sink = std::make_unique<fixtures::LocalSink>(main->DbPath);
+        }
+        return *m_sink;
+    }
+    bool Bridge() const { return LoginForm->IsMySQL; }
+
+    // A table name no other test (or earlier run against the same server) uses.
+    static std::string UniqueTable(const std::string& stem) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return stem + std::to_string(::getpid()) + "_" +
+               std::to_string(
+                   std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) %
+                   100000);
+    }
+
+    fixtures::Register MakeRegister(const std::string& stem, int fieldCount, int records) {
+        fixtures::Register reg =
+            fixtures::SampleRegister(UniqueTable(stem), "Register " + stem, fieldCount);
+        fixtures::CreateRegister(Sink(), reg);
+        fixtures::AddGeneratedRecords(Sink(), reg, records, Date());
+        return reg;
+    }
+
+    void Open(const std::string& table) {
+        main->CurTable = table;
+        main->OpenTROV(main->CurTable);
+    }
+
+    // Every list row: caption, then the sub-items.
+    std::vector<std::vector<std::string>> Rows() const {
+        std::vector<std::vector<std::string>> rows;
+        const TListItems& items = *main->ListView1->Items();
+        for (int i = 0; i < items.Count(); ++i) {
+            std::vector<std::string> row{items[i]->Caption()};
+            const auto& subItems = items[i]->SubItems()->Items();
+            row.insert(row.end(), subItems.begin(), subItems.end());
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+    // The record IDs of the list rows (the last sub-item), in list order.
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const auto& row : Rows()) {
+            ids.push_back(row.back());
+        }
+        return ids;
+    }
+    std::vector<std::string> ColumnCaptions() const {
+        std::vector<std::string> captions;
+        const TListColumns& columns = *main->ListView1->Columns();
+        for (int i = 0; i < columns.Count(); ++i) {
+            captions.push_back(columns.Items(i)->Caption());
+        }
+        return captions;
+    }
+
+    TmainForm* main = nullptr;
+
+private:
+    std::unique_ptr<fixtures::Sink> m_sink;
+};
+
+// IDs "first" .. "last" as decimal texts.
+inline std::vector<std::string> IdRange(int first, int last) {
+    std::vector<std::string> ids;
+    for (int id = first; id <= last; ++id) {
+        ids.push_back(std::to_string(id));
+    }
+    return ids;
+}
+
+} // namespace windowstest
