@@ -109,6 +109,18 @@ protected:
         SqliteExecStatement(db, "INSERT INTO ZDatabase_index(TN,PN) VALUES (\"" + tableName +
                                     "\",\"" + displayNameHex + "\");");
     }
+    // A register as the table designer leaves it: index row and a field-definition table with
+    // one text field.
+    void AddLocalRegisterWithField(const std::string& tableName, const std::string& displayName) {
+        AddLocalRegister(tableName, StrToHexStr(displayName));
+        RunLocal("CREATE TABLE " + tableName +
+                 " ([ID] INTEGER PRIMARY KEY,[ItemName] VARCHAR (255),[ShowTips] VARCHAR (255),"
+                 "[DefaultValue] VARCHAR (255),[Model] VARCHAR (255),[Format] VARCHAR (255),"
+                 "[Width] VARCHAR (255),[NoId] VARCHAR (255));");
+        RunLocal("INSERT INTO " + tableName +
+                 "(ItemName,ShowTips,DefaultValue,Model,Format,Width,NoId) VALUES (\"" +
+                 StrToHexStr("Title") + "\",\"\",\"\",\"0\",\"\",\"120\",\"1\");");
+    }
     // A user's rights table with these (table name, display name as HexText) rows, in order.
     void GrantLocal(const std::string& user,
                     const std::vector<std::pair<std::string, std::string>>& registers) const {

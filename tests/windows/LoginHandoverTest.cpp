@@ -155,6 +155,34 @@ TEST_F(LoginHandoverTest, CommandLineLoginShowsTheMainWindowDuringStartup) {
     EXPECT_EQ(PasswordDigest("604173"), login.CurPswMd5);
 }
 
+TEST_F(LoginHandoverTest, LongThirdArgumentOpensThatRegisterInsteadOfTheLastOne) {
+    const std::string argument21 = "letters_received_2024";
+    const struct {
+        const char* name;
+        std::string argument;
+        std::string opened;
+        const char* title;
+    } cases[] = {
+        {"20 characters: the last register", argument21.substr(0, 20), "reg_last", "Last one"},
+        {"21 characters: the argument", argument21, argument21, "Letters"},
+    };
+    AddLocalUser("Administrator", "604173");
+    AddLocalRegisterWithField("reg_last", "Last one");
+    AddLocalRegisterWithField(argument21, "Letters");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLocal("UPDATE ZDatabase_User SET X=\"reg_last\";");
+        CreateLogin({"Administrator", PasswordDigest("604173"), c.argument});
+        ASSERT_NE(StartupMain(), mainForm);
+        EXPECT_EQ(c.opened, mainForm->CurTable);
+        EXPECT_EQ(c.title, mainForm->Label1->Caption());
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
+        TSQLiteTable admin = SqliteQueryTable(db, "SELECT X FROM ZDatabase_User");
+        EXPECT_EQ(c.opened, admin.FieldAsString(0)) << "recorded as the user's last register";
+        delete LoginForm;
+    }
+}
+
 TEST_F(LoginHandoverTest, CommandLineLoginWithWrongDigestLeavesTheLoginWindowReady) {
     env.prompter.ExpectBox("Password is wrong.");
     TLoginForm& login = CreateLogin({"Administrator", PasswordDigest("nope")});
