@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,6 +13,12 @@
 namespace toolkit::qt {
 
 namespace {
+
+// The offscreen platform of the tests has no stacking order to change.
+bool CanRaise() {
+    static const bool canRaise = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    return canRaise;
+}
 
 // A form on the screen: a top-level window, or, for the child of a multiple-document frame,
 // an area inside the frame's window next to the frame's aligned panels. Its client area holds
@@ -56,6 +63,9 @@ public:
     QWidget* Container() const override { return m_client; }
 
     void ChildLayoutChanged() override {
+        if (BeingFreed()) {
+            return;
+        }
         UpdateScrollBar();
         if (m_form.FormStyle() == fsMDIForm) {
             for (TForm* form : Application->Screen()->FormList()) {
@@ -71,6 +81,9 @@ public:
 
 protected:
     void Apply(Property property) override {
+        if (BeingFreed()) {
+            return;
+        }
         switch (property) {
         case Property::Style:
             ApplyWindowFlags();
@@ -128,17 +141,16 @@ protected:
     bool Filter(QObject* watched, QEvent* event) override {
         if (watched == Widget()) {
             switch (event->type()) {
-            case QEvent::Close:
-                if (event->spontaneous()) {
-                    event->ignore();
-                    TForm& form = m_form;
-                    Deliver([&] { form.UserClose(); });
-                    return true;
-                }
-                return false;
+            case QEvent::Close: {
+                // The peer itself only ever hides the window: a close is the user's.
+                event->ignore();
+                TForm& form = m_form;
+                Deliver([&] { form.UserClose(); });
+                return true;
+            }
             case QEvent::Resize:
                 LayoutClient();
-                if (event->spontaneous() && TopLevel() && !Applying()) {
+                if (TopLevel() && !Applying()) {
                     const QSize size = static_cast<QResizeEvent*>(event)->size();
                     TForm& form = m_form;
                     const int width = size.width() + form.Width() - form.ClientWidth();
@@ -147,7 +159,7 @@ protected:
                 }
                 return false;
             case QEvent::Move:
-                if (event->spontaneous() && TopLevel() && !Applying()) {
+                if (TopLevel() && !Applying()) {
                     const QPoint position = Widget()->pos();
                     TForm& form = m_form;
                     Deliver([&] {
@@ -175,6 +187,10 @@ protected:
     }
 
 private:
+    // The form's own destructor has run and its children are going: the peer only waits for
+    // its turn, as the controls they realign on their way out are gone with the form.
+    bool BeingFreed() const { return dynamic_cast<const TForm*>(&Control()) == nullptr; }
+
     bool TopLevel() const { return m_form.FormStyle() != fsMDIChild; }
 
     void EmbedInto(FormPeer& frame) {
@@ -248,7 +264,7 @@ private:
             }
             break;
         }
-        if (m_form.Enabled()) {
+        if (m_form.Enabled() && CanRaise()) {
             window->raise();
             window->activateWindow();
         }

@@ -6,6 +6,7 @@
 #include "toolkit/qt/WidgetPeer.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -29,8 +30,10 @@ QWidget* OwnerWindow(const TWinControl* owner) {
 bool RunDialog(const QPointer<QDialog>& dialog) {
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
     Application->RunUntil([&] { return dialog == nullptr || !dialog->isVisible(); });
     return dialog != nullptr;
 }

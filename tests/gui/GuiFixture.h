@@ -1,0 +1,57 @@
+#pragma once
+
+// A GUI test: the test kit's environment (simulated clock, scripted prompter, exit catcher) with
+// the Qt peers installed, so that forms appear on the offscreen screen and Qt input reaches the
+// toolkit through the peers.
+
+#include "kit/Environment.h"
+#include "toolkit/qt/QtInstall.h"
+#include "toolkit/qt/WidgetPeer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace guitest {
+
+class GuiTest : public kit::ToolkitTest {
+protected:
+    GuiTest() : m_qt(toolkit::qt::InstallQtPeers(*Application)) {
+        // Boxes are answered by the script; the Qt prompter has tests of its own.
+        Application->SetPrompter(&env.prompter);
+    }
+
+    // The widget that shows a control, cast to its Qt class.
+    template <class Widget = QWidget> static Widget* WidgetOf(const TControl& control) {
+        const toolkit::qt::WidgetPeer* peer = toolkit::qt::WidgetPeer::Of(&control);
+        if (peer == nullptr) {
+            ADD_FAILURE() << "no Qt peer for " << control.Name();
+            return nullptr;
+        }
+        auto* widget = qobject_cast<Widget*>(peer->Widget());
+        EXPECT_NE(nullptr, widget) << control.Name() << " is not shown by the expected widget";
+        return widget;
+    }
+
+    // Types text as the keyboard does: one key event carrying the text (it may hold Chinese).
+    static void TypeText(QWidget* widget, const QString& text, Qt::Key key = Qt::Key_unknown) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    // Lets the toolkit's loop (and so Qt) handle what is waiting.
+    static void Pump() {
+        for (int i = 0; i < 3; ++i) {
+            Application->ProcessMessages();
+        }
+    }
+
+private:
+    std::unique_ptr<toolkit::qt::QtInstallation> m_qt;
+};
+
+} // namespace guitest

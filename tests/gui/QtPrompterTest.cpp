@@ -1,0 +1,98 @@
+// Message boxes and file dialogs as Qt shows them: the texts and buttons the program asked for,
+// and the answer of the button the user pressed.
+
+#include "toolkit/qt/QtPrompter.h"
+
+#include "GuiFixture.h"
+#include "platform/CodePage.h"
+#include "toolkit/Toolkit.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using platform::ProgramText;
+
+class QtPrompterTest : public guitest::GuiTest {
+protected:
+    QtPrompterTest() { Application->SetPrompter(&m_prompter); }
+    ~QtPrompterTest() override { Application->SetPrompter(&env.prompter); }
+
+    // Runs `act` on the modal dialog once it is up (inside the toolkit's loop).
+    template <class Dialog> void WhenShown(std::function<void(Dialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                act(*dialog);
+            } else {
+                ADD_FAILURE() << "no dialog came up";
+            }
+        });
+    }
+
+private:
+    toolkit::qt::QtPrompter m_prompter;
+};
+
+TEST_F(QtPrompterTest, ABoxShowsTheTextAndAnswersWithThePressedButton) {
+    struct Case {
+        const char* name;
+        int flags;
+        QMessageBox::StandardButton press;
+        QMessageBox::Icon icon;
+        int answer;
+    };
+    const Case cases[] = {
+        {"yes of yes/no", MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, QMessageBox::Question,
+         IDYES},
+        {"no of yes/no", MB_YESNO | MB_ICONEXCLAMATION, QMessageBox::No, QMessageBox::Warning,
+         IDNO},
+        {"cancel", MB_OKCANCEL | MB_ICONSTOP, QMessageBox::Cancel, QMessageBox::Critical, IDCANCEL},
+        {"plain ok", MB_OK, QMessageBox::Ok, QMessageBox::NoIcon, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenShown<QMessageBox>([&, c](QMessageBox& box) {
+            text = box.text();
+            title = box.windowTitle();
+            icon = box.icon();
+            box.button(c.press)->click();
+        });
+        const int answer = MessageBox(nullptr, ProgramText("确定删除吗？"), "Confirm", c.flags);
+        EXPECT_EQ(c.answer, answer);
+        EXPECT_EQ(QStringLiteral("确定删除吗？"), text);
+        EXPECT_EQ(QStringLiteral("Confirm"), title);
+        EXPECT_EQ(c.icon, icon);
+    }
+}
+
+TEST_F(QtPrompterTest, AFileDialogGivesTheChosenNameAsProgramText) {
+    TSaveDialog dialog(nullptr);
+    dialog.SetFilter("Pictures|*.jpg;*.png|All|*.*");
+    dialog.SetFilterIndex(2);
+    QStringList filters;
+    QString selectedFilter;
+    WhenShown<QFileDialog>([&](QFileDialog& shown) {
+        filters = shown.nameFilters();
+        selectedFilter = shown.selectedNameFilter();
+        shown.selectFile(QStringLiteral("/tmp/照片.jpg"));
+        QMetaObject::invokeMethod(&shown, "accept");
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(ProgramText("/tmp/照片.jpg"), dialog.FileName());
+    EXPECT_EQ((QStringList{QStringLiteral("Pictures (*.jpg *.png)"), QStringLiteral("All (*.*)")}),
+              filters);
+    EXPECT_EQ(QStringLiteral("All (*.*)"), selectedFilter);
+
+    WhenShown<QFileDialog>([](QFileDialog& shown) { shown.reject(); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(ProgramText("/tmp/照片.jpg"), dialog.FileName()) << "kept when cancelled";
+}
+
+} // namespace

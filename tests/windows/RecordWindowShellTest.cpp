@@ -1,0 +1,101 @@
+#include "browser/mainUnit.h"
+#include "editor/UnitA.h"
+#include "editor/dy96.h"
+#include "kit/Input.h"
+#include "windows/LoginFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The record window with its canvas and the main window, built as program start builds them.
+class RecordWindowShellTest : public windowstest::LoginFixture {
+protected:
+    RecordWindowShellTest() {
+        Application->CreateForm(FormA);
+        Application->CreateForm(mainForm);
+        Application->CreateForm(dy96Form);
+    }
+    ~RecordWindowShellTest() override {
+        FormA = nullptr;
+        mainForm = nullptr;
+        dy96Form = nullptr;
+    }
+
+    // What the main window does to open the record window in a mode.
+    void OpenRecordWindow(int mode) {
+        mainForm->EditorMode = mode;
+        FormA->Hide();
+        FormA->Show();
+        FormA->SetAlphaBlend(false);
+    }
+};
+
+TEST_F(RecordWindowShellTest, ShowingForARecordDisablesTheMainWindowAndHidingEnablesIt) {
+    OpenRecordWindow(emModify);
+    EXPECT_FALSE(mainForm->Enabled());
+
+    auto* label = new TLabel(dy96Form);
+    label->SetParent(dy96Form);
+    auto* edit = new TEdit(dy96Form);
+    edit->SetParent(dy96Form);
+
+    kit::Click(*FormA->Button6);
+    EXPECT_FALSE(FormA->Visible());
+    EXPECT_TRUE(mainForm->Enabled());
+    EXPECT_EQ(0, dy96Form->ControlCount()) << "hiding frees what was built on the canvas";
+    EXPECT_EQ(0, dy96Form->ComponentCount());
+}
+
+TEST_F(RecordWindowShellTest, ShowingWithoutAModeLeavesTheMainWindowAlone) {
+    mainForm->EditorMode = 0;
+    FormA->Show();
+    EXPECT_TRUE(mainForm->Enabled());
+}
+
+TEST_F(RecordWindowShellTest, ClosingOnlyHidesTheWindow) {
+    OpenRecordWindow(emInsert);
+    kit::CloseWindow(*FormA);
+    EXPECT_FALSE(FormA->Visible());
+    EXPECT_FALSE(Application->Terminated()) << "the record window is the main form";
+    EXPECT_TRUE(mainForm->Enabled());
+    EXPECT_EQ(FormA, Screen()->Forms(0)) << "still there to be shown again";
+}
+
+TEST_F(RecordWindowShellTest, LeavingASearchPutsTheMainSearchButtonBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Return", [] { kit::Click(*FormA->Button6); }},
+        {"close box", [] { kit::CloseWindow(*FormA); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenRecordWindow(emSearch);
+        mainForm->seabtn->SetCaption("Finish search");
+        mainForm->seabtn->Font()->SetColor(clRed);
+        c.leave();
+        EXPECT_EQ("Search", mainForm->seabtn->Caption());
+        EXPECT_EQ(clWindowText, mainForm->seabtn->Font()->Color());
+        EXPECT_TRUE(mainForm->Enabled());
+    }
+}
+
+TEST_F(RecordWindowShellTest, ReturnOutsideASearchLeavesTheSearchButtonAlone) {
+    OpenRecordWindow(emModify);
+    mainForm->seabtn->SetCaption("Finish search");
+    kit::Click(*FormA->Button6);
+    EXPECT_EQ("Finish search", mainForm->seabtn->Caption());
+}
+
+TEST_F(RecordWindowShellTest, TheCanvasFillsTheRecordWindowAboveTheBottomPanel) {
+    FormA->Show();
+    EXPECT_EQ(113, FormA->Panel3->Height());
+    EXPECT_EQ(FormA->ClientHeight() - 113, FormA->Panel3->Top());
+    EXPECT_EQ(FormA->ClientWidth(), dy96Form->ClientWidth());
+    EXPECT_EQ(FormA->Panel3->Top(), dy96Form->ClientHeight());
+}
+
+} // namespace
