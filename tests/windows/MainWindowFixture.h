@@ -6,6 +6,7 @@
 
 #include "bridge/BridgeServices.h"
 #include "editor/UnitA.h"
+#include "editor/dy96.h"
 #include "fixtures/RegisterFixture.h"
 #include "windows/LoginFixture.h"
 
@@ -26,11 +27,15 @@ protected:
     MainWindowFixture() {
         Application->CreateForm(FormA);
         CreateLogin();
+        Application->CreateForm(dy96Form);
         LoginForm->CurUser = "Administrator";
         main = mainForm;
         main->Show();
     }
-    ~MainWindowFixture() override { FormA = nullptr; }
+    ~MainWindowFixture() override {
+        FormA = nullptr;
+        dy96Form = nullptr;
+    }
 
     // Switches the login state to the bridge of the test services; false (and the test is
     // skipped by the caller) when they are not running.
