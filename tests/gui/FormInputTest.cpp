@@ -161,6 +161,26 @@ TEST_F(FormInputTest, WhatCodeSetsShowsInTheWidgets) {
     EXPECT_EQ(QLineEdit::Password, line->echoMode());
 }
 
+TEST_F(FormInputTest, TheActiveControlHasTheKeyboardWhenTheFormAppears) {
+    form->Hide();
+    form->SetActiveControl(edit);
+    auto* dialog = new TForm(Application);
+    auto* first = new TEdit(dialog);
+    first->SetParent(dialog);
+    auto* second = new TEdit(dialog);
+    second->SetParent(dialog);
+    auto* button = new TButton(dialog);
+    button->SetParent(dialog);
+    dialog->SetActiveControl(second);
+    dialog->Show();
+    EXPECT_EQ(WidgetOf(*second), WidgetOf(*dialog)->focusWidget());
+
+    first->SetFocus();
+    EXPECT_EQ(WidgetOf(*first), WidgetOf(*dialog)->focusWidget());
+    form->Show();
+    EXPECT_EQ(WidgetOf(*edit), WidgetOf(*form)->focusWidget());
+}
+
 TEST_F(FormInputTest, CheckBoxAndComboBoxInputIsTheToolkitsToDecide) {
     // The clicks land on the box's mark: a check box takes clicks only on its mark and caption.
     QTest::mouseClick(WidgetOf<QCheckBox>(*check), Qt::LeftButton, {}, QPoint(6, 8));

@@ -127,7 +127,9 @@ void WidgetPeer::Apply(Property property) {
         }
         break;
     case Property::Focus:
-        if (m_widget->focusPolicy() != Qt::NoFocus) {
+        // Only the form's active control: every peer hears Focus once when it is attached.
+        if (const auto* control = dynamic_cast<const TWinControl*>(&m_control);
+            control != nullptr && control->Focused() && m_widget->focusPolicy() != Qt::NoFocus) {
             m_widget->setFocus(Qt::OtherFocusReason);
         }
         break;
