@@ -69,6 +69,53 @@ std::string RowLimitText(const std::string& text) {
     return text;
 }
 
+// Adds the list rows of a load: a row's sub-items are gathered in one reused list and handed to
+// the row in one piece, so that each row's list is made once at its final size and the list
+// hears of the row once.
+class RowBuilder {
+public:
+    explicit RowBuilder(const TmainForm& form)
+        : m_form(form), m_items(*form.ListView1->Items()),
+          m_fieldCount(static_cast<std::size_t>(form.FieldCount)) {
+        for (std::size_t slot = 0; slot < m_fieldCount; ++slot) {
+            m_row.Add(std::string());
+        }
+    }
+
+    std::size_t FieldCount() const { return m_fieldCount; }
+
+    // The display of field `field` (0-based) from its stored value.
+    void SetField(std::size_t field, std::string_view stored) {
+        m_row.SetString(
+            static_cast<int>(field),
+            DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field], stored));
+    }
+    void SetId(std::int64_t id) {
+        if (m_row.Count() == static_cast<int>(m_fieldCount)) {
+            m_row.Add(std::string());
+        }
+        m_row.SetString(static_cast<int>(m_fieldCount), IntToStr(id));
+        m_idSet = true;
+    }
+    // A new row numbered by its position; a row whose ID was not set has no ID sub-item.
+    void AddRow() {
+        if (!m_idSet && m_row.Count() > static_cast<int>(m_fieldCount)) {
+            m_row.Delete(m_row.Count() - 1);
+        }
+        m_idSet = false;
+        TListItem* item = m_items.Add();
+        item->SetCaption(std::to_string(m_items.Count()));
+        item->SubItems()->Assign(m_row);
+    }
+
+private:
+    const TmainForm& m_form;
+    TListItems& m_items;
+    const std::size_t m_fieldCount;
+    TStrings m_row;
+    bool m_idSet = false;
+};
+
 } // namespace
 
 class RegisterLoader {
@@ -92,7 +139,6 @@ private:
     std::string RowQuery();
     bool FillFromBridge(const std::string& sql);
     void FillLocal(TSQLiteDatabase& db, const std::string& sql);
-    TListItem* AddRow();
 
     // A bridge request; false after the network message when it failed.
     bool Send(std::string_view action, std::string_view dbtable, const std::string& sql,
@@ -360,13 +406,6 @@ std::string RegisterLoader::RowQuery() {
     return browser::SelectRecordsSql(m_dialect, m_table, m_form.FieldNames, filter);
 }
 
-TListItem* RegisterLoader::AddRow() {
-    TListItems& items = *m_form.ListView1->Items();
-    TListItem* item = items.Add();
-    item->SetCaption(std::to_string(items.Count()));
-    return item;
-}
-
 bool RegisterLoader::FillFromBridge(const std::string& sql) {
     std::string reply;
     if (!Send(actQuery, store::RecordsTableName(m_table), sql, reply)) {
@@ -378,16 +417,15 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
         return false;
     }
     m_form.ListView1->Items()->Clear();
-    const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
+    RowBuilder builder(m_form);
     for (std::size_t row = document.RowCount(); row-- > 0;) {
-        TStrings& subItems = *AddRow()->SubItems();
-        for (std::size_t field = 0; field < fieldCount; ++field) {
-            subItems.Add(DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field],
-                                            document.ValueOrEmpty(row, field + 1)));
+        for (std::size_t field = 0; field < builder.FieldCount(); ++field) {
+            builder.SetField(field, document.ValueOrEmpty(row, field + 1));
         }
         if (document.HasValue(row, 0)) {
-            subItems.Add(IntToStr(StrToInt(document.Value(row, 0))));
+            builder.SetId(StrToInt(document.Value(row, 0)));
         }
+        builder.AddRow();
     }
     return true;
 }
@@ -402,13 +440,13 @@ void RegisterLoader::FillLocal(TSQLiteDatabase& db, const std::string& sql) {
     const int idColumn = SqliteFieldIndex(rows, "ID");
     SqliteTableLast(rows);
     m_form.ListView1->Items()->Clear();
+    RowBuilder builder(m_form);
     for (int remaining = SqliteTableRowCount(rows); remaining > 0; --remaining) {
-        TStrings& subItems = *AddRow()->SubItems();
         for (std::size_t field = 0; field < fieldCount; ++field) {
-            subItems.Add(DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field],
-                                            SqliteFieldAsString(rows, columns[field])));
+            builder.SetField(field, SqliteFieldAsString(rows, columns[field]));
         }
-        subItems.Add(IntToStr(SqliteFieldAsInteger(rows, idColumn)));
+        builder.SetId(SqliteFieldAsInteger(rows, idColumn));
+        builder.AddRow();
         SqliteTablePrevious(rows);
     }
 }

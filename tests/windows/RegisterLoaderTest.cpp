@@ -190,8 +190,8 @@ TEST_P(RegisterLoaderTest, ValueThatIsNotHexTextStopsTheLoadInTheErrorBoxWithPar
     // As an event would: the default error box takes what the load raises.
     Application->Guard([&] { main->OpenTROV(main->CurTable); });
     EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
-    // The first record is in; the second broke the load after its row was added.
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", "one", "1"}, {"2"}}), Rows());
+    // The first record is in; the second broke the load and left no half row behind.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", "one", "1"}}), Rows());
 }
 
 TEST_P(RegisterLoaderTest, ModelThatIsNotAnIntegerStopsTheLoad) {

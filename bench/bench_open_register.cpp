@@ -1,0 +1,158 @@
+// Opening a register of 100 000 records x 10 fields (texts, a date, a time) in the main window,
+// against the least work the job needs: a bare loop that runs the same query with the SQLite C
+// API, decodes every text from HexText and formats every date and time. Prints both times,
+// their ratio, and the list's heap memory against the bytes of the text it shows. With the test
+// services' QV_BRIDGE_URL set, the same register is also opened through the bridge.
+//
+//   bench_open_register [records]
+
+#include "../tests/fixtures/RegisterFixture.h"
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "store/StoredDateTime.h"
+#include "toolkit/Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The best of `runs` timings of `job`, each after an untimed `prepare`.
+double BestSeconds(
+    int runs, const std::function<void()>& job, const std::function<void()>& prepare = [] {}) {
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        job();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+std::size_t HeapInUse() {
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+// The yardstick: the loader's row query, every value decoded or formatted as the list shows it.
+std::size_t BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
+    sqlite3* db = nullptr;
+    sqlite3_open(dbPath.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    std::size_t bytes = 0;
+    std::string shown;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (std::size_t field = 0; field < reg.fields.size(); ++field) {
+            const auto* text = reinterpret_cast<const char*>(
+                sqlite3_column_text(statement, static_cast<int>(field + 1)));
+            const std::string_view value(text != nullptr ? text : "");
+            const fixtures::Field& def = reg.fields[field];
+            shown = def.model == fmDate || def.model == fmTime
+                        ? *store::TryDisplayStoredDateTime(def.model, def.format, value)
+                        : HexStrToStr(value);
+            bytes += shown.size();
+        }
+        bytes += std::to_string(sqlite3_column_int64(statement, 0)).size();
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return bytes;
+}
+
+std::size_t ListTextBytes(const TListView& list) {
+    std::size_t bytes = 0;
+    for (int row = 0; row < list.Items()->Count(); ++row) {
+        const TListItem& item = *list.Items()->Item(row);
+        bytes += item.Caption().size();
+        for (const std::string& value : item.SubItems()->Items()) {
+            bytes += value.size();
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv-bench-open-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "drives" / "d");
+    ::setenv("QUARNDEX_DRIVES", (root / "drives").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+
+    int status = 0;
+    {
+        toolkit::ApplicationScope scope;
+        Application->CreateForm(mainForm);
+        Application->CreateForm(LoginForm);
+        LoginForm->CurUser = "Administrator";
+        TmainForm& main = *mainForm;
+
+        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
+        {
+            fixtures::LocalSink sink(main.DbPath);
+            fixtures::CreateRegister(sink, reg);
+            fixtures::AddGeneratedRecords(sink, reg, records, Date());
+        }
+        main.CurTable = reg.table;
+
+        std::size_t bareBytes = 0;
+        const double bare = BestSeconds(3, [&] { bareBytes = BareLoad(main.DbPath, reg); });
+        main.OpenTROV(main.CurTable); // warm-up
+        main.ListView1->Items()->Clear();
+        const std::size_t heapBefore = HeapInUse();
+        main.OpenTROV(main.CurTable);
+        const std::size_t listHeap = HeapInUse() - heapBefore;
+        auto open = [&] { main.OpenTROV(main.CurTable); };
+        auto empty = [&] { main.ListView1->Items()->Clear(); };
+        const double load = BestSeconds(3, open, empty);
+        // A reload also frees the rows it replaces.
+        const double reload = BestSeconds(3, open);
+        const std::size_t textBytes = ListTextBytes(*main.ListView1);
+        if (main.ListView1->Items()->Count() != records) {
+            std::fprintf(stderr, "the list holds %d rows, not %d\n",
+                         main.ListView1->Items()->Count(), records);
+            status = 1;
+        }
+
+        std::printf("records                     %d x %zu fields\n", records, reg.fields.size());
+        std::printf("bare SQLite loop (decode)   %8.3f s  (%zu bytes of shown text)\n", bare,
+                    bareBytes);
+        std::printf("OpenTROV, local             %8.3f s  ratio %.2f (target 1.5)\n", load,
+                    load / bare);
+        std::printf("OpenTROV, local reload      %8.3f s  ratio %.2f\n", reload, reload / bare);
+        std::printf("list heap                   %8.1f MB for %.1f MB of text: ratio %.2f "
+                    "(target 3)\n",
+                    listHeap / 1e6, textBytes / 1e6,
+                    static_cast<double>(listHeap) / static_cast<double>(textBytes));
+
+        if (const char* url = std::getenv("QV_BRIDGE_URL"); url != nullptr && *url != '\0') {
+            fixtures::BridgeSink sink(url);
+            reg.table = "BenchDocs" + std::to_string(::getpid());
+            sink.Exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge));
+            fixtures::CreateRegister(sink, reg);
+            fixtures::AddGeneratedRecords(sink, reg, records, Date());
+            LoginForm->IsMySQL = true;
+            LoginForm->PhpSqlUrl = url;
+            main.CurTable = reg.table;
+            const double bridge = BestSeconds(2, open, empty);
+            std::printf("OpenTROV, bridge            %8.3f s  ratio to local %.2f (%d rows)\n",
+                        bridge, bridge / load, main.ListView1->Items()->Count());
+        }
+    }
+    std::filesystem::remove_all(root);
+    return status;
+}
