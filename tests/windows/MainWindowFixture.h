@@ -22,17 +22,17 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Local ? "Local" : "Bridge";
 }
 
-class MainWindowFixture : public LoginFixture {
+template <class Base> class MainWindowFixtureOf : public LoginFixtureOf<Base> {
 protected:
-    MainWindowFixture() {
+    MainWindowFixtureOf() {
         Application->CreateForm(FormA);
-        CreateLogin();
+        this->CreateLogin();
         Application->CreateForm(dy96Form);
         LoginForm->CurUser = "Administrator";
         main = mainForm;
         main->Show();
     }
-    ~MainWindowFixture() override {
+    ~MainWindowFixtureOf() override {
         FormA = nullptr;
         dy96Form = nullptr;
     }
@@ -122,6 +122,8 @@ protected:
 private:
     std::unique_ptr<fixtures::Sink> m_sink;
 };
+
+using MainWindowFixture = MainWindowFixtureOf<kit::ToolkitTest>;
 
 // IDs "first" .. "last" as decimal texts.
 inline std::vector<std::string> IdRange(int first, int last) {
