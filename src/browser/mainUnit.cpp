@@ -3,14 +3,14 @@
 #include "browser/mainUnit.h"
 
 #include "browser/MainTexts.h"
-#include "login/ControlPlacement.h"
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 
 TmainForm* mainForm = nullptr;
 
 namespace {
 
-using login::Place;
+using toolkit::Place;
 
 TMenuItem* AddItem(TComponent* owner, TMenuItem* menu, const std::string& name,
                    const std::string& caption) {

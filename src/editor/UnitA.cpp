@@ -2,15 +2,15 @@
 
 #include "browser/mainUnit.h"
 #include "editor/dy96.h"
-#include "login/ControlPlacement.h"
 #include "login/Login.h"
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 
 TFormA* FormA = nullptr;
 
 namespace {
 
-using login::Place;
+using toolkit::Place;
 
 TMenuItem* AddItem(TFormA* form, TMenuItem* parent, const char* name, const std::string& caption) {
     auto* item = new TMenuItem(form);

@@ -1,16 +1,16 @@
 #include "login/Login.h"
 
-#include "login/ControlPlacement.h"
 #include "login/LoginTexts.h"
 #include "login/MySQLConfig.h"
 #include "platform/CodePage.h"
 #include "store/Schema.h"
+#include "toolkit/Placement.h"
 
 TLoginForm* LoginForm = nullptr;
 
 namespace {
 
-using login::Place;
+using toolkit::Place;
 
 // The picture in the dialog's corner: a stack of three database disks on a blue tile.
 TBitmap CornerPicture() {

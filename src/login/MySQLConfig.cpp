@@ -1,18 +1,18 @@
 #include "login/MySQLConfig.h"
 
-#include "login/ControlPlacement.h"
 #include "login/Login.h"
 #include "login/Options.h"
 #include "platform/CodePage.h"
 #include "platform/HttpError.h"
 #include "platform/Shell.h"
 #include "store/Bridge.h"
+#include "toolkit/Placement.h"
 
 TMySQLConfigForm* MySQLConfigForm = nullptr;
 
 namespace {
 
-using login::Place;
+using toolkit::Place;
 
 // A hidden label and its hidden edit.
 TEdit* HiddenField(TForm* form, TLabel*& label, const std::string& labelName,

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace login {
+namespace toolkit {
 
 template <class Control>
 Control* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top,
@@ -19,4 +19,4 @@ Control* Place(TComponent* owner, TWinControl* parent, const std::string& name, 
     return control;
 }
 
-} // namespace login
+} // namespace toolkit
