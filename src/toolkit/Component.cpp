@@ -23,6 +23,13 @@ TComponent::~TComponent() {
     }
 }
 
+void TComponent::EndLoading() {
+    if (m_loading) {
+        m_loading = false;
+        Loaded();
+    }
+}
+
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) {
         return nullptr;

@@ -40,7 +40,15 @@ public:
     // Frees the component later, from the message loop, once the handler that asked has ended.
     void Release();
 
+    // A window builds its controls as a form resource is read: while it does, they are loading,
+    // and what one property makes of another (a label's size from its caption and font) waits
+    // until every property stands. EndLoading then lets the component settle (Loaded).
+    bool Loading() const { return m_loading; }
+    void BeginLoading() { m_loading = true; }
+    void EndLoading();
+
 protected:
+    virtual void Loaded() {}
     // A flag that turns false when the component is freed, for work that may outlive it.
     std::shared_ptr<const bool> AliveToken();
 
@@ -48,6 +56,7 @@ private:
     TComponent* m_owner = nullptr;
     std::string m_name;
     long m_tag = 0;
+    bool m_loading = false;
     std::vector<TComponent*> m_components;
     // Shared with deferred work (Release) that must not touch the component once it is gone.
     std::shared_ptr<bool> m_alive;

@@ -148,6 +148,7 @@ protected:
     virtual void TextChanged() {}
     // The text or the font changed: controls that size themselves to their text do it here.
     virtual void AdjustSize() {}
+    void Loaded() override { AdjustSize(); }
     // After SetBounds changed anything; `resized` when the width or height changed.
     virtual void BoundsChanged(bool /*resized*/) {}
     // Enabled on the control and each parent up to and including its form.

@@ -44,6 +44,7 @@ void TScrollingWinControl::SetVertScrollPos(int position) {
 TForm::TForm(TComponent* owner) : TScrollingWinControl(owner) {
     SetVisibleQuietly(false);
     SetColor(clBtnFace);
+    BeginLoading();
     Application->Screen()->AddForm(this);
 }
 
@@ -54,6 +55,10 @@ TForm::~TForm() {
 }
 
 void TForm::DoCreate() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        Components(i)->EndLoading();
+    }
+    EndLoading();
     toolkit::FireGuarded(OnCreate, this);
 }
 

@@ -27,13 +27,13 @@ private:
 
 class TForm : public TScrollingWinControl {
 public:
-    // Forms start hidden; the Application lists every form while it exists.
+    // Forms start hidden and loading; the Application lists every form while it exists.
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    // Fires OnCreate inside Application->Guard: a form class calls it as the last step of its
-    // constructor, so an error in the creation handler shows the default error box and the
-    // creation goes on.
+    // A form class calls it as the last step of its constructor: the form and the controls it
+    // built stop loading (toolkit/Placement.h), then OnCreate runs inside Application->Guard, so
+    // an error in the creation handler shows the default error box and the creation goes on.
     void DoCreate();
 
     // Show: visible, positioned by Position, brought to the front; OnShow on each transition

@@ -35,7 +35,7 @@ void TLabel::SetAlignment(TAlignment alignment) {
 }
 
 void TLabel::AdjustSize() {
-    if (!m_autoSize || m_wordWrap) {
+    if (!m_autoSize || m_wordWrap || Loading()) {
         return;
     }
     const toolkit::PeerFactory* factory = Application->PeerFactory();

@@ -3,6 +3,7 @@
 #include "kit/Environment.h"
 #include "kit/Input.h"
 #include "toolkit/Delay.h"
+#include "toolkit/Placement.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/Timer.h"
 #include "toolkit/WaitWindow.h"
@@ -30,6 +31,25 @@ struct Dialog : TForm {
     TEdit* edit;
     TButton* ok;
     TButton* exit;
+};
+
+// A dialog built as the windows build theirs: labels placed while the form loads, their
+// properties set after placing them.
+struct PlacedDialog : TForm {
+    explicit PlacedDialog(TComponent* owner) : TForm(owner) {
+        fixed = toolkit::Place<TLabel>(this, this, "Label3", 72, 104, 241, 13);
+        fixed->SetAutoSize(false);
+        fixed->SetCaption("Password:      ");
+        sized = toolkit::Place<TLabel>(this, this, "Label1", 72, 28, 90, 13);
+        sized->SetCaption("User:  ");
+        sizedWhileLoading = sized->BoundsRect();
+        OnCreate = [this](TObject*) { sizedOnCreate = sized->BoundsRect(); };
+        DoCreate();
+    }
+    TLabel* fixed;
+    TLabel* sized;
+    TRect sizedWhileLoading;
+    TRect sizedOnCreate;
 };
 
 class FormTest : public kit::ToolkitTest {
@@ -190,6 +210,21 @@ TEST_F(FormTest, AlignedPanelsShareTheClientAreaAndFollowResizes) {
     EXPECT_EQ(1, resized);
     EXPECT_EQ((TRect{0, 517, 800, 600}), bottom->BoundsRect());
     EXPECT_EQ((TRect{0, 113, 800, 517}), client->BoundsRect());
+}
+
+TEST_F(FormTest, PlacedLabelsSettleWhenTheFormIsCreated) {
+    PlacedDialog dialog(mainForm);
+    // Parented with an empty caption, a label that sized itself at once would have shrunk.
+    EXPECT_EQ((TRect{72, 104, 313, 117}), dialog.fixed->BoundsRect());
+    EXPECT_EQ((TRect{72, 28, 162, 41}), dialog.sizedWhileLoading);
+    const TRect userCaption{72, 28, 72 + 7 * 6, 28 + 13};
+    EXPECT_EQ(userCaption, dialog.sizedOnCreate) << "settled before the creation handler";
+    EXPECT_EQ(userCaption, dialog.sized->BoundsRect());
+
+    // Placed on a form that is made already, a label sizes itself at once.
+    auto* late = toolkit::Place<TLabel>(&dialog, &dialog, "Label9", 8, 8, 100, 13);
+    late->SetCaption("abc");
+    EXPECT_EQ(18, late->Width());
 }
 
 TEST_F(FormTest, ScrollingMovesTheChildrenAndStopsAtTheEnd) {

@@ -41,6 +41,24 @@ TEST_F(LoginStartupTest, FirstStartMakesTheDataFolderDatabaseAndAdministrator) {
     EXPECT_FALSE(login.Visible());
 }
 
+TEST_F(LoginStartupTest, LabelsThatDoNotSizeThemselvesKeepTheirDesignBounds) {
+    TLoginForm& login = CreateLogin();
+    struct Case {
+        const char* name;
+        const TLabel* label;
+        TRect bounds;
+    };
+    const std::vector<Case> cases = {
+        {"login password caption", login.Label3, {72, 104, 72 + 241, 104 + 13}},
+        {"main window register title", StartupMain()->Label1, {24, 24, 24 + 2000, 24 + 37}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.label->AutoSize());
+        EXPECT_EQ(c.bounds, c.label->BoundsRect());
+    }
+}
+
 TEST_F(LoginStartupTest, SettingsAreReadFromOptionIni) {
     WriteOption(login::kServerHostKey, "db.example");
     WriteOption(login::kServerUserKey, "clerk");
