@@ -37,10 +37,6 @@ TLoginForm::TLoginForm(TComponent* owner) : TForm(owner) {
     BuildControls();
     OnCreate = toolkit::Handler(this, &TLoginForm::FormCreate);
     OnCloseQuery = toolkit::Handler(this, &TLoginForm::FormCloseQuery);
-    // A login given on the command line runs inside FormCreate, and the windows it opens read
-    // the login state through LoginForm: the reference must stand before creation, as the
-    // framework's CreateForm sets it.
-    LoginForm = this;
     DoCreate();
 }
 

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TTimer;
@@ -46,13 +47,20 @@ public:
     void SetTitle(const std::string& title) { m_title = title; }
 
     // Creates a form owned by the application, stores it in `reference` and makes it the main
-    // form when there is none yet.
+    // form when there is none yet. The reference stands before the form's creation handler
+    // runs (TForm::DoCreate assigns it), so that the handler and whatever it opens reach the
+    // new form through it.
     template <class Form> void CreateForm(Form*& reference) {
+        PendingFormReference pending(
+            *this, [&reference](TForm* form) { reference = static_cast<Form*>(form); });
         reference = new Form(this);
         if (m_mainForm == nullptr) {
             m_mainForm = reference;
         }
     }
+    // The reference of the form CreateForm is making, taken by that form's constructor (the
+    // first form constructed while it is pending); empty otherwise.
+    std::function<void(TForm*)> TakeFormReference() { return std::exchange(m_formReference, {}); }
     TForm* MainForm() const { return m_mainForm; }
     // Called by a form that is being freed.
     void FormDestroyed(TForm* form);
@@ -125,11 +133,27 @@ public:
     std::optional<std::int64_t> NextTimerDue() const;
 
 private:
+    // Holds the reference of the form being created for as long as CreateForm runs.
+    class PendingFormReference {
+    public:
+        PendingFormReference(TApplication& application, std::function<void(TForm*)> assign)
+            : m_application(application),
+              m_previous(std::exchange(application.m_formReference, std::move(assign))) {}
+        ~PendingFormReference() { m_application.m_formReference = std::move(m_previous); }
+        PendingFormReference(const PendingFormReference&) = delete;
+        PendingFormReference& operator=(const PendingFormReference&) = delete;
+
+    private:
+        TApplication& m_application;
+        std::function<void(TForm*)> m_previous;
+    };
+
     bool RunPosted();
     bool RunDueTimers();
 
     std::string m_title;
     TForm* m_mainForm = nullptr;
+    std::function<void(TForm*)> m_formReference;
     bool m_terminated = false;
     bool m_minimized = false;
 

@@ -4,6 +4,7 @@
 #include "toolkit/StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 using toolkit::Property;
 
@@ -45,6 +46,9 @@ TForm::TForm(TComponent* owner) : TScrollingWinControl(owner) {
     SetVisibleQuietly(false);
     SetColor(clBtnFace);
     BeginLoading();
+    // The base part of a form is built before anything its class builds, so a form that
+    // CreateForm is making takes its reference here, before any form it may make itself.
+    m_reference = Application->TakeFormReference();
     Application->Screen()->AddForm(this);
 }
 
@@ -59,6 +63,9 @@ void TForm::DoCreate() {
         Components(i)->EndLoading();
     }
     EndLoading();
+    if (m_reference) {
+        std::exchange(m_reference, {})(this);
+    }
     toolkit::FireGuarded(OnCreate, this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "toolkit/Control.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     ~TForm() override;
 
     // A form class calls it as the last step of its constructor: the form and the controls it
-    // built stop loading (toolkit/Placement.h), then OnCreate runs inside Application->Guard, so
-    // an error in the creation handler shows the default error box and the creation goes on.
+    // built stop loading (toolkit/Placement.h), the reference of Application->CreateForm is
+    // assigned, then OnCreate runs inside Application->Guard, so an error in the creation
+    // handler shows the default error box and the creation goes on.
     void DoCreate();
 
     // Show: visible, positioned by Position, brought to the front; OnShow on each transition
@@ -121,6 +123,8 @@ private:
     bool m_keyPreview = false;
     TWinControl* m_activeControl = nullptr;
     TRect m_normalBounds;
+    // Assigns the global reference CreateForm was given, until DoCreate has done so.
+    std::function<void(TForm*)> m_reference;
 };
 
 // The desktop: its size, its work area and the forms that exist.

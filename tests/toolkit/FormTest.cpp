@@ -52,6 +52,21 @@ struct PlacedDialog : TForm {
     TRect sizedOnCreate;
 };
 
+// A form whose creation handler reaches it through its global reference, and which makes a
+// form of its own while it is built.
+struct SelfReaching;
+SelfReaching* selfReaching = nullptr;
+struct SelfReaching : TForm {
+    explicit SelfReaching(TComponent* owner) : TForm(owner) {
+        inner = new TForm(this);
+        inner->DoCreate();
+        OnCreate = [this](TObject*) { reachedOnCreate = selfReaching; };
+        DoCreate();
+    }
+    TForm* inner;
+    SelfReaching* reachedOnCreate = nullptr;
+};
+
 class FormTest : public kit::ToolkitTest {
 protected:
     FormTest() {
@@ -225,6 +240,19 @@ TEST_F(FormTest, PlacedLabelsSettleWhenTheFormIsCreated) {
     auto* late = toolkit::Place<TLabel>(&dialog, &dialog, "Label9", 8, 8, 100, 13);
     late->SetCaption("abc");
     EXPECT_EQ(18, late->Width());
+}
+
+TEST_F(FormTest, CreateFormSetsTheReferenceBeforeTheCreationHandlerRuns) {
+    Application->CreateForm(selfReaching);
+    ASSERT_NE(nullptr, selfReaching);
+    EXPECT_EQ(selfReaching, selfReaching->reachedOnCreate);
+    EXPECT_NE(static_cast<TForm*>(selfReaching->reachedOnCreate), selfReaching->inner);
+
+    // A form made outside CreateForm leaves the reference alone.
+    SelfReaching* first = selfReaching;
+    SelfReaching other(mainForm);
+    EXPECT_EQ(first, other.reachedOnCreate);
+    EXPECT_EQ(first, selfReaching);
 }
 
 TEST_F(FormTest, ScrollingMovesTheChildrenAndStopsAtTheEnd) {
