@@ -124,7 +124,7 @@ public:
     void Label4Click(TObject* Sender);
     void N7Click(TObject* Sender);
     // The window's system command (minimise, maximise, close ...), command word as given.
-    void WMSysCommand(unsigned commandWord);
+    void WMSysCommand(unsigned commandWord) override;
     void FormResize(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
@@ -147,6 +147,3 @@ private:
 };
 
 extern TmainForm* mainForm;
-
-// The system command word of a minimise request.
-inline constexpr unsigned SC_MINIMIZE = 0xF020;

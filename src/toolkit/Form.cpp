@@ -404,6 +404,14 @@ void TForm::UserResized(int width, int height) {
     Application->Guard([&] { SetBounds(Left(), Top(), width, height); });
 }
 
+bool TForm::UserSysCommand(unsigned commandWord) {
+    if (!Visible()) {
+        return false;
+    }
+    Application->Guard([&] { WMSysCommand(commandWord); });
+    return true;
+}
+
 void TForm::UserActivate() {
     Application->Screen()->SetActiveForm(this);
     toolkit::FireGuarded(OnActivate, this);

@@ -97,12 +97,17 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
 
-    // Input: the close box, a size given by the window manager, the form became active.
+    // Input: the close box, a size given by the window manager, the form became active, a
+    // window-menu command the window manager carried out (minimising the window).
     bool UserClose();
     void UserResized(int width, int height);
     void UserActivate();
+    bool UserSysCommand(unsigned commandWord);
 
 protected:
+    // A window-menu command: a form class that handles one overrides this. The window
+    // manager's own handling of the command (minimising the window ...) goes on regardless.
+    virtual void WMSysCommand(unsigned /*commandWord*/) {}
     void BoundsChanged(bool resized) override;
 
 private:

@@ -27,7 +27,7 @@
 //   TListView::UserSelect, UserSetChecked, UserColumnResized, TCheckListBox::UserSetChecked,
 //   UserSelect, TDateTimePicker::UserSetDateTime, TMenuItem::UserClick,
 //   TForm::UserClose (close box), UserResized (outer size from the window manager),
-//   UserActivate.
+//   UserActivate, UserSysCommand (a window-menu command the window manager carried out).
 // Everything runs on the window thread.
 
 #include "toolkit/Types.h"

@@ -237,9 +237,10 @@ TEST_F(MainWindowTest, ToolsCommands) {
 }
 
 TEST_F(MainWindowTest, MinimisingMinimisesTheApplication) {
-    main->WMSysCommand(0xF030); // maximise: not ours
+    main->Show();
+    main->UserSysCommand(SC_MAXIMIZE);
     EXPECT_FALSE(Application->Minimized());
-    main->WMSysCommand(SC_MINIMIZE);
+    main->UserSysCommand(SC_MINIMIZE);
     EXPECT_TRUE(Application->Minimized());
 }
 

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindowStateChangeEvent>
 
 namespace toolkit::qt {
 
@@ -61,6 +62,20 @@ public:
     }
 
     QWidget* Container() const override { return m_client; }
+
+    void ApplicationStateChanged() override {
+        if (!TopLevel() || BeingFreed()) {
+            return;
+        }
+        ApplyingScope applying(*this);
+        if (Application->Minimized()) {
+            if (Widget()->isVisible()) {
+                Widget()->showMinimized();
+            }
+        } else if (Widget()->isMinimized()) {
+            ApplyShowing();
+        }
+    }
 
     void ChildLayoutChanged() override {
         if (BeingFreed()) {
@@ -169,6 +184,11 @@ protected:
                     });
                 }
                 return false;
+            case QEvent::WindowStateChange:
+                if (TopLevel() && !Applying()) {
+                    WindowManagerChangedState(static_cast<QWindowStateChangeEvent*>(event));
+                }
+                return false;
             case QEvent::WindowActivate:
                 if (!Applying()) {
                     TForm& form = m_form;
@@ -192,6 +212,19 @@ private:
     bool BeingFreed() const { return dynamic_cast<const TForm*>(&Control()) == nullptr; }
 
     bool TopLevel() const { return m_form.FormStyle() != fsMDIChild; }
+
+    // The user minimised the window through the window manager: the form hears the command.
+    // Restoring one window of a minimised application restores the application.
+    void WindowManagerChangedState(const QWindowStateChangeEvent* event) {
+        const bool wasMinimized = (event->oldState() & Qt::WindowMinimized) != 0;
+        const bool minimized = Widget()->isMinimized();
+        TForm& form = m_form;
+        if (minimized && !wasMinimized && !Application->Minimized()) {
+            Deliver([&] { form.UserSysCommand(SC_MINIMIZE); });
+        } else if (!minimized && wasMinimized && Application->Minimized()) {
+            Deliver([] { Application->Guard([] { Application->Restore(); }); });
+        }
+    }
 
     void EmbedInto(FormPeer& frame) {
         if (m_embedded) {

@@ -137,4 +137,12 @@ TSize QtPeerFactory::MeasureText(const TFont& font, const std::string& text) con
     return {metrics.horizontalAdvance(qtext), metrics.height()};
 }
 
+void QtPeerFactory::ApplicationStateChanged() {
+    for (TForm* form : Application->Screen()->FormList()) {
+        if (WidgetPeer* peer = WidgetPeer::Of(form)) {
+            peer->ApplicationStateChanged();
+        }
+    }
+}
+
 } // namespace toolkit::qt

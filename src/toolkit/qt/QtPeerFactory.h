@@ -17,6 +17,8 @@ public:
     // the menu has closed.
     void Popup(TPopupMenu& menu, int x, int y) override;
     TSize MeasureText(const TFont& font, const std::string& text) const override;
+    // Minimises every window of the application, or brings them back.
+    void ApplicationStateChanged() override;
 
 private:
     PeerHost& m_host;

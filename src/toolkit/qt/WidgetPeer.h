@@ -42,6 +42,8 @@ public:
 
     // A child control of this one moved, resized, showed or hid.
     virtual void ChildLayoutChanged() {}
+    // The application was minimised or restored: windows follow.
+    virtual void ApplicationStateChanged() {}
 
     // The Qt peer of a control, or null.
     static WidgetPeer* Of(const TControl* control);
