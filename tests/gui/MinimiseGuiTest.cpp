@@ -6,16 +6,23 @@
 
 namespace {
 
-using MinimiseGuiTest = windowstest::MainWindowFixtureOf<guitest::GuiTest>;
+// The main window and the login window, both on the screen.
+class MinimiseGuiTest : public windowstest::MainWindowFixtureOf<guitest::GuiTest> {
+protected:
+    void SetUp() override {
+        LoginForm->Show();
+        Pump();
+        mainWindow = WidgetOf(*main);
+        loginWindow = WidgetOf(*LoginForm);
+        ASSERT_NE(nullptr, mainWindow);
+        ASSERT_NE(nullptr, loginWindow);
+    }
+
+    QWidget* mainWindow = nullptr;
+    QWidget* loginWindow = nullptr;
+};
 
 TEST_F(MinimiseGuiTest, MinimisingTheMainWindowMinimisesEveryWindowAndRestoringBringsThemBack) {
-    LoginForm->Show();
-    Pump();
-    QWidget* mainWindow = WidgetOf(*main);
-    QWidget* loginWindow = WidgetOf(*LoginForm);
-    ASSERT_NE(nullptr, mainWindow);
-    ASSERT_NE(nullptr, loginWindow);
-
     mainWindow->showMinimized(); // as the window manager does for the user
     Pump();
     EXPECT_TRUE(Application->Minimized());
@@ -28,12 +35,6 @@ TEST_F(MinimiseGuiTest, MinimisingTheMainWindowMinimisesEveryWindowAndRestoringB
 }
 
 TEST_F(MinimiseGuiTest, MinimisingAnotherWindowLeavesTheApplicationAlone) {
-    LoginForm->Show();
-    Pump();
-    QWidget* mainWindow = WidgetOf(*main);
-    QWidget* loginWindow = WidgetOf(*LoginForm);
-    ASSERT_NE(nullptr, loginWindow);
-
     loginWindow->showMinimized();
     Pump();
     EXPECT_FALSE(Application->Minimized());
