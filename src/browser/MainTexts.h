@@ -2,11 +2,12 @@
 
 // Fixed texts of the main window that more than one of its handlers uses.
 
+#include "store/BridgeNotice.h"
+
 #include <string_view>
 
 namespace browser {
 
-inline constexpr std::string_view kProgramTitle = "Quarndex Vantrel";
 inline constexpr std::string_view kWebSite = "https://quarndex.example.org/";
 inline constexpr std::string_view kHelpPage = "https://quarndex.example.org/help/";
 
@@ -25,7 +26,8 @@ inline constexpr std::string_view kUntickAllCaption = "Deselect";
 
 inline constexpr std::string_view kQuickSearchPrompt = "Quick search";
 
-inline constexpr std::string_view kNetworkErrorText = "Could not access network location.";
-inline constexpr std::string_view kNetworkErrorCaption = "Network error";
+// The register loader's network box; store::ShowNetworkError shows it for every window.
+inline constexpr std::string_view kNetworkErrorText = store::kNetworkErrorText;
+inline constexpr std::string_view kNetworkErrorCaption = store::kNetworkErrorCaption;
 
 } // namespace browser

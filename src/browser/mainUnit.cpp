@@ -4,6 +4,7 @@
 
 #include "browser/MainTexts.h"
 #include "platform/CodePage.h"
+#include "store/ProgramTexts.h"
 #include "toolkit/Placement.h"
 
 TmainForm* mainForm = nullptr;
@@ -58,7 +59,7 @@ TmainForm::TmainForm(TComponent* owner) : TForm(owner) {
 
 void TmainForm::BuildControls() {
     SetName("mainForm");
-    SetCaption(std::string(browser::kProgramTitle));
+    SetCaption(std::string(store::kProgramTitle));
     SetBounds(218, 67, 1032, 732);
     SetPosition(poDesktopCenter);
     Font()->SetName("MS Sans Serif");

@@ -1,11 +1,13 @@
 #include "editor/dy96.h"
 
+#include "store/ProgramTexts.h"
+
 Tdy96Form* dy96Form = nullptr;
 
 Tdy96Form::Tdy96Form(TComponent* owner) : TForm(owner) {
     SetName("dy96Form");
     SetBounds(492, 241, 519, 299);
-    SetCaption("Quarndex Vantrel");
+    SetCaption(std::string(store::kProgramTitle));
     SetColor(clWindow);
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-12);

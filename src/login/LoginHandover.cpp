@@ -8,19 +8,16 @@
 #include "login/RegisterMenu.h"
 #include "login/UserTable.h"
 #include "store/Bridge.h"
+#include "store/BridgeNotice.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
+#include "store/ProgramTexts.h"
 #include "store/Schema.h"
 
 namespace {
 
 // A third command-line argument longer than this names the register to open.
 constexpr std::size_t kMinOpenedTableArgument = 20;
-
-void ShowNetworkError(const TWinControl* owner) {
-    MessageBox(owner, "Could not access network location.", "Network error",
-               MB_OK | MB_ICONEXCLAMATION);
-}
 
 void ShowLoginError(const TWinControl* owner, const char* text) {
     MessageBox(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
@@ -74,7 +71,7 @@ void TLoginForm::HandOver(const std::string& lastTable) {
         if (!mainForm->CurTable.empty()) {
             mainForm->OpenTROV(mainForm->CurTable);
         }
-        mainForm->SetCaption("Quarndex Vantrel");
+        mainForm->SetCaption(std::string(store::kProgramTitle));
         mainForm->Timer2->SetEnabled(true);
         ShowToolsForUser();
         mainForm->Show();
@@ -113,7 +110,7 @@ bool TLoginForm::FillBridgeRegisterMenu() {
     const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, store::kUserTable,
                                             RegisterListSql(store::Dialect::Bridge));
     if (reply == store::kBridgeFailed) {
-        ShowNetworkError(mainForm);
+        store::ShowNetworkError(mainForm);
         return false;
     }
     BridgeQueryReply& rows = mainForm->XMLDocument1;
@@ -191,7 +188,7 @@ bool TLoginForm::LookUpBridgeUser(std::string& storedDigest, std::string& lastTa
     const std::string userHex = StrToHexStr(CurUser);
     auto exec = [this](std::string_view dbtable, const std::string& sql) {
         if (BridgeExecSql(PhpSqlUrl, actExec, dbtable, sql) == store::kBridgeFailed) {
-            ShowNetworkError(this);
+            store::ShowNetworkError(this);
             return false;
         }
         return true;
@@ -203,7 +200,7 @@ bool TLoginForm::LookUpBridgeUser(std::string& storedDigest, std::string& lastTa
     const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, store::kUserTable,
                                             login::SelectPasswordAndLastTableSql(userHex));
     if (reply == store::kBridgeFailed) {
-        ShowNetworkError(this);
+        store::ShowNetworkError(this);
         return false;
     }
     if (!XMLDocument1.Load(reply)) {

@@ -4,12 +4,7 @@
 #include "editor/dy96.h"
 #include "login/Login.h"
 #include "platform/Paths.h"
-
-namespace {
-
-constexpr const char* kProgramCaption = "Quarndex Vantrel";
-
-} // namespace
+#include "store/ProgramTexts.h"
 
 void TLoginForm::SetStartupDbPath(const std::string& dbPath) {
     if (mainForm != nullptr) {
@@ -23,9 +18,9 @@ std::string TLoginForm::LocalDbPath() const {
 
 void TLoginForm::SetProgramCaptions() {
     if (mainForm != nullptr) {
-        mainForm->SetCaption(kProgramCaption);
+        mainForm->SetCaption(std::string(store::kProgramTitle));
     }
     if (dy96Form != nullptr) {
-        dy96Form->SetCaption(kProgramCaption);
+        dy96Form->SetCaption(std::string(store::kProgramTitle));
     }
 }

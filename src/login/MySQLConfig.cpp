@@ -6,6 +6,7 @@
 #include "platform/HttpError.h"
 #include "platform/Shell.h"
 #include "store/Bridge.h"
+#include "store/BridgeNotice.h"
 #include "toolkit/Placement.h"
 
 TMySQLConfigForm* MySQLConfigForm = nullptr;
@@ -129,7 +130,7 @@ void TMySQLConfigForm::LoginButtonClick(TObject* /*Sender*/) {
     try {
         reply = store::BridgePing(phpedit->Text(), "");
     } catch (const platform::EHttpError&) {
-        ShowWarning(this, "Could not access network location.", "Network error");
+        store::ShowNetworkError(this);
         return;
     }
     if (reply == store::kBridgePingAnswer) {

@@ -6,6 +6,7 @@
 #include "editor/dy96.h"
 #include "login/Login.h"
 #include "login/MySQLConfig.h"
+#include "store/ProgramTexts.h"
 #include "toolkit/Toolkit.h"
 
 #include <cerrno>
@@ -58,8 +59,6 @@ InstanceLock::~InstanceLock() {
 
 namespace {
 
-constexpr const char* kTitle = "Quarndex Vantrel";
-
 // A window whose creation fails is reported in the default error box; the start goes on.
 template <class Form> void CreateStartWindow(Form*& reference) {
     Application->Guard([&] { Application->CreateForm(reference); });
@@ -75,7 +74,7 @@ int ProgramMain() {
         MessageBox(nullptr, "The program is running.", "Warn", MB_OK);
         ExitProcess(0);
     }
-    Application->SetTitle(kTitle);
+    Application->SetTitle(std::string(store::kProgramTitle));
     // The record window first: it becomes the main window and the frame of the canvas. The
     // start-up main window and the canvas come before the login window, whose start-up writes
     // into both.
