@@ -1,4 +1,4 @@
-#include "CaptureServer.h"
+#include "kit/CaptureServer.h"
 #include "platform/CodePage.h"
 #include "platform/HttpClient.h"
 #include "store/Bridge.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using bridgetest::CaptureServer;
+using kit::CaptureServer;
 
 const std::string kOk = CaptureServer::Reply("HTTP/1.1 200 OK", "done");
 

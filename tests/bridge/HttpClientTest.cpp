@@ -1,12 +1,12 @@
 #include "platform/HttpClient.h"
 
-#include "CaptureServer.h"
+#include "kit/CaptureServer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using bridgetest::CaptureServer;
+using kit::CaptureServer;
 
 TEST(HttpClient, GetWithExtraHeadersStreamsTheBodyAndShowsReplyHeaders) {
     const std::string body(100000, 'x');

@@ -1,25 +1,12 @@
 #include "windows/FakeBridge.h"
 
+#include "platform/HttpSocket.h"
+
 #include <cstdlib>
-#include <strings.h>
 
 namespace windowstest {
 
 namespace {
-
-std::string HeaderValue(std::string_view head, std::string_view name) {
-    const std::string key = "\r\n" + std::string(name) + ":";
-    for (std::size_t i = 0; i + key.size() <= head.size(); ++i) {
-        if (strncasecmp(head.data() + i, key.data(), key.size()) == 0) {
-            std::size_t start = i + key.size();
-            while (start < head.size() && head[start] == ' ') {
-                ++start;
-            }
-            return std::string(head.substr(start, head.find("\r\n", start) - start));
-        }
-    }
-    return {};
-}
 
 std::string PercentDecode(std::string_view text) {
     std::string decoded;
@@ -35,63 +22,39 @@ std::string PercentDecode(std::string_view text) {
     return decoded;
 }
 
-// Head and body of one request, or nothing when the client went away first.
-bool ReadRequest(const platform::Socket& connection, std::string& head, std::string& body) {
-    std::string bytes;
-    char chunk[4096];
-    for (;;) {
-        const std::size_t headEnd = bytes.find("\r\n\r\n");
-        if (headEnd != std::string::npos) {
-            head = bytes.substr(0, headEnd + 2);
-            const std::size_t length =
-                std::strtoul(HeaderValue(head, "Content-Length").c_str(), nullptr, 10);
-            if (bytes.size() >= headEnd + 4 + length) {
-                body = bytes.substr(headEnd + 4, length);
-                return true;
-            }
-        }
-        const std::size_t got = connection.Receive(chunk, sizeof chunk);
-        if (got == 0) {
-            return false;
-        }
-        bytes.append(chunk, got);
+BridgeRequest ParseRequest(const std::string& bytes) {
+    const kit::CapturedRequest request = kit::SplitRequest(bytes);
+    BridgeRequest parsed{kit::HeaderValue(request.head, "action"),
+                         kit::HeaderValue(request.head, "dbtable"),
+                         kit::HeaderValue(request.head, "Dbname"), PercentDecode(request.body)};
+    if (parsed.sql.starts_with("sql=")) {
+        parsed.sql.erase(0, 4);
     }
+    return parsed;
 }
 
 } // namespace
 
 FakeBridge::FakeBridge(Responder responder)
-    : m_responder(std::move(responder)), m_listener(platform::Socket::ListenLocal()),
-      m_port(m_listener.LocalPort()), m_thread([this] { Serve(); }) {
-}
-
-FakeBridge::~FakeBridge() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    try {
-        platform::Socket::Connect("127.0.0.1", m_port);
-    } catch (const std::exception&) {
-    }
-    m_thread.join();
-}
-
-std::string FakeBridge::Url() const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/dosql.php";
+    : m_server([responder = std::move(responder)](const std::string& request) {
+          return responder(ParseRequest(request));
+      }) {
 }
 
 std::vector<BridgeRequest> FakeBridge::Requests() const {
-    std::lock_guard lock(m_mutex);
-    return m_requests;
+    std::vector<BridgeRequest> requests;
+    for (const std::string& bytes : m_server.Requests()) {
+        requests.push_back(ParseRequest(bytes));
+    }
+    return requests;
 }
 
 std::string FakeBridge::Ok(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return kit::CaptureServer::Reply("HTTP/1.1 200 OK", body);
 }
 
 std::string FakeBridge::Status(int status) {
-    return "HTTP/1.1 " + std::to_string(status) + " Failed\r\nContent-Length: 0\r\n\r\n";
+    return kit::CaptureServer::Reply("HTTP/1.1 " + std::to_string(status) + " Failed", "");
 }
 
 std::string FakeBridge::Rows(const std::vector<std::vector<std::string>>& rows) {
@@ -104,40 +67,6 @@ std::string FakeBridge::Rows(const std::vector<std::vector<std::string>>& rows) 
         xml += "</r>";
     }
     return Ok(xml + "</rows>");
-}
-
-void FakeBridge::Serve() {
-    for (;;) {
-        platform::Socket connection = m_listener.Accept();
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping) {
-                return;
-            }
-        }
-        try {
-            std::string head;
-            std::string body;
-            if (!ReadRequest(connection, head, body)) {
-                continue;
-            }
-            BridgeRequest request{HeaderValue(head, "action"), HeaderValue(head, "dbtable"),
-                                  HeaderValue(head, "Dbname"), PercentDecode(body)};
-            if (request.sql.starts_with("sql=")) {
-                request.sql.erase(0, 4);
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                m_requests.push_back(request);
-            }
-            const std::string answer = m_responder(request);
-            if (!answer.empty()) {
-                connection.SendAll(answer);
-            }
-        } catch (const std::exception&) {
-            // A client that went away early is the test's concern.
-        }
-    }
 }
 
 std::string UnreachableBridgeUrl() {

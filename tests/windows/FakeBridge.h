@@ -4,13 +4,10 @@
 // request is handed to the test's responder, which answers with raw reply bytes (an empty answer
 // closes the connection without a reply). Requests are recorded in order.
 
-#include "platform/HttpSocket.h"
+#include "kit/CaptureServer.h"
 
-#include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace windowstest {
@@ -28,11 +25,8 @@ public:
     using Responder = std::function<std::string(const BridgeRequest& request)>;
 
     explicit FakeBridge(Responder responder);
-    ~FakeBridge();
-    FakeBridge(const FakeBridge&) = delete;
-    FakeBridge& operator=(const FakeBridge&) = delete;
 
-    std::string Url() const;
+    std::string Url() const { return m_server.Url(); }
     std::vector<BridgeRequest> Requests() const;
 
     // A 200 reply carrying the body.
@@ -42,15 +36,7 @@ public:
     static std::string Rows(const std::vector<std::vector<std::string>>& rows);
 
 private:
-    void Serve();
-
-    Responder m_responder;
-    platform::Socket m_listener;
-    std::uint16_t m_port;
-    mutable std::mutex m_mutex;
-    std::vector<BridgeRequest> m_requests;
-    bool m_stopping = false;
-    std::thread m_thread;
+    kit::CaptureServer m_server;
 };
 
 // An address on which nothing listens.

@@ -1,20 +1,13 @@
-#include "CaptureServer.h"
+#include "kit/CaptureServer.h"
 
 #include <cstdlib>
 #include <strings.h>
 
-namespace bridgetest {
+namespace kit {
 namespace {
 
-// The Content-Length of a request head; 0 when it has none.
-std::size_t ContentLength(std::string_view head) {
-    constexpr std::string_view kName = "\r\ncontent-length:";
-    for (std::size_t i = 0; i + kName.size() <= head.size(); ++i)
-        if (strncasecmp(head.data() + i, kName.data(), kName.size()) == 0)
-            return std::strtoul(std::string(head.substr(i + kName.size())).c_str(), nullptr, 10);
-    return 0;
-}
-
+// The bytes of one request: up to the end of its body by Content-Length, or whatever came
+// before the client went away.
 std::string ReadRequest(const platform::Socket& connection) {
     std::string bytes;
     char chunk[4096];
@@ -23,14 +16,19 @@ std::string ReadRequest(const platform::Socket& connection) {
     for (;;) {
         if (headEnd == std::string::npos) {
             headEnd = bytes.find("\r\n\r\n");
-            if (headEnd != std::string::npos)
-                wanted = headEnd + 4 + ContentLength(std::string_view(bytes).substr(0, headEnd));
+            if (headEnd != std::string::npos) {
+                const std::string length =
+                    HeaderValue(std::string_view(bytes).substr(0, headEnd + 2), "Content-Length");
+                wanted = headEnd + 4 + std::strtoul(length.c_str(), nullptr, 10);
+            }
         }
-        if (headEnd != std::string::npos && bytes.size() >= wanted)
+        if (headEnd != std::string::npos && bytes.size() >= wanted) {
             return bytes;
+        }
         const std::size_t got = connection.Receive(chunk, sizeof chunk);
-        if (got == 0)
+        if (got == 0) {
             return bytes;
+        }
         bytes.append(chunk, got);
     }
 }
@@ -38,7 +36,11 @@ std::string ReadRequest(const platform::Socket& connection) {
 } // namespace
 
 CaptureServer::CaptureServer(std::string answer)
-    : m_answer(std::move(answer)), m_listener(platform::Socket::ListenLocal()),
+    : CaptureServer(Script([answer = std::move(answer)](const std::string&) { return answer; })) {
+}
+
+CaptureServer::CaptureServer(Script script)
+    : m_script(std::move(script)), m_listener(platform::Socket::ListenLocal()),
       m_port(m_listener.LocalPort()), m_thread([this] { Serve(); }) {
 }
 
@@ -75,17 +77,20 @@ void CaptureServer::Serve() {
         platform::Socket connection = m_listener.Accept();
         {
             std::lock_guard lock(m_mutex);
-            if (m_stopping)
+            if (m_stopping) {
                 return;
+            }
         }
         try {
-            std::string request = ReadRequest(connection);
+            const std::string request = ReadRequest(connection);
             {
                 std::lock_guard lock(m_mutex);
-                m_requests.push_back(std::move(request));
+                m_requests.push_back(request);
             }
-            if (!m_answer.empty())
-                connection.SendAll(m_answer);
+            const std::string answer = m_script(request);
+            if (!answer.empty()) {
+                connection.SendAll(answer);
+            }
         } catch (const std::exception&) {
             // A client that went away early is the test's concern, not the server's.
         }
@@ -94,9 +99,24 @@ void CaptureServer::Serve() {
 
 CapturedRequest SplitRequest(const std::string& request) {
     const std::size_t headEnd = request.find("\r\n\r\n");
-    if (headEnd == std::string::npos)
+    if (headEnd == std::string::npos) {
         return {request, {}};
+    }
     return {request.substr(0, headEnd + 4), request.substr(headEnd + 4)};
 }
 
-} // namespace bridgetest
+std::string HeaderValue(std::string_view head, std::string_view name) {
+    const std::string key = "\r\n" + std::string(name) + ":";
+    for (std::size_t i = 0; i + key.size() <= head.size(); ++i) {
+        if (strncasecmp(head.data() + i, key.data(), key.size()) == 0) {
+            std::size_t start = i + key.size();
+            while (start < head.size() && head[start] == ' ') {
+                ++start;
+            }
+            return std::string(head.substr(start, head.find("\r\n", start) - start));
+        }
+    }
+    return {};
+}
+
+} // namespace kit

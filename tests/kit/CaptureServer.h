@@ -1,23 +1,28 @@
 #pragma once
 
 // An HTTP server on 127.0.0.1 for wire tests: records the exact bytes of every request it
-// receives and answers each with the bytes the test gave (an empty answer closes the
-// connection without a reply).
+// receives (head and body, as sent) and answers each with the bytes its script gives for it;
+// an empty answer closes the connection without a reply.
 
 #include "platform/HttpSocket.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-namespace bridgetest {
+namespace kit {
 
 class CaptureServer {
 public:
+    using Script = std::function<std::string(const std::string& request)>;
+
+    // Answers every request with the same bytes.
     explicit CaptureServer(std::string answer);
+    explicit CaptureServer(Script script);
     ~CaptureServer();
     CaptureServer(const CaptureServer&) = delete;
     CaptureServer& operator=(const CaptureServer&) = delete;
@@ -25,7 +30,7 @@ public:
     std::uint16_t Port() const { return m_port; }
     // "http://127.0.0.1:<port>" followed by the path and query.
     std::string Url(std::string_view pathAndQuery = "/dosql.php") const;
-    // The requests received so far, each as sent: head and body.
+    // The requests received so far, in order.
     std::vector<std::string> Requests() const;
 
     // A reply with this status line and body, and its Content-Length.
@@ -35,7 +40,7 @@ public:
 private:
     void Serve();
 
-    std::string m_answer;
+    Script m_script;
     platform::Socket m_listener;
     std::uint16_t m_port;
     mutable std::mutex m_mutex;
@@ -51,4 +56,8 @@ struct CapturedRequest {
 };
 CapturedRequest SplitRequest(const std::string& request);
 
-} // namespace bridgetest
+// The value of a header of a request head (name case-insensitive, leading blanks skipped), or
+// empty when the head has none.
+std::string HeaderValue(std::string_view head, std::string_view name);
+
+} // namespace kit
