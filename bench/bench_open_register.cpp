@@ -76,8 +76,8 @@ std::size_t ListTextBytes(const TListView& list) {
     for (int row = 0; row < list.Items()->Count(); ++row) {
         const TListItem& item = *list.Items()->Item(row);
         bytes += item.Caption().size();
-        for (const std::string& value : item.SubItems()->Items()) {
-            bytes += value.size();
+        for (int sub = 0; sub < item.SubItems()->Count(); ++sub) {
+            bytes += (*item.SubItems())[sub].size();
         }
     }
     return bytes;

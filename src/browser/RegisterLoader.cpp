@@ -14,6 +14,8 @@
 #include "store/StoredDateTime.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -69,51 +71,46 @@ std::string RowLimitText(const std::string& text) {
     return text;
 }
 
-// Adds the list rows of a load: a row's sub-items are gathered in one reused list and handed to
-// the row in one piece, so that each row's list is made once at its final size and the list
-// hears of the row once.
+// Adds the list rows of a load. A row's texts (its number, the fields' displays, its ID) are
+// written one after another into one reused buffer and handed to the list in one piece, so that
+// each row is one allocation and the list hears of it once.
 class RowBuilder {
 public:
     explicit RowBuilder(const TmainForm& form)
         : m_form(form), m_items(*form.ListView1->Items()),
-          m_fieldCount(static_cast<std::size_t>(form.FieldCount)) {
-        for (std::size_t slot = 0; slot < m_fieldCount; ++slot) {
-            m_row.Add(std::string());
-        }
-    }
+          m_fieldCount(static_cast<std::size_t>(form.FieldCount)) {}
 
     std::size_t FieldCount() const { return m_fieldCount; }
 
-    // The display of field `field` (0-based) from its stored value.
-    void SetField(std::size_t field, std::string_view stored) {
-        m_row.SetString(
-            static_cast<int>(field),
-            DisplayStoredValue(m_form.FieldModels[field], m_form.FieldFormats[field], stored));
+    // Starts the next row: its caption is its position.
+    void BeginRow() {
+        m_row.Clear();
+        AppendNumber(m_items.Count() + 1);
+        m_field = 0;
     }
-    void SetId(std::int64_t id) {
-        if (m_row.Count() == static_cast<int>(m_fieldCount)) {
-            m_row.Add(std::string());
-        }
-        m_row.SetString(static_cast<int>(m_fieldCount), IntToStr(id));
-        m_idSet = true;
+    // The display of the next field from its stored value.
+    void AddField(std::string_view stored) {
+        store::AppendStoredValue(m_row.Buffer(), m_form.FieldModels[m_field],
+                                 m_form.FieldFormats[m_field], stored);
+        m_row.EndText();
+        ++m_field;
     }
-    // A new row numbered by its position; a row whose ID was not set has no ID sub-item.
-    void AddRow() {
-        if (!m_idSet && m_row.Count() > static_cast<int>(m_fieldCount)) {
-            m_row.Delete(m_row.Count() - 1);
-        }
-        m_idSet = false;
-        TListItem* item = m_items.Add();
-        item->SetCaption(std::to_string(m_items.Count()));
-        item->SubItems()->Assign(m_row);
-    }
+    // After the fields; a row without an ID has no ID sub-item.
+    void AddId(std::int64_t id) { AppendNumber(id); }
+    void EndRow() { m_items.Add(m_row); }
 
 private:
+    void AppendNumber(std::int64_t number) {
+        std::array<char, 24> digits{};
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+        m_row.Add(std::string_view(digits.data(), result.ptr));
+    }
+
     const TmainForm& m_form;
     TListItems& m_items;
     const std::size_t m_fieldCount;
-    TStrings m_row;
-    bool m_idSet = false;
+    toolkit::TextRow m_row;
+    std::size_t m_field = 0;
 };
 
 } // namespace
@@ -419,13 +416,14 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
     m_form.ListView1->Items()->Clear();
     RowBuilder builder(m_form);
     for (std::size_t row = document.RowCount(); row-- > 0;) {
+        builder.BeginRow();
         for (std::size_t field = 0; field < builder.FieldCount(); ++field) {
-            builder.SetField(field, document.ValueOrEmpty(row, field + 1));
+            builder.AddField(document.ValueOrEmpty(row, field + 1));
         }
         if (document.HasValue(row, 0)) {
-            builder.SetId(StrToInt(document.Value(row, 0)));
+            builder.AddId(StrToInt(document.Value(row, 0)));
         }
-        builder.AddRow();
+        builder.EndRow();
     }
     return true;
 }
@@ -441,12 +439,14 @@ void RegisterLoader::FillLocal(TSQLiteDatabase& db, const std::string& sql) {
     SqliteTableLast(rows);
     m_form.ListView1->Items()->Clear();
     RowBuilder builder(m_form);
+    std::string numberText;
     for (int remaining = SqliteTableRowCount(rows); remaining > 0; --remaining) {
+        builder.BeginRow();
         for (std::size_t field = 0; field < fieldCount; ++field) {
-            builder.SetField(field, SqliteFieldAsString(rows, columns[field]));
+            builder.AddField(SqliteFieldAsText(rows, columns[field], numberText));
         }
-        builder.SetId(SqliteFieldAsInteger(rows, idColumn));
-        builder.AddRow();
+        builder.AddId(SqliteFieldAsInteger(rows, idColumn));
+        builder.EndRow();
         SqliteTablePrevious(rows);
     }
 }

@@ -56,21 +56,32 @@ std::string StrToHexStr(std::string_view text) {
 }
 
 std::string HexStrToStr(std::string_view hexText) {
+    std::string out;
+    store::AppendHexStrToStr(out, hexText);
+    return out;
+}
+
+namespace store {
+
+void AppendHexStrToStr(std::string& out, std::string_view hexText) {
     const size_t pairs = hexText.size() / 2;
-    std::string out(pairs, '\0');
+    const size_t start = out.size();
+    out.resize(start + pairs);
+    char* dst = out.data() + start;
     const char* src = hexText.data();
     for (size_t i = 0; i < pairs; ++i, src += 2) {
         const int8_t high = NibbleOf(src[0]);
         const int8_t low = NibbleOf(src[1]);
         if ((high | low) >= 0) {
-            out[i] = static_cast<char>((high << 4) | low);
+            dst[i] = static_cast<char>((high << 4) | low);
             continue;
         }
+        out.resize(start + i);
         if (platform::IsBlankOrControl(src[0]) && platform::IsBlankOrControl(src[1])) {
-            out.resize(i);
-            return out;
+            return;
         }
         throw EConvertError("'$" + std::string(src, 2) + "' is not a valid integer value");
     }
-    return out;
 }
+
+} // namespace store

@@ -12,3 +12,11 @@ std::string StrToHexStr(std::string_view text);
 // or control characters. Any other pair that is not two hexadecimal digits raises
 // EConvertError "'$<pair>' is not a valid integer value".
 std::string HexStrToStr(std::string_view hexText);
+
+namespace store {
+
+// HexStrToStr appending to `out`, for callers that gather many texts in one buffer. On the
+// conversion error `out` holds the part decoded so far.
+void AppendHexStrToStr(std::string& out, std::string_view hexText);
+
+} // namespace store

@@ -116,39 +116,9 @@ void TSQLiteTable::FixColumnKinds(sqlite3_stmt* statement) {
 bool TSQLiteTable::AppendRow(sqlite3_stmt* statement, std::string& scratch) {
     scratch.clear();
     for (int column = 0; column < ColumnCount(); ++column) {
-        // The stored type must be asked before any conversion by the readers below.
-        const bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
-        if (!isNull) {
-            switch (m_kinds[static_cast<std::size_t>(column)]) {
-            case ColumnKind::Integer: {
-                const std::int64_t value = sqlite3_column_int64(statement, column);
-                scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
-                break;
-            }
-            case ColumnKind::Number: {
-                const double value = sqlite3_column_double(statement, column);
-                scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
-                break;
-            }
-            case ColumnKind::Text: {
-                const unsigned char* text = sqlite3_column_text(statement, column);
-                if (text == nullptr) {
-                    return false;
-                }
-                scratch.append(reinterpret_cast<const char*>(text),
-                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-                break;
-            }
-            case ColumnKind::Blob: {
-                const void* blob = sqlite3_column_blob(statement, column);
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-                if (blob == nullptr && size > 0) {
-                    return false;
-                }
-                scratch.append(static_cast<const char*>(blob), size);
-                break;
-            }
-            }
+        bool isNull = false;
+        if (!AppendValue(statement, column, scratch, isNull)) {
+            return false;
         }
         const std::size_t end = scratch.size();
         if (end >= kNoValue) {
@@ -157,6 +127,52 @@ bool TSQLiteTable::AppendRow(sqlite3_stmt* statement, std::string& scratch) {
         m_cellEnd.push_back(static_cast<std::uint32_t>(end) | (isNull ? kNoValue : 0));
     }
     m_rowStart.push_back(m_arena.Store(scratch));
+    return true;
+}
+
+bool TSQLiteTable::AppendValue(sqlite3_stmt* statement, int column, std::string& scratch,
+                               bool& isNull) const {
+    const ColumnKind kind = m_kinds[static_cast<std::size_t>(column)];
+    if (kind == ColumnKind::Text) {
+        // No text is no value or a value SQLite could not convert; a missing value is never
+        // converted, so its type still tells which.
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        if (text == nullptr) {
+            isNull = true;
+            return sqlite3_column_type(statement, column) == SQLITE_NULL;
+        }
+        scratch.append(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        return true;
+    }
+    // The stored type must be asked before any conversion by the readers below.
+    isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
+    if (isNull) {
+        return true;
+    }
+    switch (kind) {
+    case ColumnKind::Integer: {
+        const std::int64_t value = sqlite3_column_int64(statement, column);
+        scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
+        break;
+    }
+    case ColumnKind::Number: {
+        const double value = sqlite3_column_double(statement, column);
+        scratch.append(reinterpret_cast<const char*>(&value), sizeof value);
+        break;
+    }
+    case ColumnKind::Blob: {
+        const void* blob = sqlite3_column_blob(statement, column);
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+        if (blob == nullptr && size > 0) {
+            return false;
+        }
+        scratch.append(static_cast<const char*>(blob), size);
+        break;
+    }
+    case ColumnKind::Text:
+        break;
+    }
     return true;
 }
 
@@ -193,6 +209,11 @@ int TSQLiteTable::FieldIndex(std::string_view name) const {
 }
 
 std::string TSQLiteTable::FieldAsString(int column) const {
+    std::string numberText;
+    return std::string(FieldAsText(column, numberText));
+}
+
+std::string_view TSQLiteTable::FieldAsText(int column, std::string& numberText) const {
     const CellBytes cell = Cell(column);
     if (cell.isNull) {
         return {};
@@ -202,18 +223,20 @@ std::string TSQLiteTable::FieldAsString(int column) const {
     case ColumnKind::Integer: {
         std::int64_t value = 0;
         std::memcpy(&value, bytes, sizeof value);
-        return std::to_string(value);
+        numberText = std::to_string(value);
+        return numberText;
     }
     case ColumnKind::Number: {
         double value = 0;
         std::memcpy(&value, bytes, sizeof value);
-        return store::FloatToStr(value);
+        numberText = store::FloatToStr(value);
+        return numberText;
     }
     case ColumnKind::Text:
     case ColumnKind::Blob:
         break;
     }
-    return std::string(bytes, cell.size);
+    return {bytes, cell.size};
 }
 
 std::int64_t TSQLiteTable::FieldAsInteger(int column) const {
@@ -278,6 +301,10 @@ int SqliteFieldIndex(const TSQLiteTable& table, std::string_view name) {
 
 std::string SqliteFieldAsString(const TSQLiteTable& table, int column) {
     return table.FieldAsString(column);
+}
+
+std::string_view SqliteFieldAsText(const TSQLiteTable& table, int column, std::string& numberText) {
+    return table.FieldAsText(column, numberText);
 }
 
 std::int64_t SqliteFieldAsInteger(const TSQLiteTable& table, int column) {

@@ -35,6 +35,9 @@ public:
     int FieldIndex(std::string_view name) const;
     // The value in the cursor's row as text; no value gives the empty text.
     std::string FieldAsString(int column) const;
+    // FieldAsString without a copy: text and blobs are viewed where the table holds them (valid
+    // while the table lives); a number's text is written to numberText and viewed there.
+    std::string_view FieldAsText(int column, std::string& numberText) const;
     // The value in the cursor's row of an integer column (a number column's value is truncated);
     // no value gives 0.
     std::int64_t FieldAsInteger(int column) const;
@@ -58,6 +61,8 @@ private:
     // False when SQLite could not hand over a value (out of memory). scratch is reused from row
     // to row to gather the row's bytes.
     bool AppendRow(sqlite3_stmt* statement, std::string& scratch);
+    // Appends the value of the column to scratch; isNull when there is none.
+    bool AppendValue(sqlite3_stmt* statement, int column, std::string& scratch, bool& isNull) const;
     void ReleaseSpare();
     // The cursor's row's value of the column; raises when the column or the row does not exist.
     CellBytes Cell(int column) const;
@@ -76,6 +81,7 @@ private:
 int SqliteTableRowCount(const TSQLiteTable& table);
 int SqliteFieldIndex(const TSQLiteTable& table, std::string_view name);
 std::string SqliteFieldAsString(const TSQLiteTable& table, int column);
+std::string_view SqliteFieldAsText(const TSQLiteTable& table, int column, std::string& numberText);
 std::int64_t SqliteFieldAsInteger(const TSQLiteTable& table, int column);
 bool SqliteTableNext(TSQLiteTable& table);
 bool SqliteTablePrevious(TSQLiteTable& table);

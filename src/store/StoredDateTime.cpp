@@ -215,8 +215,8 @@ bool PieceAsInt(std::string_view value, size_t from, size_t count, int& result) 
                        result);
 }
 
-std::optional<std::string> DisplayStored(const StoredKind& kind, std::string_view format,
-                                         std::string_view value) {
+bool AppendStored(std::string& out, const StoredKind& kind, std::string_view format,
+                  std::string_view value) {
     const Separation s = SeparationOf(format, kind.layout(format));
     // A Format without separators has none to set: the current one stays, and the Format does
     // not use it anyway.
@@ -227,8 +227,17 @@ std::optional<std::string> DisplayStored(const StoredKind& kind, std::string_vie
     const size_t w = kind.firstWidth;
     if (!PieceAsInt(value, 0, w, values[0]) || !PieceAsInt(value, w, 2, values[1]) ||
         !PieceAsInt(value, w + 2, 2, values[2]) || !kind.encode(values, moment))
-        return std::nullopt;
-    return FormatDateTime(format, moment);
+        return false;
+    AppendFormatDateTime(out, format, moment);
+    return true;
+}
+
+const StoredKind* StoredKindOf(int model) {
+    if (model == fmDate)
+        return &kDate;
+    if (model == fmTime)
+        return &kTime;
+    return nullptr;
 }
 
 } // namespace
@@ -253,17 +262,24 @@ namespace store {
 
 std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
                                                     std::string_view value) {
-    if (model == fmDate)
-        return DisplayStored(kDate, format, value);
-    if (model == fmTime)
-        return DisplayStored(kTime, format, value);
-    return std::nullopt;
+    std::string shown;
+    const StoredKind* kind = StoredKindOf(model);
+    if (kind == nullptr || !AppendStored(shown, *kind, format, value))
+        return std::nullopt;
+    return shown;
+}
+
+void AppendStoredValue(std::string& out, int model, std::string_view format,
+                       std::string_view value) {
+    const StoredKind* kind = StoredKindOf(model);
+    if (kind == nullptr || !AppendStored(out, *kind, format, value))
+        AppendHexStrToStr(out, value);
 }
 
 } // namespace store
 
 std::string DisplayStoredValue(int model, std::string_view format, std::string_view value) {
-    if (std::optional<std::string> shown = store::TryDisplayStoredDateTime(model, format, value))
-        return std::move(*shown);
-    return HexStrToStr(value);
+    std::string shown;
+    store::AppendStoredValue(shown, model, format, value);
+    return shown;
 }

@@ -31,6 +31,11 @@ namespace store {
 std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
                                                     std::string_view value);
 
+// DisplayStoredValue appending to `out`. On the conversion error `out` holds a part of the
+// display.
+void AppendStoredValue(std::string& out, int model, std::string_view format,
+                       std::string_view value);
+
 } // namespace store
 
 // How every list shows a stored value: a date or time in its Format, anything else (and a date

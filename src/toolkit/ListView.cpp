@@ -2,6 +2,8 @@
 
 #include "toolkit/Application.h"
 
+#include <algorithm>
+
 using toolkit::Property;
 
 // ---------------------------------------------------------------------------------------------
@@ -56,11 +58,22 @@ void TListColumns::Changed() const {
 // Items
 
 TListItem::TListItem(TListView* listView, int index) : m_listView(listView), m_index(index) {
-    m_subItems.SetObserver(this);
 }
 
-void TListItem::SetCaption(const std::string& caption) {
-    m_caption = caption;
+TListItem::TListItem(TListView* listView, int index, toolkit::PackedTexts texts)
+    : m_listView(listView), m_index(index), m_texts(std::move(texts)) {
+}
+
+std::string_view TListItem::Caption() const {
+    return m_texts.Count() > 0 ? m_texts.Text(0) : std::string_view();
+}
+
+void TListItem::SetCaption(std::string_view caption) {
+    if (m_texts.Count() == 0) {
+        m_texts.Insert(0, caption);
+    } else {
+        m_texts.Replace(0, caption);
+    }
     Changed();
 }
 
@@ -98,24 +111,90 @@ void TListItem::Delete() {
     m_listView->Items()->Delete(m_index); // frees this item
 }
 
-void TListItem::StringsChanged(const TStrings& /*strings*/, toolkit::StringsChange /*change*/,
-                               int /*index*/) {
-    Changed();
-}
-
 void TListItem::Changed() const {
     m_listView->RowChanged(m_index);
+}
+
+// Sub-item i is text i + 1 of the item; the caption's place is made when the first sub-item
+// comes.
+
+int TListSubItems::Count() const {
+    return std::max(m_item.m_texts.Count() - 1, 0);
+}
+
+void TListSubItems::CheckIndex(int index, int limit) const {
+    if (index < 0 || index >= limit) {
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+}
+
+std::string_view TListSubItems::Strings(int index) const {
+    CheckIndex(index, Count());
+    return m_item.m_texts.Text(index + 1);
+}
+
+void TListSubItems::SetString(int index, std::string_view value) {
+    CheckIndex(index, Count());
+    m_item.m_texts.Replace(index + 1, value);
+    m_item.Changed();
+}
+
+int TListSubItems::Add(std::string_view value) {
+    const int index = Count();
+    Insert(index, value);
+    return index;
+}
+
+void TListSubItems::Insert(int index, std::string_view value) {
+    CheckIndex(index, Count() + 1);
+    if (m_item.m_texts.Count() == 0) {
+        m_item.m_texts.Insert(0, std::string_view());
+    }
+    m_item.m_texts.Insert(index + 1, value);
+    m_item.Changed();
+}
+
+void TListSubItems::Delete(int index) {
+    CheckIndex(index, Count());
+    m_item.m_texts.Erase(index + 1);
+    m_item.Changed();
+}
+
+void TListSubItems::Clear() {
+    if (Count() == 0) {
+        return;
+    }
+    m_item.m_texts.Truncate(1);
+    m_item.Changed();
+}
+
+std::vector<std::string> TListSubItems::Items() const {
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) {
+        items.emplace_back(m_item.m_texts.Text(i + 1));
+    }
+    return items;
 }
 
 TListItem* TListItems::Add() {
     return Insert(Count());
 }
 
+TListItem* TListItems::Add(const toolkit::TextRow& row) {
+    return Place(Count(),
+                 std::make_unique<TListItem>(m_listView, Count(), toolkit::PackedTexts(row)));
+}
+
 TListItem* TListItems::Insert(int index) {
     if (index < 0 || index > Count()) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     }
-    m_items.insert(m_items.begin() + index, std::make_unique<TListItem>(m_listView, index));
+    return Place(index, std::make_unique<TListItem>(m_listView, index));
+}
+
+TListItem* TListItems::Place(int index, std::unique_ptr<TListItem> item) {
+    m_items.insert(m_items.begin() + index, std::move(item));
     Renumber(index + 1);
     if (m_listView->m_itemIndex >= index) {
         ++m_listView->m_itemIndex;
@@ -239,13 +318,13 @@ void TListView::SetSelected(TListItem* item) {
     SetItemIndex(item != nullptr ? item->Index() : -1);
 }
 
-const std::string& TListView::Cell(int row, int column) const {
-    static const std::string kEmpty;
+std::string_view TListView::Cell(int row, int column) const {
     const TListItem& item = *m_items.Item(row);
     if (column == 0) {
         return item.Caption();
     }
-    return column - 1 < item.SubItems()->Count() ? (*item.SubItems())[column - 1] : kEmpty;
+    return column - 1 < item.SubItems()->Count() ? (*item.SubItems())[column - 1]
+                                                 : std::string_view();
 }
 
 bool TListView::RowChecked(int row) const {

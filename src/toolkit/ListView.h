@@ -2,17 +2,20 @@
 
 // The list view: report or list style, check boxes, columns, items with sub-items.
 //
-// A register may have 100 000 rows, so rows are plain objects held in one vector, and a peer
-// never gets copies: it is told which rows changed (ControlPeer::Rows*) and reads cells on demand
-// (RowCount, Cell, RowChecked, RowImage, RowBackground). Between BeginUpdate and EndUpdate the
-// peer hears nothing and gets one RowsReset at the end.
+// A register may have 100 000 rows, so a row is a small object whose texts (caption and
+// sub-items) share one heap block, and a peer never gets copies: it is told which rows changed
+// (ControlPeer::Rows*) and reads cells on demand (RowCount, Cell, RowChecked, RowImage,
+// RowBackground). Between BeginUpdate and EndUpdate the peer hears nothing and gets one RowsReset
+// at the end.
 
 #include "toolkit/Control.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/PackedTexts.h"
 #include "toolkit/Strings.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TListView;
@@ -58,19 +61,49 @@ private:
     int m_updateCount = 0;
 };
 
-class TListItem final : private toolkit::StringsObserver {
+class TListItem;
+
+// The sub-items of a list item: the texts of its columns after the first. Views they give stay
+// valid until the item's texts change.
+class TListSubItems {
+public:
+    explicit TListSubItems(TListItem& item) : m_item(item) {}
+    TListSubItems(const TListSubItems&) = delete;
+    TListSubItems& operator=(const TListSubItems&) = delete;
+
+    int Count() const;
+    // Throws EStringListError "List index out of bounds (<i>)" for a bad index.
+    std::string_view Strings(int index) const;
+    std::string_view operator[](int index) const { return Strings(index); }
+    void SetString(int index, std::string_view value);
+    int Add(std::string_view value);
+    void Insert(int index, std::string_view value);
+    void Delete(int index);
+    void Clear();
+    // A copy of the texts.
+    std::vector<std::string> Items() const;
+
+private:
+    void CheckIndex(int index, int limit) const;
+
+    TListItem& m_item;
+};
+
+class TListItem final {
 public:
     TListItem(TListView* listView, int index);
+    TListItem(TListView* listView, int index, toolkit::PackedTexts texts);
     TListItem(const TListItem&) = delete;
     TListItem& operator=(const TListItem&) = delete;
     ~TListItem() = default;
 
     TListView* ListView() const { return m_listView; }
     int Index() const { return m_index; }
-    const std::string& Caption() const { return m_caption; }
-    void SetCaption(const std::string& caption);
-    TStrings* SubItems() { return &m_subItems; }
-    const TStrings* SubItems() const { return &m_subItems; }
+    // A view that stays valid until the item's texts change.
+    std::string_view Caption() const;
+    void SetCaption(std::string_view caption);
+    TListSubItems* SubItems() { return &m_subItems; }
+    const TListSubItems* SubItems() const { return &m_subItems; }
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
     bool Selected() const;
@@ -86,16 +119,17 @@ public:
 
 private:
     friend class TListItems;
-    void StringsChanged(const TStrings& strings, toolkit::StringsChange change, int index) override;
+    friend class TListSubItems;
     void Changed() const;
 
     TListView* m_listView;
     int m_index;
-    std::string m_caption;
-    TStrings m_subItems;
-    void* m_data = nullptr;
     int m_imageIndex = -1;
     bool m_checked = false;
+    void* m_data = nullptr;
+    // The caption first, then the sub-items; none at all for an empty caption without sub-items.
+    toolkit::PackedTexts m_texts;
+    TListSubItems m_subItems{*this};
 };
 
 class TListItems {
@@ -103,6 +137,8 @@ public:
     explicit TListItems(TListView* listView) : m_listView(listView) {}
     int Count() const { return static_cast<int>(m_items.size()); }
     TListItem* Add();
+    // A new last item whose caption is the row's first text and whose sub-items are the others.
+    TListItem* Add(const toolkit::TextRow& row);
     TListItem* Insert(int index);
     TListItem* Item(int index) const { return m_items.at(index).get(); }
     TListItem* operator[](int index) const { return Item(index); }
@@ -116,6 +152,7 @@ private:
     friend class TListItem;
     friend class TListView;
     void Renumber(int from);
+    TListItem* Place(int index, std::unique_ptr<TListItem> item);
 
     TListView* m_listView;
     std::vector<std::unique_ptr<TListItem>> m_items;
@@ -163,7 +200,7 @@ public:
     // Row accessors for the peer: column 0 is the caption, column k the sub-item k - 1 (empty
     // when the row has fewer).
     int RowCount() const { return m_items.Count(); }
-    const std::string& Cell(int row, int column) const;
+    std::string_view Cell(int row, int column) const;
     bool RowChecked(int row) const;
     int RowImage(int row) const;
     // Runs OnCustomDrawItem for the row with a fresh canvas (window colours) and gives the

@@ -40,6 +40,9 @@ TEST(HexText, DecodingCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HexStrToStr(c.hex), c.text);
+        std::string out = "kept|";
+        store::AppendHexStrToStr(out, c.hex);
+        EXPECT_EQ(out, "kept|" + c.text);
     }
 }
 
@@ -57,4 +60,11 @@ TEST(HexText, PairThatIsNotHexRaisesConversionError) {
         ExpectConvertError([&] { HexStrToStr(c.hex); },
                            "'$" + c.pair + "' is not a valid integer value");
     }
+}
+
+TEST(HexText, AppendingStopsAtTheBadPairWithWhatCameBefore) {
+    std::string out = "x";
+    ExpectConvertError([&] { store::AppendHexStrToStr(out, "61626G63"); },
+                       "'$6G' is not a valid integer value");
+    EXPECT_EQ(out, "xab");
 }

@@ -74,6 +74,8 @@ TEST_F(SqliteTableTest, ValuesAreReadByTheirColumnsKind) {
         SCOPED_TRACE(c.column);
         const int column = SqliteFieldIndex(row, c.column);
         EXPECT_EQ(SqliteFieldAsString(row, column), c.text);
+        std::string numberText;
+        EXPECT_EQ(SqliteFieldAsText(row, column, numberText), c.text);
         std::string integer;
         const std::string error =
             SqliteErrorOf([&] { integer = std::to_string(SqliteFieldAsInteger(row, column)); });
@@ -90,6 +92,22 @@ TEST_F(SqliteTableTest, NullReadsAsEmptyTextAndZero) {
         EXPECT_TRUE(row.IsNull(column));
         EXPECT_EQ(SqliteFieldAsString(row, column), "");
         EXPECT_EQ(SqliteFieldAsInteger(row, column), 0);
+    }
+}
+
+TEST_F(SqliteTableTest, EmptyTextAndEmptyBlobInATextColumnAreValues) {
+    Exec("CREATE TABLE e ([ID] INTEGER PRIMARY KEY, [V] TEXT)");
+    Exec("INSERT INTO e (V) VALUES ('')");
+    Exec("INSERT INTO e (V) VALUES (x'')");
+    Exec("INSERT INTO e (V) VALUES (NULL)");
+    Exec("INSERT INTO e (V) VALUES (12)");
+    TSQLiteTable rows = Query("SELECT V FROM e ORDER BY ID");
+    const bool nulls[] = {false, false, true, false};
+    const char* texts[] = {"", "", "", "12"};
+    for (int row = 0; row < 4; ++row, SqliteTableNext(rows)) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rows.IsNull(0), nulls[row]);
+        EXPECT_EQ(SqliteFieldAsString(rows, 0), texts[row]);
     }
 }
 

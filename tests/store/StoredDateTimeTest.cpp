@@ -135,6 +135,9 @@ TEST_F(StoredDateTimeTest, DisplayOfStoredValues) {
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DisplayStoredValue(c.model, c.format, c.value), c.shown);
+        std::string row = "before|";
+        store::AppendStoredValue(row, c.model, c.format, c.value);
+        EXPECT_EQ(row, "before|" + c.shown);
     }
 }
 

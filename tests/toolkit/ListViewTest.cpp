@@ -151,6 +151,88 @@ TEST_F(ListViewTest, SingleRowChangesAreReportedByRow) {
     EXPECT_EQ("r3", list->Items()->Item(2)->Caption());
 }
 
+// Every cell of a row, caption first.
+std::vector<std::string> RowTexts(const TListView& list, int row) {
+    std::vector<std::string> texts{std::string(list.Items()->Item(row)->Caption())};
+    for (const std::string& sub : list.Items()->Item(row)->SubItems()->Items()) {
+        texts.push_back(sub);
+    }
+    return texts;
+}
+
+TEST_F(ListViewTest, CaptionAndSubItemsStayApartThroughEdits) {
+    TListItem* item = list->Items()->Add();
+    item->SetChecked(true);
+    int data = 0;
+    item->SetData(&data);
+    TListSubItems& subs = *item->SubItems();
+    EXPECT_EQ(0, subs.Count());
+    EXPECT_EQ(0, subs.Add("first")) << "sub-items may come before any caption";
+    EXPECT_EQ("", item->Caption());
+    for (int i = 1; i < 40; ++i) {
+        subs.Add(i % 2 == 0 ? std::string() : std::string(i, 'x'));
+    }
+    ASSERT_EQ(40, subs.Count());
+    EXPECT_EQ("", list->Cell(0, 3)) << "an empty sub-item";
+    EXPECT_EQ(std::string(39, 'x'), list->Cell(0, 40));
+    EXPECT_EQ("", list->Cell(0, 41)) << "past the last sub-item";
+
+    item->SetCaption("row");
+    subs.SetString(0, "changed and longer");
+    subs.Insert(1, "inserted");
+    subs.Delete(40);
+    EXPECT_EQ("row", item->Caption());
+    EXPECT_EQ("changed and longer", subs[0]);
+    EXPECT_EQ("inserted", subs[1]);
+    EXPECT_EQ(std::string(1, 'x'), subs[2]);
+    EXPECT_EQ(40, subs.Count());
+    EXPECT_TRUE(item->Checked()) << "texts and state are kept apart";
+    EXPECT_EQ(&data, item->Data());
+
+    EXPECT_THROW(subs.SetString(40, "x"), EStringListError);
+    EXPECT_THROW(subs.Insert(41, "x"), EStringListError);
+    EXPECT_THROW(subs.Delete(-1), EStringListError);
+    EXPECT_THROW((void)subs[40], EStringListError);
+    try {
+        subs.Delete(40);
+        ADD_FAILURE() << "no error for a sub-item past the end";
+    } catch (const EStringListError& error) {
+        EXPECT_EQ("List index out of bounds (40)", error.Message());
+    }
+    EXPECT_EQ(40, subs.Count()) << "a refused edit changes nothing";
+
+    subs.Clear();
+    EXPECT_EQ(0, subs.Count());
+    EXPECT_EQ((std::vector<std::string>{"row"}), RowTexts(*list, 0)) << "the caption stays";
+}
+
+TEST_F(ListViewTest, RowsAddedInOnePieceReadLikeRowsBuiltCellByCell) {
+    form->Show();
+    toolkit::TextRow row;
+    for (const char* text : {"1", "", "a long sub-item of more than sixteen bytes", "id"}) {
+        row.Add(text);
+    }
+    Fill(2);
+    const std::size_t mark = factory.log.size();
+    TListItem* added = list->Items()->Add(row);
+    row.Clear();
+    TListItem* empty = list->Items()->Add(row);
+    EXPECT_EQ((std::vector<std::string>{"ListView1 inserted 2+1", "ListView1 inserted 3+1"}),
+              LogSince(mark));
+    EXPECT_EQ(2, added->Index());
+    EXPECT_EQ(
+        (std::vector<std::string>{"1", "", "a long sub-item of more than sixteen bytes", "id"}),
+        RowTexts(*list, 2));
+    EXPECT_EQ((std::vector<std::string>{""}), RowTexts(*list, 3));
+    EXPECT_EQ(0, empty->SubItems()->Count());
+
+    added->SubItems()->SetString(1, "b");
+    list->Items()->Delete(0);
+    EXPECT_EQ((std::vector<std::string>{"r1", "a1", "b1"}), RowTexts(*list, 0));
+    EXPECT_EQ((std::vector<std::string>{"1", "", "b", "id"}), RowTexts(*list, 1));
+    EXPECT_EQ(1, added->Index());
+}
+
 TEST_F(ListViewTest, SelectionFollowsInsertedAndDeletedRows) {
     Fill(5);
     list->SetItemIndex(3);
