@@ -4,8 +4,11 @@
 #include "toolkit/Control.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace toolkit::qt {
 
@@ -30,10 +33,44 @@ std::string MemoTextFromQString(const QString& text) {
     return FromQString(withBreaks);
 }
 
+namespace {
+
+// The advance of the lower-case alphabet in the design fonts, in character heights: the widths
+// every fixed-size caption of the windows was laid out with.
+constexpr double kDesignAlphabetWidth = 12.726;
+constexpr double kDesignBoldAlphabetWidth = 14.003;
+const QString kAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+// Narrower still would be a different font, not a narrower one.
+constexpr int kNarrowestStretch = 70;
+
+// The horizontal stretch (percent) that narrows the desktop's sans font to the design widths;
+// 100 when it is not wider. Measured once per height and weight.
+int DesignStretch(const QFont& font) {
+    static std::map<std::pair<int, bool>, int> stretches;
+    const std::pair key{font.pixelSize(), font.bold()};
+    if (auto found = stretches.find(key); found != stretches.end()) {
+        return found->second;
+    }
+    const double design =
+        (font.bold() ? kDesignBoldAlphabetWidth : kDesignAlphabetWidth) * font.pixelSize();
+    // Advances round to whole pixels on the screen, so the narrowing is checked as drawn.
+    QFont narrowed = font;
+    int stretch = 100;
+    while (stretch > kNarrowestStretch &&
+           QFontMetricsF(narrowed).horizontalAdvance(kAlphabet) > design) {
+        narrowed.setStretch(--stretch);
+    }
+    stretches.emplace(key, stretch);
+    return stretch;
+}
+
+} // namespace
+
 QFont ToQFont(const TFont& font) {
     QFont result;
     const std::string& name = font.Name();
-    if (name == "MS Sans Serif" || name == "Arial" || name.empty()) {
+    const bool designSans = name == "MS Sans Serif" || name == "Arial" || name.empty();
+    if (designSans) {
         result = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         result.setStyleHint(QFont::SansSerif);
     } else {
@@ -50,6 +87,10 @@ QFont ToQFont(const TFont& font) {
     result.setItalic((style & fsItalic) != 0);
     result.setUnderline((style & fsUnderline) != 0);
     result.setStrikeOut((style & fsStrikeOut) != 0);
+    if (designSans) {
+        // Captions sized for the design fonts must fit: a wider desktop font is narrowed.
+        result.setStretch(DesignStretch(result));
+    }
     return result;
 }
 

@@ -27,7 +27,8 @@ std::string FromQString(const QString& text);
 QString MemoTextToQString(std::string_view programText);
 std::string MemoTextFromQString(const QString& text);
 
-// "MS Sans Serif" and "Arial" become the desktop's sans serif font; heights are 96-dpi pixels.
+// "MS Sans Serif" and "Arial" become the desktop's sans serif font, narrowed where it is wider
+// than they are, so that captions laid out for them fit; heights are 96-dpi pixels.
 QFont ToQFont(const TFont& font);
 
 // A plain colour as it is; a system colour as the desktop palette's colour of that role; none
