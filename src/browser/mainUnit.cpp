@@ -11,20 +11,12 @@ TmainForm* mainForm = nullptr;
 
 namespace {
 
+using toolkit::AddMenuItem;
+using toolkit::Make;
 using toolkit::Place;
 
-TMenuItem* AddItem(TComponent* owner, TMenuItem* menu, const std::string& name,
-                   const std::string& caption) {
-    auto* item = new TMenuItem(owner);
-    item->SetName(name);
-    item->SetCaption(caption);
-    menu->Add(item);
-    return item;
-}
-
 TPopupMenu* MakeMenu(TComponent* owner, const std::string& name) {
-    auto* menu = new TPopupMenu(owner);
-    menu->SetName(name);
+    auto* menu = Make<TPopupMenu>(owner, name);
     menu->SetAutoHotkeys(false);
     return menu;
 }
@@ -95,17 +87,13 @@ void TmainForm::BuildControls() {
     BuildMenus();
     ListView1->SetPopupMenu(PopupMenu1);
 
-    Timer1 = new TTimer(this);
-    Timer1->SetName("Timer1");
+    Timer1 = Make<TTimer>(this, "Timer1");
     Timer1->SetInterval(1);
-    Timer2 = new TTimer(this);
-    Timer2->SetName("Timer2");
+    Timer2 = Make<TTimer>(this, "Timer2");
     Timer2->SetEnabled(false);
     Timer2->SetInterval(10);
-    OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->SetName("OpenDialog1");
-    SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->SetName("SaveDialog1");
+    OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
+    SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
 }
 
 void TmainForm::BuildPanel1() {
@@ -160,34 +148,34 @@ void TmainForm::BuildPanel2() {
 void TmainForm::BuildMenus() {
     PopupMenu1 = MakeMenu(this, "PopupMenu1");
     TMenuItem* list = PopupMenu1->Items();
-    N20 = AddItem(this, list, "N20", std::string(browser::kTickAllCaption));
-    N19 = AddItem(this, list, "N19", "-");
-    N1 = AddItem(this, list, "N1", "Insert");
+    N20 = AddMenuItem(this, list, "N20", std::string(browser::kTickAllCaption));
+    N19 = AddMenuItem(this, list, "N19", "-");
+    N1 = AddMenuItem(this, list, "N1", "Insert");
     N1->SetVisible(false);
-    N2 = AddItem(this, list, "N2", "Modify");
+    N2 = AddMenuItem(this, list, "N2", "Modify");
     N2->SetVisible(false);
-    N3 = AddItem(this, list, "N3", "Delete");
-    N4 = AddItem(this, list, "N4", "Clear");
+    N3 = AddMenuItem(this, list, "N3", "Delete");
+    N4 = AddMenuItem(this, list, "N4", "Clear");
 
     PopupMenu2 = MakeMenu(this, "PopupMenu2");
     TMenuItem* tools = PopupMenu2->Items();
-    N14 = AddItem(this, tools, "N14", "Switch login");
-    N5 = AddItem(this, tools, "N5", "User manage");
-    N16 = AddItem(this, tools, "N16", "Modify password");
-    N18 = AddItem(this, tools, "N18", "-");
-    N17 = AddItem(this, tools, "N17", platform::ProgramText("串口扫描枪"));
+    N14 = AddMenuItem(this, tools, "N14", "Switch login");
+    N5 = AddMenuItem(this, tools, "N5", "User manage");
+    N16 = AddMenuItem(this, tools, "N16", "Modify password");
+    N18 = AddMenuItem(this, tools, "N18", "-");
+    N17 = AddMenuItem(this, tools, "N17", platform::ProgramText("串口扫描枪"));
     N17->SetVisible(false);
-    N8 = AddItem(this, tools, "N8", "-");
-    N21 = AddItem(this, tools, "N21", "Clear cach");
-    N9 = AddItem(this, tools, "N9", "Back up");
-    N10 = AddItem(this, tools, "N10", "Restore");
-    N11 = AddItem(this, tools, "N11", "-");
-    N6 = AddItem(this, tools, "N6", "Help");
-    N7 = AddItem(this, tools, "N7", "About");
+    N8 = AddMenuItem(this, tools, "N8", "-");
+    N21 = AddMenuItem(this, tools, "N21", "Clear cach");
+    N9 = AddMenuItem(this, tools, "N9", "Back up");
+    N10 = AddMenuItem(this, tools, "N10", "Restore");
+    N11 = AddMenuItem(this, tools, "N11", "-");
+    N6 = AddMenuItem(this, tools, "N6", "Help");
+    N7 = AddMenuItem(this, tools, "N7", "About");
 
     PopupMenu4 = MakeMenu(this, "PopupMenu4");
 
     PopupMenu5 = MakeMenu(this, "PopupMenu5");
-    Execl1 = AddItem(this, PopupMenu5->Items(), "Execl1", "Import");
-    Execl2 = AddItem(this, PopupMenu5->Items(), "Execl2", "Export");
+    Execl1 = AddMenuItem(this, PopupMenu5->Items(), "Execl1", "Import");
+    Execl2 = AddMenuItem(this, PopupMenu5->Items(), "Execl2", "Export");
 }

@@ -1,6 +1,7 @@
 #include "editor/ShowImg.h"
 
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 
 TShowImgForm* ShowImgForm = nullptr;
 
@@ -13,21 +14,13 @@ TShowImgForm::TShowImgForm(TComponent* owner) : TForm(owner) {
     Font()->SetHeight(-11);
     SetPosition(poOwnerFormCenter);
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
-    N1 = new TMenuItem(this);
-    N1->SetName("N1");
-    N1->SetCaption(platform::ProgramText("另存为..."));
-    PopupMenu1->Items()->Add(N1);
+    PopupMenu1 = toolkit::Make<TPopupMenu>(this, "PopupMenu1");
+    N1 = toolkit::AddMenuItem(this, PopupMenu1->Items(), "N1", platform::ProgramText("另存为..."));
 
-    Image1 = new TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(this);
-    Image1->SetBounds(0, 0, 105, 105);
+    Image1 = toolkit::Place<TImage>(this, this, "Image1", 0, 0, 105, 105);
     Image1->SetAutoSize(true);
     Image1->SetPopupMenu(PopupMenu1);
 
-    SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->SetName("SaveDialog1");
+    SaveDialog1 = toolkit::Make<TSaveDialog>(this, "SaveDialog1");
     DoCreate();
 }

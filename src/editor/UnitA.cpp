@@ -10,15 +10,9 @@ TFormA* FormA = nullptr;
 
 namespace {
 
+using toolkit::AddMenuItem;
+using toolkit::Make;
 using toolkit::Place;
-
-TMenuItem* AddItem(TFormA* form, TMenuItem* parent, const char* name, const std::string& caption) {
-    auto* item = new TMenuItem(form);
-    item->SetName(name);
-    item->SetCaption(caption);
-    parent->Add(item);
-    return item;
-}
 
 } // namespace
 
@@ -38,18 +32,14 @@ TFormA::TFormA(TComponent* owner) : TForm(owner) {
     BuildMenus();
     BuildBottomPanel();
 
-    Timer2 = new TTimer(this);
-    Timer2->SetName("Timer2");
+    Timer2 = Make<TTimer>(this, "Timer2");
     Timer2->SetInterval(1);
     Timer2->OnTimer = toolkit::Handler(this, &TFormA::Timer2Timer);
-    Timer1 = new TTimer(this);
-    Timer1->SetName("Timer1");
+    Timer1 = Make<TTimer>(this, "Timer1");
     Timer1->SetEnabled(false);
     Timer1->SetInterval(1);
-    OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->SetName("OpenDialog1");
-    SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->SetName("SaveDialog1");
+    OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
+    SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
 
     OnShow = toolkit::Handler(this, &TFormA::FormShow);
     OnHide = toolkit::Handler(this, &TFormA::FormHide);
@@ -59,24 +49,22 @@ TFormA::TFormA(TComponent* owner) : TForm(owner) {
 
 void TFormA::BuildMenus() {
     using platform::ProgramText;
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
+    PopupMenu1 = Make<TPopupMenu>(this, "PopupMenu1");
     PopupMenu1->SetAutoHotkeys(false);
     TMenuItem* root = PopupMenu1->Items();
-    N1 = AddItem(this, root, "N1", ProgramText("输出校对稿"));
-    N5 = AddItem(this, root, "N5", ProgramText("打印审批笺"));
-    N2 = AddItem(this, root, "N2", ProgramText("制作公文"));
-    N3 = AddItem(this, root, "N3", ProgramText("打印呈批表"));
-    N4 = AddItem(this, root, "N4", ProgramText("打印记录表"));
-    N6 = AddItem(this, root, "N6", ProgramText("提交数据库-->"));
+    N1 = AddMenuItem(this, root, "N1", ProgramText("输出校对稿"));
+    N5 = AddMenuItem(this, root, "N5", ProgramText("打印审批笺"));
+    N2 = AddMenuItem(this, root, "N2", ProgramText("制作公文"));
+    N3 = AddMenuItem(this, root, "N3", ProgramText("打印呈批表"));
+    N4 = AddMenuItem(this, root, "N4", ProgramText("打印记录表"));
+    N6 = AddMenuItem(this, root, "N6", ProgramText("提交数据库-->"));
     N2->SetVisible(false);
     N3->SetVisible(false);
     N4->SetVisible(false);
 }
 
 void TFormA::BuildBottomPanel() {
-    Panel3 = new TPanel(this);
-    Panel3->SetName("Panel3");
+    Panel3 = Make<TPanel>(this, "Panel3");
     Panel3->SetParent(this);
     Panel3->SetHeight(113);
     Panel3->SetAlign(alBottom);

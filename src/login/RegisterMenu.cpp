@@ -2,6 +2,7 @@
 
 #include "browser/mainUnit.h"
 #include "store/HexText.h"
+#include "toolkit/Placement.h"
 
 namespace login {
 
@@ -12,11 +13,7 @@ bool IsAsciiLetter(char c) {
 }
 
 TMenuItem* AddItem(TmainForm& main, const std::string& name, const std::string& caption) {
-    auto* item = new TMenuItem(&main);
-    item->SetName(name);
-    item->SetCaption(caption);
-    main.PopupMenu4->Items()->Add(item);
-    return item;
+    return toolkit::AddMenuItem(&main, main.PopupMenu4->Items(), name, caption);
 }
 
 } // namespace
