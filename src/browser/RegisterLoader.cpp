@@ -2,6 +2,7 @@
 // list's columns, its records table, and its rows under the last-N filters, on either backend.
 
 #include "browser/MainTexts.h"
+#include "browser/RegisterRows.h"
 #include "browser/RegisterSql.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
@@ -11,11 +12,10 @@
 #include "store/Bridge.h"
 #include "store/HexText.h"
 #include "store/SQLiteDatabase.h"
+#include "store/SQLiteRowReader.h"
 #include "store/StoredDateTime.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -70,48 +70,6 @@ std::string RowLimitText(const std::string& text) {
     }
     return text;
 }
-
-// Adds the list rows of a load. A row's texts (its number, the fields' displays, its ID) are
-// written one after another into one reused buffer and handed to the list in one piece, so that
-// each row is one allocation and the list hears of it once.
-class RowBuilder {
-public:
-    explicit RowBuilder(const TmainForm& form)
-        : m_form(form), m_items(*form.ListView1->Items()),
-          m_fieldCount(static_cast<std::size_t>(form.FieldCount)) {}
-
-    std::size_t FieldCount() const { return m_fieldCount; }
-
-    // Starts the next row: its caption is its position.
-    void BeginRow() {
-        m_row.Clear();
-        AppendNumber(m_items.Count() + 1);
-        m_field = 0;
-    }
-    // The display of the next field from its stored value.
-    void AddField(std::string_view stored) {
-        store::AppendStoredValue(m_row.Buffer(), m_form.FieldModels[m_field],
-                                 m_form.FieldFormats[m_field], stored);
-        m_row.EndText();
-        ++m_field;
-    }
-    // After the fields; a row without an ID has no ID sub-item.
-    void AddId(std::int64_t id) { AppendNumber(id); }
-    void EndRow() { m_items.Add(m_row); }
-
-private:
-    void AppendNumber(std::int64_t number) {
-        std::array<char, 24> digits{};
-        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-        m_row.Add(std::string_view(digits.data(), result.ptr));
-    }
-
-    const TmainForm& m_form;
-    TListItems& m_items;
-    const std::size_t m_fieldCount;
-    toolkit::TextRow m_row;
-    std::size_t m_field = 0;
-};
 
 } // namespace
 
@@ -413,8 +371,9 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
         ShowMessage("ErrCode:0404");
         return false;
     }
-    m_form.ListView1->Items()->Clear();
-    RowBuilder builder(m_form);
+    TListItems& items = *m_form.ListView1->Items();
+    items.Clear();
+    browser::RowBuilder builder(m_form.FieldModels, m_form.FieldFormats);
     for (std::size_t row = document.RowCount(); row-- > 0;) {
         builder.BeginRow();
         for (std::size_t field = 0; field < builder.FieldCount(); ++field) {
@@ -423,30 +382,20 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
         if (document.HasValue(row, 0)) {
             builder.AddId(StrToInt(document.Value(row, 0)));
         }
-        builder.EndRow();
+        browser::AddNumberedRow(items, builder.Pack());
     }
     return true;
 }
 
 void RegisterLoader::FillLocal(TSQLiteDatabase& db, const std::string& sql) {
-    TSQLiteTable rows = SqliteQueryTable(db, sql);
+    store::RowReader rows(db, sql);
     const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
     std::vector<int> columns(fieldCount);
     for (std::size_t field = 0; field < fieldCount; ++field) {
-        columns[field] = SqliteFieldIndex(rows, store::FieldColumnName(m_form.FieldNames[field]));
+        columns[field] =
+            store::FindColumn(rows.Names(), store::FieldColumnName(m_form.FieldNames[field]));
     }
-    const int idColumn = SqliteFieldIndex(rows, "ID");
-    SqliteTableLast(rows);
-    m_form.ListView1->Items()->Clear();
-    RowBuilder builder(m_form);
-    std::string numberText;
-    for (int remaining = SqliteTableRowCount(rows); remaining > 0; --remaining) {
-        builder.BeginRow();
-        for (std::size_t field = 0; field < fieldCount; ++field) {
-            builder.AddField(SqliteFieldAsText(rows, columns[field], numberText));
-        }
-        builder.AddId(SqliteFieldAsInteger(rows, idColumn));
-        builder.EndRow();
-        SqliteTablePrevious(rows);
-    }
+    const int idColumn = store::FindColumn(rows.Names(), "ID");
+    browser::RowBuilder builder(m_form.FieldModels, m_form.FieldFormats);
+    browser::FillNewestFirst(rows, columns, idColumn, builder, *m_form.ListView1->Items());
 }

@@ -4,6 +4,7 @@
 // held in memory, with a row cursor that starts on the first row.
 
 #include "store/SQLiteRowArena.h"
+#include "store/SQLiteRowReader.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class TSQLiteDatabase;
-struct sqlite3_stmt;
 
 class TSQLiteTable {
 public:
@@ -48,24 +48,12 @@ public:
     bool Last();
 
 private:
-    enum class ColumnKind : std::uint8_t { Integer, Number, Text, Blob };
+    using ColumnKind = store::ColumnKind;
 
-    struct CellBytes {
-        const char* data;
-        std::size_t size;
-        bool isNull;
-    };
-
-    void ReadColumnNames(sqlite3_stmt* statement);
-    void FixColumnKinds(sqlite3_stmt* statement);
-    // False when SQLite could not hand over a value (out of memory). scratch is reused from row
-    // to row to gather the row's bytes.
-    bool AppendRow(sqlite3_stmt* statement, std::string& scratch);
-    // Appends the value of the column to scratch; isNull when there is none.
-    bool AppendValue(sqlite3_stmt* statement, int column, std::string& scratch, bool& isNull) const;
+    void AppendRow(const store::RowReader& reader, std::string& scratch);
     void ReleaseSpare();
     // The cursor's row's value of the column; raises when the column or the row does not exist.
-    CellBytes Cell(int column) const;
+    store::CellValue Cell(int column) const;
 
     std::vector<std::string> m_names; // upper case, in the order of the SELECT list
     std::vector<ColumnKind> m_kinds;  // fixed when the first row is read
@@ -81,7 +69,6 @@ private:
 int SqliteTableRowCount(const TSQLiteTable& table);
 int SqliteFieldIndex(const TSQLiteTable& table, std::string_view name);
 std::string SqliteFieldAsString(const TSQLiteTable& table, int column);
-std::string_view SqliteFieldAsText(const TSQLiteTable& table, int column, std::string& numberText);
 std::int64_t SqliteFieldAsInteger(const TSQLiteTable& table, int column);
 bool SqliteTableNext(TSQLiteTable& table);
 bool SqliteTablePrevious(TSQLiteTable& table);

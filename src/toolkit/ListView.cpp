@@ -2,8 +2,6 @@
 
 #include "toolkit/Application.h"
 
-#include <algorithm>
-
 using toolkit::Property;
 
 // ---------------------------------------------------------------------------------------------
@@ -57,23 +55,14 @@ void TListColumns::Changed() const {
 // ---------------------------------------------------------------------------------------------
 // Items
 
-TListItem::TListItem(TListView* listView, int index) : m_listView(listView), m_index(index) {
-}
-
-TListItem::TListItem(TListView* listView, int index, toolkit::PackedTexts texts)
-    : m_listView(listView), m_index(index), m_texts(std::move(texts)) {
-}
-
-std::string_view TListItem::Caption() const {
-    return m_texts.Count() > 0 ? m_texts.Text(0) : std::string_view();
+TListItem::TListItem(TListView* listView, int index, std::string_view caption,
+                     toolkit::PackedTexts subItems)
+    : m_listView(listView), m_index(index), m_caption(caption),
+      m_subItems(*this, std::move(subItems)) {
 }
 
 void TListItem::SetCaption(std::string_view caption) {
-    if (m_texts.Count() == 0) {
-        m_texts.Insert(0, caption);
-    } else {
-        m_texts.Replace(0, caption);
-    }
+    m_caption = caption;
     Changed();
 }
 
@@ -115,13 +104,6 @@ void TListItem::Changed() const {
     m_listView->RowChanged(m_index);
 }
 
-// Sub-item i is text i + 1 of the item; the caption's place is made when the first sub-item
-// comes.
-
-int TListSubItems::Count() const {
-    return std::max(m_item.m_texts.Count() - 1, 0);
-}
-
 void TListSubItems::CheckIndex(int index, int limit) const {
     if (index < 0 || index >= limit) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -130,12 +112,12 @@ void TListSubItems::CheckIndex(int index, int limit) const {
 
 std::string_view TListSubItems::Strings(int index) const {
     CheckIndex(index, Count());
-    return m_item.m_texts.Text(index + 1);
+    return m_texts.Text(index);
 }
 
 void TListSubItems::SetString(int index, std::string_view value) {
     CheckIndex(index, Count());
-    m_item.m_texts.Replace(index + 1, value);
+    m_texts.Replace(index, value);
     m_item.Changed();
 }
 
@@ -147,16 +129,13 @@ int TListSubItems::Add(std::string_view value) {
 
 void TListSubItems::Insert(int index, std::string_view value) {
     CheckIndex(index, Count() + 1);
-    if (m_item.m_texts.Count() == 0) {
-        m_item.m_texts.Insert(0, std::string_view());
-    }
-    m_item.m_texts.Insert(index + 1, value);
+    m_texts.Insert(index, value);
     m_item.Changed();
 }
 
 void TListSubItems::Delete(int index) {
     CheckIndex(index, Count());
-    m_item.m_texts.Erase(index + 1);
+    m_texts.Erase(index);
     m_item.Changed();
 }
 
@@ -164,7 +143,7 @@ void TListSubItems::Clear() {
     if (Count() == 0) {
         return;
     }
-    m_item.m_texts.Truncate(1);
+    m_texts = toolkit::PackedTexts();
     m_item.Changed();
 }
 
@@ -172,7 +151,7 @@ std::vector<std::string> TListSubItems::Items() const {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(Count()));
     for (int i = 0; i < Count(); ++i) {
-        items.emplace_back(m_item.m_texts.Text(i + 1));
+        items.emplace_back(m_texts.Text(i));
     }
     return items;
 }
@@ -181,9 +160,9 @@ TListItem* TListItems::Add() {
     return Insert(Count());
 }
 
-TListItem* TListItems::Add(const toolkit::TextRow& row) {
+TListItem* TListItems::Add(std::string_view caption, toolkit::PackedTexts subItems) {
     return Place(Count(),
-                 std::make_unique<TListItem>(m_listView, Count(), toolkit::PackedTexts(row)));
+                 std::make_unique<TListItem>(m_listView, Count(), caption, std::move(subItems)));
 }
 
 TListItem* TListItems::Insert(int index) {

@@ -2,8 +2,8 @@
 
 // The list view: report or list style, check boxes, columns, items with sub-items.
 //
-// A register may have 100 000 rows, so a row is a small object whose texts (caption and
-// sub-items) share one heap block, and a peer never gets copies: it is told which rows changed
+// A register may have 100 000 rows, so a row is a small object whose sub-items share one heap
+// block, and a peer never gets copies: it is told which rows changed
 // (ControlPeer::Rows*) and reads cells on demand (RowCount, Cell, RowChecked, RowImage,
 // RowBackground). Between BeginUpdate and EndUpdate the peer hears nothing and gets one RowsReset
 // at the end.
@@ -63,15 +63,16 @@ private:
 
 class TListItem;
 
-// The sub-items of a list item: the texts of its columns after the first. Views they give stay
-// valid until the item's texts change.
+// The sub-items of a list item: the texts of its columns after the first, kept in one block.
+// Views they give stay valid until the sub-items change.
 class TListSubItems {
 public:
-    explicit TListSubItems(TListItem& item) : m_item(item) {}
+    explicit TListSubItems(TListItem& item, toolkit::PackedTexts texts = {})
+        : m_item(item), m_texts(std::move(texts)) {}
     TListSubItems(const TListSubItems&) = delete;
     TListSubItems& operator=(const TListSubItems&) = delete;
 
-    int Count() const;
+    int Count() const { return m_texts.Count(); }
     // Throws EStringListError "List index out of bounds (<i>)" for a bad index.
     std::string_view Strings(int index) const;
     std::string_view operator[](int index) const { return Strings(index); }
@@ -87,20 +88,20 @@ private:
     void CheckIndex(int index, int limit) const;
 
     TListItem& m_item;
+    toolkit::PackedTexts m_texts;
 };
 
 class TListItem final {
 public:
-    TListItem(TListView* listView, int index);
-    TListItem(TListView* listView, int index, toolkit::PackedTexts texts);
+    TListItem(TListView* listView, int index, std::string_view caption = {},
+              toolkit::PackedTexts subItems = {});
     TListItem(const TListItem&) = delete;
     TListItem& operator=(const TListItem&) = delete;
     ~TListItem() = default;
 
     TListView* ListView() const { return m_listView; }
     int Index() const { return m_index; }
-    // A view that stays valid until the item's texts change.
-    std::string_view Caption() const;
+    const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string_view caption);
     TListSubItems* SubItems() { return &m_subItems; }
     const TListSubItems* SubItems() const { return &m_subItems; }
@@ -127,9 +128,8 @@ private:
     int m_imageIndex = -1;
     bool m_checked = false;
     void* m_data = nullptr;
-    // The caption first, then the sub-items; none at all for an empty caption without sub-items.
-    toolkit::PackedTexts m_texts;
-    TListSubItems m_subItems{*this};
+    std::string m_caption; // a row number needs no heap block of its own
+    TListSubItems m_subItems;
 };
 
 class TListItems {
@@ -137,8 +137,8 @@ public:
     explicit TListItems(TListView* listView) : m_listView(listView) {}
     int Count() const { return static_cast<int>(m_items.size()); }
     TListItem* Add();
-    // A new last item whose caption is the row's first text and whose sub-items are the others.
-    TListItem* Add(const toolkit::TextRow& row);
+    // A new last item with its caption and sub-items.
+    TListItem* Add(std::string_view caption, toolkit::PackedTexts subItems);
     TListItem* Insert(int index);
     TListItem* Item(int index) const { return m_items.at(index).get(); }
     TListItem* operator[](int index) const { return Item(index); }

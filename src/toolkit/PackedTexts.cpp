@@ -69,10 +69,6 @@ void PackedTexts::Erase(int index) {
     Splice(index, 1, {});
 }
 
-void PackedTexts::Truncate(int count) {
-    Splice(count, Count() - count, {});
-}
-
 void PackedTexts::Splice(int index, int removed, std::span<const std::string_view> inserted) {
     std::vector<std::string_view> texts;
     texts.reserve(static_cast<std::size_t>(Count() - removed) + inserted.size());

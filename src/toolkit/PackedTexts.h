@@ -1,8 +1,8 @@
 #pragma once
 
 // A handful of texts kept in one heap block: the count, where each text ends, then the
-// characters one after another. A list row (caption and sub-items) lives in one such block, so
-// a register of 100 000 rows costs one allocation per row instead of one per cell.
+// characters one after another. A list row's sub-items live in one such block, so a register of
+// 100 000 rows costs one allocation per row instead of one per cell.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +50,6 @@ public:
     void Replace(int index, std::string_view text);
     void Insert(int index, std::string_view text);
     void Erase(int index);
-    // Keeps the first count texts (count up to Count()).
-    void Truncate(int count);
 
 private:
     // The texts [0, index), then `inserted`, then the texts from index + removed on.

@@ -75,7 +75,7 @@ TEST_F(SqliteTableTest, ValuesAreReadByTheirColumnsKind) {
         const int column = SqliteFieldIndex(row, c.column);
         EXPECT_EQ(SqliteFieldAsString(row, column), c.text);
         std::string numberText;
-        EXPECT_EQ(SqliteFieldAsText(row, column, numberText), c.text);
+        EXPECT_EQ(row.FieldAsText(column, numberText), c.text);
         std::string integer;
         const std::string error =
             SqliteErrorOf([&] { integer = std::to_string(SqliteFieldAsInteger(row, column)); });

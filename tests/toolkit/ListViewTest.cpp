@@ -153,7 +153,7 @@ TEST_F(ListViewTest, SingleRowChangesAreReportedByRow) {
 
 // Every cell of a row, caption first.
 std::vector<std::string> RowTexts(const TListView& list, int row) {
-    std::vector<std::string> texts{std::string(list.Items()->Item(row)->Caption())};
+    std::vector<std::string> texts{list.Items()->Item(row)->Caption()};
     for (const std::string& sub : list.Items()->Item(row)->SubItems()->Items()) {
         texts.push_back(sub);
     }
@@ -209,14 +209,13 @@ TEST_F(ListViewTest, CaptionAndSubItemsStayApartThroughEdits) {
 TEST_F(ListViewTest, RowsAddedInOnePieceReadLikeRowsBuiltCellByCell) {
     form->Show();
     toolkit::TextRow row;
-    for (const char* text : {"1", "", "a long sub-item of more than sixteen bytes", "id"}) {
+    for (const char* text : {"", "a long sub-item of more than sixteen bytes", "id"}) {
         row.Add(text);
     }
     Fill(2);
     const std::size_t mark = factory.log.size();
-    TListItem* added = list->Items()->Add(row);
-    row.Clear();
-    TListItem* empty = list->Items()->Add(row);
+    TListItem* added = list->Items()->Add("1", toolkit::PackedTexts(row));
+    TListItem* empty = list->Items()->Add("", toolkit::PackedTexts());
     EXPECT_EQ((std::vector<std::string>{"ListView1 inserted 2+1", "ListView1 inserted 3+1"}),
               LogSince(mark));
     EXPECT_EQ(2, added->Index());

@@ -76,8 +76,6 @@ TEST(PackedTexts, EditsRebuildTheRowAroundTheChangedText) {
         {"insert into nothing", {}, [](PackedTexts& p) { p.Insert(0, "only"); }, {"only"}},
         {"erase the middle", abc, [](PackedTexts& p) { p.Erase(1); }, {"a", "ccc"}},
         {"erase the only text", {"a"}, [](PackedTexts& p) { p.Erase(0); }, {}},
-        {"truncate to one", abc, [](PackedTexts& p) { p.Truncate(1); }, {"a"}},
-        {"truncate to all", abc, [](PackedTexts& p) { p.Truncate(3); }, abc},
         // The new text is a view into the block that the edit replaces.
         {"replace with a text of the row itself",
          abc,

@@ -93,7 +93,7 @@ protected:
         std::vector<std::vector<std::string>> rows;
         const TListItems& items = *main->ListView1->Items();
         for (int i = 0; i < items.Count(); ++i) {
-            std::vector<std::string> row{std::string(items[i]->Caption())};
+            std::vector<std::string> row{items[i]->Caption()};
             const auto& subItems = items[i]->SubItems()->Items();
             row.insert(row.end(), subItems.begin(), subItems.end());
             rows.push_back(std::move(row));
