@@ -120,8 +120,16 @@ void PackedTexts::SetEnd(int index, std::uint32_t end) {
     WriteWord(m_block.get() + kWord * (1 + static_cast<std::size_t>(index)), end);
 }
 
-char* PackedTexts::Chars() const {
-    return reinterpret_cast<char*>(m_block.get() + kWord * (1 + ReadWord(m_block.get())));
+std::size_t PackedTexts::CharsOffset() const {
+    return kWord * (1 + static_cast<std::size_t>(ReadWord(m_block.get())));
+}
+
+const char* PackedTexts::Chars() const {
+    return reinterpret_cast<const char*>(m_block.get() + CharsOffset());
+}
+
+char* PackedTexts::Chars() {
+    return reinterpret_cast<char*>(m_block.get() + CharsOffset());
 }
 
 } // namespace toolkit

@@ -59,7 +59,9 @@ private:
     void Allocate(std::size_t count, std::size_t chars);
     std::uint32_t End(int index) const;
     void SetEnd(int index, std::uint32_t end);
-    char* Chars() const;
+    std::size_t CharsOffset() const;
+    const char* Chars() const;
+    char* Chars();
 
     std::unique_ptr<std::byte[]> m_block;
 };
