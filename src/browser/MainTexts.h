@@ -2,8 +2,6 @@
 
 // Fixed texts of the main window that more than one of its handlers uses.
 
-#include "store/BridgeNotice.h"
-
 #include <string_view>
 
 namespace browser {
@@ -25,9 +23,5 @@ inline constexpr std::string_view kTickAllCaption = "Secelt all";
 inline constexpr std::string_view kUntickAllCaption = "Deselect";
 
 inline constexpr std::string_view kQuickSearchPrompt = "Quick search";
-
-// The register loader's network box; store::ShowNetworkError shows it for every window.
-inline constexpr std::string_view kNetworkErrorText = store::kNetworkErrorText;
-inline constexpr std::string_view kNetworkErrorCaption = store::kNetworkErrorCaption;
 
 } // namespace browser

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
 #include "store/Bridge.h"
+#include "store/BridgeNotice.h"
 #include "store/HexText.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteRowReader.h"
@@ -98,7 +99,6 @@ private:
     // A bridge request; false after the network message when it failed.
     bool Send(std::string_view action, std::string_view dbtable, const std::string& sql,
               std::string& reply);
-    void ShowNetworkError();
 
     TmainForm& m_form;
     const std::string& m_table;
@@ -162,15 +162,10 @@ bool RegisterLoader::Send(std::string_view action, std::string_view dbtable, con
                           std::string& reply) {
     reply = BridgeExecSql(LoginForm->PhpSqlUrl, action, dbtable, sql);
     if (reply == store::kBridgeFailed) {
-        ShowNetworkError();
+        store::ShowNetworkError(&m_form);
         return false;
     }
     return true;
-}
-
-void RegisterLoader::ShowNetworkError() {
-    MessageBox(&m_form, std::string(browser::kNetworkErrorText),
-               std::string(browser::kNetworkErrorCaption), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool RegisterLoader::RegisterExists(TSQLiteDatabase& db) {

@@ -4,8 +4,10 @@
 // exports them. A test binary run by hand without them skips its integration tests.
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace bridgetest {
@@ -25,6 +27,28 @@ struct BridgeServices {
         return {get("QV_BRIDGE_URL"), get("QV_BRIDGE_KEY"), get("QV_BRIDGE_DATABASE"),
                 get("QV_BRIDGE_FILES")};
     }
+};
+
+// The test services hold one database for every test process that ctest runs in parallel.
+// Tests that change its system tables (the Administrator's row, the user table) hold this lock
+// while they run, so that no other process sees their rows half-way.
+class SharedDatabaseLock {
+public:
+    explicit SharedDatabaseLock(const BridgeServices& services)
+        : m_fd(::open((services.files + "/.shared-database.lock").c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+            ADD_FAILURE() << "cannot lock the shared test database in " << services.files;
+    }
+    ~SharedDatabaseLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SharedDatabaseLock(const SharedDatabaseLock&) = delete;
+    SharedDatabaseLock& operator=(const SharedDatabaseLock&) = delete;
+
+private:
+    int m_fd;
 };
 
 class BridgeServiceTest : public ::testing::Test {

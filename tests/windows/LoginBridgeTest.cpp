@@ -244,11 +244,13 @@ protected:
             GTEST_SKIP() << "QV_BRIDGE_URL is not set: run scripts/test.sh, or source the env "
                             "file of scripts/services-start.sh";
         }
+        m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(m_services);
     }
     std::string Exec(const std::string& sql, const std::string& dbtable = "NONE") {
         return BridgeExecSql(m_services.url, actExec, dbtable, sql);
     }
     bridgetest::BridgeServices m_services;
+    std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
 };
 
 TEST_F(LoginRealBridgeTest, AdministratorLogsInOnAFreshBridge) {

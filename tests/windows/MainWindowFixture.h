@@ -44,6 +44,7 @@ protected:
         if (services.url.empty()) {
             return false;
         }
+        m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(services);
         LoginForm->IsMySQL = true;
         LoginForm->PhpSqlUrl = services.url;
         m_sink = std::make_unique<fixtures::BridgeSink>(services.url);
@@ -120,6 +121,7 @@ protected:
     TmainForm* main = nullptr;
 
 private:
+    std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
     std::unique_ptr<fixtures::Sink> m_sink;
 };
 
