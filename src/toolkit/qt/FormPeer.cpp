@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
@@ -283,6 +284,11 @@ private:
         window->setWindowOpacity(m_form.AlphaBlend() ? m_form.AlphaBlendValue() / 255.0 : 1.0);
         switch (m_form.WindowState()) {
         case wsMaximized:
+            // Without a window manager nothing maximises the window: it takes the work area
+            // itself first, which a window manager's maximise then confirms.
+            if (const QScreen* screen = window->screen()) {
+                window->setGeometry(screen->availableGeometry());
+            }
             window->showMaximized();
             break;
         case wsMinimized:
