@@ -52,7 +52,7 @@ TEST_P(RegisterLoaderTest, LoadsColumnsStateAndRowsOldestFirstWithTheNewestSelec
     EXPECT_EQ((std::vector<int>{0, 0, 3, 4, 0}), main->FieldModels);
     EXPECT_EQ(StrToHexStr(reg.fields[2].name), main->FieldNames[2]);
     EXPECT_EQ("yyyy-MM-dd", main->FieldFormats[2]);
-    EXPECT_EQ("hh:mm:ss", main->FieldFormats[3]);
+    EXPECT_EQ("HH:mm:ss", main->FieldFormats[3]);
     EXPECT_EQ(reg.fields[1].tips, main->FieldTips[1]);
     EXPECT_EQ("", main->FieldDefaults[0]);
     EXPECT_EQ(reg.displayName, main->Label1->Caption());
@@ -77,7 +77,7 @@ TEST_P(RegisterLoaderTest, LoadsColumnsStateAndRowsOldestFirstWithTheNewestSelec
         EXPECT_EQ(std::to_string(k), row[0]);
         EXPECT_EQ(HexStrToStr(fixtures::GeneratedValue(reg.fields[0], 0, k, 3, today)), row[1]);
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd", today - (3 - k)), row[3]);
-        EXPECT_EQ(DisplayStoredValue(fmTime, "hh:mm:ss",
+        EXPECT_EQ(DisplayStoredValue(fmTime, "HH:mm:ss",
                                      fixtures::GeneratedValue(reg.fields[3], 3, k, 3, today)),
                   row[4]);
         EXPECT_EQ(std::to_string(k), row[6]);
