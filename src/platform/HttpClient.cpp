@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,21 +32,6 @@ template <typename Number> std::optional<Number> ParseNumber(std::string_view te
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
-}
-
-// Whether every byte is below 0x80. Checked block by block without a branch per byte, so the
-// compiler can vectorise it: a query reply runs to megabytes.
-bool IsAscii(std::string_view bytes) {
-    constexpr std::size_t kBlock = 4096;
-    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
-        const std::size_t end = std::min(bytes.size(), at + kBlock);
-        unsigned char seen = 0;
-        for (std::size_t i = at; i < end; ++i)
-            seen |= static_cast<unsigned char>(bytes[i]);
-        if (seen & 0x80)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -212,7 +198,7 @@ std::string HttpReply::ReadAll() {
 std::string DecodeUtf8Reply(std::string body) {
     // Plain ASCII is the same text in the program's code page: the common case (query replies
     // of stored values) skips the conversion.
-    if (IsAscii(body))
+    if (IsAsciiText(body))
         return body;
     if (!IsWellFormedUtf8(body))
         return {};

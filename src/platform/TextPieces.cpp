@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/TextBytes.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -64,10 +66,18 @@ std::string FileNameWithoutExt(std::string_view path) {
     return std::string(path.substr(nameStart, end - nameStart));
 }
 
+// Checked block by block without a branch per byte, so the compiler can vectorise it: a
+// bridge reply runs to megabytes.
 bool IsAsciiText(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) > 127)
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t at = 0; at < text.size(); at += kBlock) {
+        const std::size_t end = std::min(text.size(), at + kBlock);
+        unsigned char seen = 0;
+        for (std::size_t i = at; i < end; ++i)
+            seen |= static_cast<unsigned char>(text[i]);
+        if (seen & 0x80)
             return false;
+    }
     return true;
 }
 
