@@ -3,15 +3,13 @@
 
 #include "browser/MainTexts.h"
 #include "browser/RegisterRows.h"
-#include "browser/RegisterSql.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
 #include "platform/DateTime.h"
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
-#include "store/Bridge.h"
-#include "store/BridgeNotice.h"
 #include "store/HexText.h"
+#include "store/RegisterSql.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteRowReader.h"
 #include "store/StoredDateTime.h"
@@ -76,32 +74,30 @@ std::string RowLimitText(const std::string& text) {
 
 class RegisterLoader {
 public:
-    RegisterLoader(TmainForm& form, const std::string& tableName)
-        : m_form(form), m_table(tableName), m_bridge(LoginForm->IsMySQL),
-          m_dialect(m_bridge ? Dialect::Bridge : Dialect::Local) {}
+    RegisterLoader(TmainForm& form, const std::string& tableName, TSQLiteDatabase& db)
+        : m_form(form), m_table(tableName), m_db(db), m_backend(LoginForm->BackendFor(&form, db)),
+          m_bridge(m_backend.IsBridge()), m_dialect(m_backend.Dialect()) {}
 
-    void Run(TSQLiteDatabase& db);
+    void Run();
 
 private:
-    bool RegisterExists(TSQLiteDatabase& db);
+    bool RegisterExists();
     void ResetSearchState();
-    bool RecordLastRegister(TSQLiteDatabase& db);
-    bool ReadTitle(TSQLiteDatabase& db);
+    bool RecordLastRegister();
+    bool ReadTitle();
     bool ReadBridgeDefinitions();
-    void ReadLocalDefinitions(TSQLiteDatabase& db);
+    void ReadLocalDefinitions();
     void ResizeFieldState(int count);
     void ApplyDefinition(int field, const FieldDefinition& definition);
-    bool CreateRecordsTable(TSQLiteDatabase& db);
+    bool CreateRecordsTable();
     std::string RowQuery();
     bool FillFromBridge(const std::string& sql);
-    void FillLocal(TSQLiteDatabase& db, const std::string& sql);
-
-    // A bridge request; false after the network message when it failed.
-    bool Send(std::string_view action, std::string_view dbtable, const std::string& sql,
-              std::string& reply);
+    void FillLocal(const std::string& sql);
 
     TmainForm& m_form;
     const std::string& m_table;
+    TSQLiteDatabase& m_db;
+    const store::Backend m_backend;
     const bool m_bridge;
     const Dialect m_dialect;
     DefinitionCarry m_carry;
@@ -121,15 +117,15 @@ void TmainForm::OpenTROV(const std::string& TN) {
     TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
     // TN may be CurTable itself, which the loader empties when the register is gone.
     const std::string tableName = TN;
-    RegisterLoader(*this, tableName).Run(db);
+    RegisterLoader(*this, tableName, db).Run();
 }
 
-void RegisterLoader::Run(TSQLiteDatabase& db) {
-    if (!RegisterExists(db)) {
+void RegisterLoader::Run() {
+    if (!RegisterExists()) {
         return;
     }
     ResetSearchState();
-    if (!RecordLastRegister(db) || !ReadTitle(db)) {
+    if (!RecordLastRegister() || !ReadTitle()) {
         return;
     }
     if (m_bridge) {
@@ -137,9 +133,9 @@ void RegisterLoader::Run(TSQLiteDatabase& db) {
             return;
         }
     } else {
-        ReadLocalDefinitions(db);
+        ReadLocalDefinitions();
     }
-    if (!CreateRecordsTable(db)) {
+    if (!CreateRecordsTable()) {
         return;
     }
     const std::string sql = RowQuery();
@@ -148,7 +144,7 @@ void RegisterLoader::Run(TSQLiteDatabase& db) {
             return;
         }
     } else {
-        FillLocal(db, sql);
+        FillLocal(sql);
     }
     TListView& list = *m_form.ListView1;
     if (list.Items()->Count() > 0) {
@@ -158,24 +154,13 @@ void RegisterLoader::Run(TSQLiteDatabase& db) {
     }
 }
 
-bool RegisterLoader::Send(std::string_view action, std::string_view dbtable, const std::string& sql,
-                          std::string& reply) {
-    reply = BridgeExecSql(LoginForm->PhpSqlUrl, action, dbtable, sql);
-    if (reply == store::kBridgeFailed) {
-        store::ShowNetworkError(&m_form);
-        return false;
-    }
-    return true;
-}
-
-bool RegisterLoader::RegisterExists(TSQLiteDatabase& db) {
+bool RegisterLoader::RegisterExists() {
     if (m_bridge) {
-        std::string reply;
         // What the reply holds does not matter, only that the bridge answered with a document.
-        return Send(actQuery, m_table, browser::RegisterExistsSql(m_table), reply) &&
-               m_form.XMLDocument1.Load(reply);
+        return m_backend.Bridge().Query(m_table, store::RegisterExistsSql(m_table),
+                                        m_form.XMLDocument1);
     }
-    if (!SqliteTableExists(db, m_table)) {
+    if (!SqliteTableExists(m_db, m_table)) {
         m_form.CurTable.clear();
         return false;
     }
@@ -192,27 +177,16 @@ void RegisterLoader::ResetSearchState() {
     m_form.DateTimePicker1->SetVisible(false);
 }
 
-bool RegisterLoader::RecordLastRegister(TSQLiteDatabase& db) {
-    const std::string sql =
-        browser::UpdateLastRegisterSql(StrToHexStr(LoginForm->CurUser), m_table);
-    if (m_bridge) {
-        std::string reply;
-        return Send(actExec, store::kUserTable, sql, reply);
-    }
-    SqliteExecStatement(db, sql);
-    return true;
+bool RegisterLoader::RecordLastRegister() {
+    return m_backend.Exec(store::kUserTable,
+                          store::UpdateLastRegisterSql(StrToHexStr(LoginForm->CurUser), m_table));
 }
 
-bool RegisterLoader::ReadTitle(TSQLiteDatabase& db) {
-    const std::string sql = browser::SelectRegisterTitleSql(m_dialect, m_table);
+bool RegisterLoader::ReadTitle() {
+    const std::string sql = store::SelectRegisterTitleSql(m_dialect, m_table);
     if (m_bridge) {
-        std::string reply;
-        if (!Send(actQuery, store::kIndexTable, sql, reply)) {
-            return false;
-        }
         BridgeQueryReply& document = m_form.XMLDocument1;
-        if (!document.Load(reply)) {
-            ShowMessage("ErrCode:0402");
+        if (!m_backend.Bridge().Query(store::kIndexTable, sql, document, "0402")) {
             return false;
         }
         if (document.RowCount() > 0) {
@@ -225,7 +199,7 @@ bool RegisterLoader::ReadTitle(TSQLiteDatabase& db) {
         }
         return true;
     }
-    TSQLiteTable index = SqliteQueryTable(db, sql);
+    TSQLiteTable index = SqliteQueryTable(m_db, sql);
     if (SqliteTableRowCount(index) > 0) {
         m_form.Label1->SetCaption(
             HexStrToStr(SqliteFieldAsString(index, SqliteFieldIndex(index, "PN"))));
@@ -246,13 +220,9 @@ void RegisterLoader::ResizeFieldState(int count) {
 }
 
 bool RegisterLoader::ReadBridgeDefinitions() {
-    std::string reply;
-    if (!Send(actQuery, m_table, store::SelectFieldDefsSql(Dialect::Bridge, m_table), reply)) {
-        return false;
-    }
     BridgeQueryReply& document = m_form.XMLDocument1;
-    if (!document.Load(reply)) {
-        ShowMessage("ErrCode:0403");
+    if (!m_backend.Bridge().Query(m_table, store::SelectFieldDefsSql(Dialect::Bridge, m_table),
+                                  document, "0403")) {
         return false;
     }
     ResizeFieldState(static_cast<int>(document.RowCount()));
@@ -276,12 +246,12 @@ bool RegisterLoader::ReadBridgeDefinitions() {
     return true;
 }
 
-void RegisterLoader::ReadLocalDefinitions(TSQLiteDatabase& db) {
+void RegisterLoader::ReadLocalDefinitions() {
     const TSQLiteTable all =
-        SqliteQueryTable(db, store::SelectFieldDefsSql(Dialect::Local, m_table));
+        SqliteQueryTable(m_db, store::SelectFieldDefsSql(Dialect::Local, m_table));
     ResizeFieldState(SqliteTableRowCount(all));
     for (int field = 1; field <= m_form.FieldCount; ++field) {
-        const TSQLiteTable row = SqliteQueryTable(db, store::SelectFieldDefSql(m_table, field));
+        const TSQLiteTable row = SqliteQueryTable(m_db, store::SelectFieldDefSql(m_table, field));
         auto column = [&row](const char* name) -> std::optional<std::string> {
             return SqliteFieldAsString(row, SqliteFieldIndex(row, name));
         };
@@ -331,20 +301,14 @@ void RegisterLoader::ApplyDefinition(int field, const FieldDefinition& definitio
     m_form.ComboBox1->Items()->Add(caption);
 }
 
-bool RegisterLoader::CreateRecordsTable(TSQLiteDatabase& db) {
-    const std::string sql = store::CreateRecordsTableSql(m_dialect, m_table, m_form.FieldNames);
-    if (m_bridge) {
-        std::string reply;
-        return Send(actExec, store::RecordsTableName(m_table), sql, reply);
-    }
-    if (!SqliteTableExists(db, store::RecordsTableName(m_table))) {
-        SqliteExecStatement(db, sql);
-    }
-    return true;
+bool RegisterLoader::CreateRecordsTable() {
+    return m_backend.CreateTable(
+        store::RecordsTableName(m_table),
+        store::CreateRecordsTableSql(m_dialect, m_table, m_form.FieldNames));
 }
 
 std::string RegisterLoader::RowQuery() {
-    browser::RowFilter filter;
+    store::RowFilter filter;
     if (m_form.CheckBox1->Checked() && m_dateField > 0) {
         const int days = StrToInt(m_form.Edit2->Text());
         filter.dateFieldName = m_form.FieldNames[static_cast<std::size_t>(m_dateField - 1)];
@@ -353,17 +317,12 @@ std::string RegisterLoader::RowQuery() {
     if (m_form.CheckBox4->Checked()) {
         filter.limit = RowLimitText(m_form.Edit1->Text());
     }
-    return browser::SelectRecordsSql(m_dialect, m_table, m_form.FieldNames, filter);
+    return store::SelectRecordsSql(m_dialect, m_table, m_form.FieldNames, filter);
 }
 
 bool RegisterLoader::FillFromBridge(const std::string& sql) {
-    std::string reply;
-    if (!Send(actQuery, store::RecordsTableName(m_table), sql, reply)) {
-        return false;
-    }
     BridgeQueryReply& document = m_form.XMLDocument1;
-    if (!document.Load(reply)) {
-        ShowMessage("ErrCode:0404");
+    if (!m_backend.Bridge().Query(store::RecordsTableName(m_table), sql, document, "0404")) {
         return false;
     }
     TListItems& items = *m_form.ListView1->Items();
@@ -382,8 +341,8 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
     return true;
 }
 
-void RegisterLoader::FillLocal(TSQLiteDatabase& db, const std::string& sql) {
-    store::RowReader rows(db, sql);
+void RegisterLoader::FillLocal(const std::string& sql) {
+    store::RowReader rows(m_db, sql);
     const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
     std::vector<int> columns(fieldCount);
     for (std::size_t field = 0; field < fieldCount; ++field) {

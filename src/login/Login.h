@@ -3,7 +3,9 @@
 // The login window: created once at program start, mostly hidden afterwards, and the holder of
 // the login state that every other window reads through the global LoginForm.
 
+#include "store/Backend.h"
 #include "store/BridgeQueryReply.h"
+#include "store/BridgeSession.h"
 #include "store/Schema.h"
 #include "toolkit/Toolkit.h"
 
@@ -53,13 +55,15 @@ public:
     void Button3Click(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
+    // The bridge session of a handler of `owner` (its boxes owned by owner) on PhpSqlUrl.
+    store::BridgeSession BridgeFor(const TWinControl* owner) const;
+    // The backend the login chose, for a handler of `owner` that opened db at its start.
+    store::Backend BackendFor(const TWinControl* owner, TSQLiteDatabase& db) const;
+
 private:
     void BuildControls();
     // IsMySQL and the Option button follow the backend box's index.
     void ApplyBackendChoice();
-    // Sends a query to the bridge and loads the reply into XMLDocument1; false when the request
-    // failed or the reply is not XML.
-    bool BridgeQuery(std::string_view dbtable, const std::string& sql);
     // The user table, its Administrator row, the password hint and the user list; the bridge
     // variant answers false when a request failed, which ends the start-up silently.
     bool StartBridge();
@@ -84,7 +88,6 @@ private:
     bool FillRegisterMenu();
     bool FillBridgeRegisterMenu();
     void FillLocalRegisterMenu();
-    std::string RegisterListSql(store::Dialect dialect) const;
     void ApplyListFilters();
     void ShowToolsForUser();
 };

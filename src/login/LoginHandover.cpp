@@ -7,8 +7,6 @@
 #include "login/Options.h"
 #include "login/RegisterMenu.h"
 #include "login/UserTable.h"
-#include "store/Bridge.h"
-#include "store/BridgeNotice.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
 #include "store/ProgramTexts.h"
@@ -98,24 +96,12 @@ bool TLoginForm::FillRegisterMenu() {
     return true;
 }
 
-std::string TLoginForm::RegisterListSql(store::Dialect dialect) const {
-    const bool all = CurUser == store::kAdministratorName;
-    const std::string table =
-        all ? std::string(store::kIndexTable) : store::RightsTableName(StrToHexStr(CurUser));
-    return dialect == store::Dialect::Bridge ? "SELECT `PN`,`TN` FROM " + table + ";"
-                                             : "SELECT * FROM " + table + ";";
-}
-
 bool TLoginForm::FillBridgeRegisterMenu() {
-    const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, store::kUserTable,
-                                            RegisterListSql(store::Dialect::Bridge));
-    if (reply == store::kBridgeFailed) {
-        store::ShowNetworkError(mainForm);
-        return false;
-    }
     BridgeQueryReply& rows = mainForm->XMLDocument1;
-    if (!rows.Load(reply)) {
-        ShowMessage("ErrCode:0302");
+    if (!BridgeFor(mainForm).Query(
+            store::kUserTable,
+            store::SelectRegisterListSql(store::Dialect::Bridge, StrToHexStr(CurUser)), rows,
+            "0302")) {
         return false;
     }
     try {
@@ -133,7 +119,8 @@ void TLoginForm::FillLocalRegisterMenu() {
     if (!SqliteTableExists(db, store::kIndexTable)) {
         SqliteExecStatement(db, store::CreateIndexTableSql(store::Dialect::Local));
     }
-    TSQLiteTable registers = SqliteQueryTable(db, RegisterListSql(store::Dialect::Local));
+    TSQLiteTable registers = SqliteQueryTable(
+        db, store::SelectRegisterListSql(store::Dialect::Local, StrToHexStr(CurUser)));
     if (SqliteTableRowCount(registers) == 0) {
         return;
     }
@@ -185,26 +172,12 @@ bool TLoginForm::LookUpUser(std::string& storedDigest, std::string& lastTable) {
 }
 
 bool TLoginForm::LookUpBridgeUser(std::string& storedDigest, std::string& lastTable) {
+    const store::BridgeSession bridge = BridgeFor(this);
     const std::string userHex = StrToHexStr(CurUser);
-    auto exec = [this](std::string_view dbtable, const std::string& sql) {
-        if (BridgeExecSql(PhpSqlUrl, actExec, dbtable, sql) == store::kBridgeFailed) {
-            store::ShowNetworkError(this);
-            return false;
-        }
-        return true;
-    };
-    if (!exec(store::kIndexTable, store::CreateIndexTableSql(store::Dialect::Bridge)) ||
-        !exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge))) {
-        return false;
-    }
-    const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, store::kUserTable,
-                                            login::SelectPasswordAndLastTableSql(userHex));
-    if (reply == store::kBridgeFailed) {
-        store::ShowNetworkError(this);
-        return false;
-    }
-    if (!XMLDocument1.Load(reply)) {
-        ShowMessage("ErrCode:0301");
+    if (!bridge.Exec(store::kIndexTable, store::CreateIndexTableSql(store::Dialect::Bridge)) ||
+        !bridge.Exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge)) ||
+        !bridge.Query(store::kUserTable, store::SelectUserSql(store::Dialect::Bridge, userHex),
+                      XMLDocument1, "0301")) {
         return false;
     }
     if (XMLDocument1.RowCount() == 0) {
@@ -213,7 +186,7 @@ bool TLoginForm::LookUpBridgeUser(std::string& storedDigest, std::string& lastTa
             return false;
         }
         const std::string defaultDigest = PasswordDigest(store::kDefaultAdministratorPassword);
-        if (!exec(store::kUserTable, store::InsertUserSql(userHex, defaultDigest))) {
+        if (!bridge.Exec(store::kUserTable, store::InsertUserSql(userHex, defaultDigest))) {
             return false;
         }
         storedDigest = defaultDigest;
@@ -230,7 +203,8 @@ bool TLoginForm::LookUpLocalUser(std::string& storedDigest, std::string& lastTab
     if (!SqliteTableExists(db, store::kUserTable)) {
         SqliteExecStatement(db, store::CreateUserTableSql(store::Dialect::Local));
     }
-    TSQLiteTable user = SqliteQueryTable(db, login::SelectLocalUserSql(StrToHexStr(CurUser)));
+    TSQLiteTable user =
+        SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, StrToHexStr(CurUser)));
     if (SqliteTableRowCount(user) == 0) {
         ShowLoginError(this, "User does not exist.");
         return false;

@@ -9,7 +9,6 @@
 #include "login/UserTable.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "store/Bridge.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
 #include "store/Schema.h"
@@ -80,23 +79,26 @@ void TLoginForm::ApplyBackendChoice() {
     Button3->SetEnabled(IsMySQL);
 }
 
-bool TLoginForm::BridgeQuery(std::string_view dbtable, const std::string& sql) {
-    const std::string reply = BridgeExecSql(PhpSqlUrl, actQuery, dbtable, sql);
-    return reply != store::kBridgeFailed && XMLDocument1.Load(reply);
+store::BridgeSession TLoginForm::BridgeFor(const TWinControl* owner) const {
+    return store::BridgeSession(PhpSqlUrl, owner);
 }
 
+store::Backend TLoginForm::BackendFor(const TWinControl* owner, TSQLiteDatabase& db) const {
+    return store::Backend(IsMySQL, BridgeFor(owner), db);
+}
+
+// The start-up tells nobody about a bridge it cannot reach: the window comes up as designed.
 bool TLoginForm::StartBridge() {
+    const store::BridgeSession bridge = BridgeFor(this);
     const std::string adminHex = AdministratorHex();
-    auto exec = [this](const std::string& sql) {
-        return BridgeExecSql(PhpSqlUrl, actExec, store::kUserTable, sql) != store::kBridgeFailed;
-    };
-    if (!exec(store::CreateUserTableSql(store::Dialect::Bridge)) ||
-        !BridgeQuery(store::kUserTable, login::SelectPasswordSql(adminHex))) {
+    if (!bridge.ExecQuietly(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge)) ||
+        !bridge.QueryQuietly(store::kUserTable, store::SelectPasswordSql(adminHex), XMLDocument1)) {
         return false;
     }
     std::string adminDigest;
     if (XMLDocument1.RowCount() == 0) {
-        if (!exec(store::InsertUserSql(adminHex, DefaultAdministratorDigest()))) {
+        if (!bridge.ExecQuietly(store::kUserTable,
+                                store::InsertUserSql(adminHex, DefaultAdministratorDigest()))) {
             return false;
         }
         adminDigest = DefaultAdministratorDigest();
@@ -104,7 +106,8 @@ bool TLoginForm::StartBridge() {
         adminDigest = XMLDocument1.ValueOrEmpty(0, 0);
     }
     ApplyPasswordHint(adminDigest);
-    if (!BridgeQuery(store::kUserTable, login::SelectUserNamesSql())) {
+    if (!bridge.QueryQuietly(store::kUserTable, store::SelectUsersSql(store::Dialect::Bridge),
+                             XMLDocument1)) {
         return false;
     }
     login::FillUserBox(*ComboBox2, XMLDocument1);
@@ -119,7 +122,8 @@ void TLoginForm::StartLocal() {
     const std::string adminHex = AdministratorHex();
     std::string adminDigest;
     {
-        TSQLiteTable admin = SqliteQueryTable(db, login::SelectLocalUserSql(adminHex));
+        TSQLiteTable admin =
+            SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, adminHex));
         if (SqliteTableRowCount(admin) == 0) {
             SqliteExecStatement(db, store::InsertUserSql(adminHex, DefaultAdministratorDigest()));
             adminDigest = DefaultAdministratorDigest();
@@ -141,7 +145,8 @@ void TLoginForm::ApplyPasswordHint(const std::string& adminDigest) {
 void TLoginForm::ComboBox1Change(TObject* /*Sender*/) {
     ApplyBackendChoice();
     if (IsMySQL) {
-        if (BridgeQuery(store::kUserTable, login::SelectUserNamesSql())) {
+        if (BridgeFor(this).QueryQuietly(
+                store::kUserTable, store::SelectUsersSql(store::Dialect::Bridge), XMLDocument1)) {
             login::FillUserBox(*ComboBox2, XMLDocument1);
         }
         return;

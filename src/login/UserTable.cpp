@@ -16,37 +16,6 @@ void EmptyBox(TComboBox& box) {
 
 } // namespace
 
-std::string SelectPasswordSql(std::string_view userHex) {
-    return "SELECT `Password` FROM ZDatabase_User where User=\"" + std::string(userHex) + "\";";
-}
-
-std::string SelectPasswordAndLastTableSql(std::string_view userHex) {
-    return "SELECT `Password`,`X` FROM ZDatabase_User where User=\"" + std::string(userHex) + "\";";
-}
-
-std::string SelectUserNamesSql() {
-    return "SELECT `User` FROM ZDatabase_User;";
-}
-
-std::string SelectLocalUserSql(std::string_view userHex) {
-    return "SELECT * FROM ZDatabase_User where User=\"" + std::string(userHex) + "\";";
-}
-
-std::string SelectAllLocalUsersSql() {
-    return "SELECT * FROM ZDatabase_User;";
-}
-
-std::string DeleteLocalUserSql(std::string_view storedUser) {
-    std::string quoted;
-    for (char c : storedUser) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return "delete from ZDatabase_User where User=\"" + quoted + "\"; ";
-}
-
 void FillUserBox(TComboBox& box, const BridgeQueryReply& reply) {
     if (reply.RowCount() == 0) {
         return;
@@ -58,7 +27,7 @@ void FillUserBox(TComboBox& box, const BridgeQueryReply& reply) {
 }
 
 void FillUserBox(TComboBox& box, TSQLiteDatabase& db) {
-    TSQLiteTable users = SqliteQueryTable(db, SelectAllLocalUsersSql());
+    TSQLiteTable users = SqliteQueryTable(db, store::SelectUsersSql(store::Dialect::Local));
     if (SqliteTableRowCount(users) == 0) {
         return;
     }
@@ -69,7 +38,7 @@ void FillUserBox(TComboBox& box, TSQLiteDatabase& db) {
         try {
             box.Items()->Add(HexStrToStr(stored));
         } catch (const EConvertError&) {
-            SqliteExecStatement(db, DeleteLocalUserSql(stored));
+            SqliteExecStatement(db, store::DeleteStoredUserSql(stored));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/HexText.h"
+
 #include <initializer_list>
 
 namespace store {
@@ -53,6 +55,41 @@ std::string CreateUserTableSql(Dialect dialect) {
 std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest) {
     return Concat({"INSERT INTO ", kUserTable, "(User,Password) VALUES (\"", userHex, "\",\"",
                    passwordDigest, "\");"});
+}
+
+std::string SelectUserSql(Dialect dialect, std::string_view userHex) {
+    const std::string_view columns =
+        dialect == Dialect::Bridge ? "SELECT `Password`,`X` FROM " : "SELECT * FROM ";
+    return Concat({columns, kUserTable, " where User=\"", userHex, "\";"});
+}
+
+std::string SelectPasswordSql(std::string_view userHex) {
+    return Concat({"SELECT `Password` FROM ", kUserTable, " where User=\"", userHex, "\";"});
+}
+
+std::string SelectUsersSql(Dialect dialect) {
+    const std::string_view columns =
+        dialect == Dialect::Bridge ? "SELECT `User` FROM " : "SELECT * FROM ";
+    return Concat({columns, kUserTable, ";"});
+}
+
+std::string DeleteStoredUserSql(std::string_view storedUser) {
+    std::string quoted;
+    for (const char c : storedUser) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return Concat({"delete from ", kUserTable, " where User=\"", quoted, "\"; "});
+}
+
+std::string SelectRegisterListSql(Dialect dialect, std::string_view userHex) {
+    const std::string table = userHex == StrToHexStr(kAdministratorName) ? std::string(kIndexTable)
+                                                                         : RightsTableName(userHex);
+    const std::string_view columns =
+        dialect == Dialect::Bridge ? "SELECT `PN`,`TN` FROM " : "SELECT * FROM ";
+    return Concat({columns, table, ";"});
 }
 
 std::string DropRightsTableSql(Dialect dialect, std::string_view userHex) {

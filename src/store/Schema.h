@@ -29,6 +29,19 @@ std::string CreateIndexTableSql(Dialect dialect);
 std::string CreateUserTableSql(Dialect dialect);
 // Same text in both dialects; also used for every other user.
 std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest);
+// A user's row: bridge `Password` and `X` (the last register) by position, local every column.
+std::string SelectUserSql(Dialect dialect, std::string_view userHex);
+// Bridge dialect: a user's `Password` alone.
+std::string SelectPasswordSql(std::string_view userHex);
+// Every user: bridge `User` alone, local every column.
+std::string SelectUsersSql(Dialect dialect);
+// Local dialect: deletes the rows whose stored User is storedUser exactly (a value that does not
+// decode, so not HexText: a double quote in it is doubled and the value stays one string).
+std::string DeleteStoredUserSql(std::string_view storedUser);
+
+// The registers a user may open, `PN` and `TN` (bridge by position, local by name): the whole
+// index table for the Administrator, the user's rights table for anybody else.
+std::string SelectRegisterListSql(Dialect dialect, std::string_view userHex);
 
 // The local dialect's drop is run only when the table exists.
 std::string DropRightsTableSql(Dialect dialect, std::string_view userHex);

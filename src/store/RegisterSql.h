@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace browser {
+namespace store {
 
 // The bridge's test that a register's field-definition table answers.
 std::string RegisterExistsSql(std::string_view tableName);
@@ -19,7 +19,7 @@ std::string RegisterExistsSql(std::string_view tableName);
 std::string UpdateLastRegisterSql(std::string_view userHex, std::string_view tableName);
 
 // Display name and template of a register from the index table.
-std::string SelectRegisterTitleSql(store::Dialect dialect, std::string_view tableName);
+std::string SelectRegisterTitleSql(Dialect dialect, std::string_view tableName);
 
 // The last-N filters of a row query: the date field's stored name and the cut-off date
 // ("yyyyMMdd") when the day filter applies, the row limit (decimal digits) when the record
@@ -31,7 +31,7 @@ struct RowFilter {
 };
 
 // The register's records, newest first. itemNames are the fields' stored names in field order.
-std::string SelectRecordsSql(store::Dialect dialect, std::string_view tableName,
+std::string SelectRecordsSql(Dialect dialect, std::string_view tableName,
                              std::span<const std::string> itemNames, const RowFilter& filter);
 
-} // namespace browser
+} // namespace store

@@ -1,6 +1,6 @@
-#include "browser/RegisterSql.h"
+#include "store/RegisterSql.h"
 
-namespace browser {
+namespace store {
 
 std::string RegisterExistsSql(std::string_view tableName) {
     return "SELECT `ID` FROM " + std::string(tableName);
@@ -8,7 +8,7 @@ std::string RegisterExistsSql(std::string_view tableName) {
 
 std::string UpdateLastRegisterSql(std::string_view userHex, std::string_view tableName) {
     std::string sql = "update ";
-    sql += store::kUserTable;
+    sql += kUserTable;
     sql += " set X=\"";
     sql += tableName;
     sql += "\" where User=\"";
@@ -17,33 +17,33 @@ std::string UpdateLastRegisterSql(std::string_view userHex, std::string_view tab
     return sql;
 }
 
-std::string SelectRegisterTitleSql(store::Dialect dialect, std::string_view tableName) {
+std::string SelectRegisterTitleSql(Dialect dialect, std::string_view tableName) {
     const std::string_view columns =
-        dialect == store::Dialect::Bridge ? "SELECT `PN`,`MB` FROM " : "SELECT * FROM ";
+        dialect == Dialect::Bridge ? "SELECT `PN`,`MB` FROM " : "SELECT * FROM ";
     std::string sql(columns);
-    sql += store::kIndexTable;
+    sql += kIndexTable;
     sql += "  where TN=\"";
     sql += tableName;
     sql += "\";";
     return sql;
 }
 
-std::string SelectRecordsSql(store::Dialect dialect, std::string_view tableName,
+std::string SelectRecordsSql(Dialect dialect, std::string_view tableName,
                              std::span<const std::string> itemNames, const RowFilter& filter) {
-    const bool bridge = dialect == store::Dialect::Bridge;
-    const std::string records = store::RecordsTableName(tableName);
+    const bool bridge = dialect == Dialect::Bridge;
+    const std::string records = RecordsTableName(tableName);
     std::string sql;
     if (bridge) {
         sql = "SELECT `ID`,";
         for (const std::string& itemName : itemNames) {
-            sql += '`' + store::FieldColumnName(itemName) + "`,";
+            sql += '`' + FieldColumnName(itemName) + "`,";
         }
         sql += "`x101` FROM `" + records + '`';
     } else {
         sql = "SELECT * FROM " + records;
     }
     if (filter.dateFieldName) {
-        const std::string column = store::FieldColumnName(*filter.dateFieldName);
+        const std::string column = FieldColumnName(*filter.dateFieldName);
         sql += bridge ? " WHERE `" + column + '`' : " WHERE " + column;
         // Unquoted on purpose: a stored date compares as a number, and an empty one never passes.
         sql += '>' + filter.cutOff;
@@ -55,4 +55,4 @@ std::string SelectRecordsSql(store::Dialect dialect, std::string_view tableName,
     return sql;
 }
 
-} // namespace browser
+} // namespace store

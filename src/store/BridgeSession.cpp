@@ -1,0 +1,78 @@
+#include "store/BridgeSession.h"
+
+#include "store/Bridge.h"
+#include "store/BridgeNotice.h"
+#include "toolkit/Prompter.h"
+
+namespace store {
+
+std::optional<std::string> BridgeSession::Send(std::string_view action, std::string_view dbtable,
+                                               std::string_view sql) const {
+    std::string reply = BridgeExecSql(m_url, action, dbtable, sql);
+    if (reply == kBridgeFailed) {
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void BridgeSession::ShowNetworkError() const {
+    store::ShowNetworkError(m_owner);
+}
+
+bool BridgeSession::Exec(std::string_view dbtable, std::string_view sql) const {
+    return ExecForReply(dbtable, sql).has_value();
+}
+
+std::optional<std::string> BridgeSession::ExecForReply(std::string_view dbtable,
+                                                       std::string_view sql) const {
+    std::optional<std::string> reply = Send(actExec, dbtable, sql);
+    if (!reply) {
+        ShowNetworkError();
+    }
+    return reply;
+}
+
+bool BridgeSession::Query(std::string_view dbtable, std::string_view sql, BridgeQueryReply& into,
+                          std::string_view errorCode) const {
+    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
+    if (!reply) {
+        ShowNetworkError();
+        return false;
+    }
+    if (!into.Load(*reply)) {
+        ShowMessage("ErrCode:" + std::string(errorCode));
+        return false;
+    }
+    return true;
+}
+
+bool BridgeSession::Query(std::string_view dbtable, std::string_view sql,
+                          BridgeQueryReply& into) const {
+    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
+    if (!reply) {
+        ShowNetworkError();
+        return false;
+    }
+    return into.Load(*reply);
+}
+
+std::optional<bool> BridgeSession::TableExists(std::string_view table) const {
+    const std::optional<std::string> reply = Send(actTableExists, table, "");
+    if (!reply) {
+        ShowNetworkError();
+        return std::nullopt;
+    }
+    return *reply == "1";
+}
+
+bool BridgeSession::ExecQuietly(std::string_view dbtable, std::string_view sql) const {
+    return Send(actExec, dbtable, sql).has_value();
+}
+
+bool BridgeSession::QueryQuietly(std::string_view dbtable, std::string_view sql,
+                                 BridgeQueryReply& into) const {
+    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
+    return reply && into.Load(*reply);
+}
+
+} // namespace store

@@ -1,0 +1,127 @@
+#include "store/BridgeSession.h"
+
+#include "kit/Environment.h"
+#include "toolkit/Toolkit.h"
+#include "windows/FakeBridge.h"
+
+#include <functional>
+#include <optional>
+
+namespace windowstest {
+namespace {
+
+class BridgeSessionTest : public kit::ToolkitTest {
+protected:
+    BridgeSessionTest() : owner(new TForm(nullptr)) { owner->SetName("Owner"); }
+    ~BridgeSessionTest() override { delete owner; }
+
+    TForm* owner;
+    BridgeQueryReply reply;
+};
+
+// What the user is told; nothing means no box at all.
+enum class Told { Nothing, NetworkBox, ErrorCode };
+
+TEST_F(BridgeSessionTest, EachCallTellsTheUserWhatItsFormSays) {
+    using Call = std::function<bool(const store::BridgeSession&, BridgeQueryReply&)>;
+    const Call exec = [](const auto& s, auto&) { return s.Exec("T", "update T"); };
+    const Call execQuietly = [](const auto& s, auto&) { return s.ExecQuietly("T", "update T"); };
+    const Call query = [](const auto& s, auto& r) { return s.Query("T", "SELECT", r, "0402"); };
+    const Call answers = [](const auto& s, auto& r) { return s.Query("T", "SELECT", r); };
+    const Call queryQuietly = [](const auto& s, auto& r) {
+        return s.QueryQuietly("T", "SELECT", r);
+    };
+    const std::string rows = FakeBridge::Rows({{"a"}, {"b"}});
+    const std::string notXml = FakeBridge::Ok("error: no such table");
+    const std::string failed = FakeBridge::Status(500);
+    const struct {
+        const char* name;
+        Call call;
+        std::string answer;
+        bool result;
+        Told told;
+        std::size_t rows = 0; // of the loaded reply, after a query that answers true
+    } cases[] = {
+        {"statement answered", exec, FakeBridge::Ok(""), true, Told::Nothing},
+        {"statement failed", exec, failed, false, Told::NetworkBox},
+        {"statement cut off", exec, "", false, Told::NetworkBox},
+        {"quiet statement failed", execQuietly, failed, false, Told::Nothing},
+        {"query answered", query, rows, true, Told::Nothing, 2},
+        {"query failed", query, failed, false, Told::NetworkBox},
+        {"query not XML", query, notXml, false, Told::ErrorCode},
+        {"answer test not XML", answers, notXml, false, Told::Nothing},
+        {"answer test failed", answers, failed, false, Told::NetworkBox},
+        {"quiet query not XML", queryQuietly, notXml, false, Told::Nothing},
+        {"quiet query failed", queryQuietly, failed, false, Told::Nothing},
+        {"quiet query answered", queryQuietly, rows, true, Told::Nothing, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBridge bridge([&](const BridgeRequest&) { return c.answer; });
+        const store::BridgeSession session(bridge.Url(), owner);
+        if (c.told == Told::NetworkBox) {
+            env.prompter.ExpectBox("Could not access network location.");
+        } else if (c.told == Told::ErrorCode) {
+            env.prompter.ExpectBox("ErrCode:0402");
+        }
+        const std::size_t boxesBefore = env.prompter.Boxes().size();
+
+        EXPECT_EQ(c.result, c.call(session, reply));
+        env.prompter.Verify();
+        ASSERT_EQ(boxesBefore + (c.told == Told::Nothing ? 0 : 1), env.prompter.Boxes().size());
+        if (c.told == Told::NetworkBox) {
+            EXPECT_EQ("Network error", env.prompter.LastBox().caption);
+            EXPECT_EQ(owner, env.prompter.LastBox().owner);
+        } else if (c.told == Told::ErrorCode) {
+            EXPECT_EQ(toolkit::BoxKind::PlainMessage, env.prompter.LastBox().kind);
+        }
+        if (c.rows > 0) {
+            EXPECT_EQ(c.rows, reply.RowCount());
+        }
+        ASSERT_EQ(1u, bridge.Requests().size());
+    }
+}
+
+TEST_F(BridgeSessionTest, SendsTheActionTableAndStatementOfEachCall) {
+    std::string answer;
+    FakeBridge bridge([&](const BridgeRequest&) { return answer; });
+    const store::BridgeSession session(bridge.Url(), owner);
+
+    answer = FakeBridge::Ok("id:(42)");
+    EXPECT_EQ(std::optional<std::string>("id:(42)"),
+              session.ExecForReply("Docs_database", "INSERT INTO Docs_database (x) VALUES (1)"));
+    answer = FakeBridge::Ok("1");
+    EXPECT_EQ(std::optional<bool>(true), session.TableExists("Docs"));
+    answer = FakeBridge::Ok("0");
+    EXPECT_EQ(std::optional<bool>(false), session.TableExists("Gone"));
+    answer = FakeBridge::Rows({});
+    EXPECT_TRUE(session.Query("ZDatabase_User", "SELECT `User` FROM ZDatabase_User;", reply, "1"));
+
+    const std::vector<BridgeRequest> requests = bridge.Requests();
+    ASSERT_EQ(4u, requests.size());
+    const struct {
+        const char* action;
+        const char* dbtable;
+        const char* sql;
+    } expected[] = {
+        {"1", "Docs_database", "INSERT INTO Docs_database (x) VALUES (1)"},
+        {"7", "Docs", ""},
+        {"7", "Gone", ""},
+        {"2", "ZDatabase_User", "SELECT `User` FROM ZDatabase_User;"},
+    };
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].action, requests[i].action);
+        EXPECT_EQ(expected[i].dbtable, requests[i].dbtable);
+        EXPECT_EQ(expected[i].sql, requests[i].sql);
+    }
+
+    answer = FakeBridge::Status(500);
+    env.prompter.ExpectBox("Could not access network location.");
+    EXPECT_EQ(std::nullopt, session.TableExists("Docs"));
+    env.prompter.ExpectBox("Could not access network location.");
+    EXPECT_EQ(std::nullopt, session.ExecForReply("Docs", "x"));
+}
+
+} // namespace
+} // namespace windowstest
