@@ -1,0 +1,48 @@
+#include "platform/office/OutputFiles.h"
+
+#include "platform/Automation.h"
+#include "platform/DateTime.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace office {
+
+std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view baseName,
+                                      std::string_view extension) {
+    const auto native = platform::NativePath(folder);
+    std::error_code error;
+    if (!native || (std::filesystem::create_directories(*native, error), error)) {
+        throw platform::EOleError("Cannot create the folder '" + std::string(folder) + "'");
+    }
+    const std::string stem = std::string(baseName) + "-" + FormatDateTime("yyyymmdd-hhnnss", Now());
+    for (int n = 1; n < 10000; ++n) {
+        std::string name = stem;
+        if (n > 1) {
+            name += "-" + std::to_string(n);
+        }
+        name += "." + std::string(extension);
+        const auto file = platform::NativePath(platform::JoinPath(folder, name));
+        if (!file) {
+            break;
+        }
+        const int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return *file;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw platform::EOleError("Cannot create a document in '" + std::string(folder) + "'");
+}
+
+void ShowOutputFile(const std::filesystem::path& file) {
+    OpenUrl(platform::ProgramPath(file));
+}
+
+} // namespace office

@@ -1,0 +1,28 @@
+#pragma once
+
+// Where a visible office server leaves its documents when it is released, and how it shows
+// them: each open document is written to a new file of the output folder and opened with the
+// desktop's default application (through the program starter, which tests replace).
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+// The output folder as program text ("<DataDir>/Output"); asked each time a server saves, so
+// it follows the data folder the login chose.
+using OutputFolderSource = std::function<std::string()>;
+
+// Creates, empty, a new file `<folder>/<baseName>-<yyyyMMdd-hhmmss>[-<n>].<extension>` (the
+// folder with its parents when missing; n from 2 while the name is taken) and returns its
+// path; an existing file is never reused. `baseName` and `folder` are program text, the time is
+// Now(). Raises EOleError when no file can be created.
+std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view baseName,
+                                      std::string_view extension);
+
+// Opens a written document with the desktop's default application.
+void ShowOutputFile(const std::filesystem::path& file);
+
+} // namespace office

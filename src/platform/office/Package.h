@@ -1,0 +1,45 @@
+#pragma once
+
+// An office file as a zip package of named parts, held in memory. Office files are user files:
+// parts are read by name straight into memory (nothing is extracted to disk), each part and
+// the whole package have a size cap, and a damaged or oversized file is refused with an
+// automation error. The file a package was loaded from is never written.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace office {
+
+inline constexpr std::size_t kMaxPartBytes = std::size_t{512} << 20;
+inline constexpr std::size_t kMaxPackageBytes = std::size_t{1} << 30;
+inline constexpr std::size_t kMaxParts = 10000;
+
+struct Part {
+    std::string name;
+    std::string bytes;
+};
+
+class Package {
+public:
+    // Reads every part; EOleError naming the file when it is not a readable package.
+    static Package Load(const std::filesystem::path& file);
+
+    // The part of that name (exact, as zip names are), or null.
+    const Part* Find(std::string_view name) const;
+    Part* Find(std::string_view name);
+    // Adds the part, or replaces the bytes of the part of that name.
+    void Set(std::string_view name, std::string bytes);
+    const std::vector<Part>& Parts() const { return m_parts; }
+
+    // Writes the package as a zip file over `file`, a file claimed for it (ClaimOutputFile)
+    // or a new one; a file that cannot be written is removed. Raises EOleError.
+    void Save(const std::filesystem::path& file) const;
+
+private:
+    std::vector<Part> m_parts;
+};
+
+} // namespace office

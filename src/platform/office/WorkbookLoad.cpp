@@ -1,0 +1,327 @@
+// Reading an .xlsx package into a Workbook: the workbook part and its relationships, the
+// formats, the shared strings and every worksheet's rows.
+
+#include "platform/Automation.h"
+#include "platform/TextBytes.h"
+#include "platform/office/Workbook.h"
+
+#include <charconv>
+#include <cstring>
+#include <libxml/tree.h>
+#include <map>
+
+namespace office {
+namespace {
+
+constexpr const char* kRelationshipsNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* kMarker = "qv:sheetData";
+
+[[noreturn]] void Damaged(std::string_view what) {
+    throw platform::EOleError("The workbook is damaged: " + std::string(what));
+}
+
+const Part& RequirePart(const Package& package, std::string_view name) {
+    const Part* part = package.Find(name);
+    if (!part)
+        Damaged(std::string(name) + " is missing");
+    return *part;
+}
+
+// "xl/workbook.xml" and "worksheets/sheet1.xml" give "xl/worksheets/sheet1.xml"; an absolute
+// target starts from the package root; ".." steps up.
+std::string ResolveTarget(std::string_view sourcePart, std::string_view target) {
+    std::string base;
+    if (!target.empty() && target.front() == '/') {
+        target.remove_prefix(1);
+    } else {
+        const auto slash = sourcePart.rfind('/');
+        base = slash == std::string_view::npos ? "" : std::string(sourcePart.substr(0, slash));
+    }
+    std::vector<std::string> pieces;
+    auto push = [&](std::string_view path) {
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const auto end = std::min(path.find('/', start), path.size());
+            const std::string_view piece = path.substr(start, end - start);
+            if (piece == "..") {
+                if (!pieces.empty())
+                    pieces.pop_back();
+            } else if (!piece.empty() && piece != ".") {
+                pieces.emplace_back(piece);
+            }
+            start = end + 1;
+        }
+    };
+    push(base);
+    push(target);
+    std::string resolved;
+    for (const std::string& piece : pieces)
+        resolved += (resolved.empty() ? "" : "/") + piece;
+    return resolved;
+}
+
+std::string RelationshipsPart(std::string_view part) {
+    const auto slash = part.rfind('/');
+    const std::string folder =
+        slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
+    return folder + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
+}
+
+struct Relationship {
+    std::string type;
+    std::string target;
+};
+
+// Relationship id to (type, resolved target) of a part; none when it has no relationships.
+std::map<std::string, Relationship> ReadRelationships(const Package& package,
+                                                      std::string_view sourcePart) {
+    std::map<std::string, Relationship> result;
+    const std::string relsName = RelationshipsPart(sourcePart);
+    const Part* rels = package.Find(relsName);
+    if (!rels)
+        return result;
+    const XmlTree tree = XmlTree::Parse(rels->bytes, relsName);
+    for (xmlNode* r = FirstChild(tree.Root(), "Relationship"); r;
+         r = NextSibling(r, "Relationship")) {
+        if (Attribute(r, "TargetMode") == "External")
+            continue;
+        result[Attribute(r, "Id")] = {Attribute(r, "Type"),
+                                      ResolveTarget(sourcePart, Attribute(r, "Target"))};
+    }
+    return result;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+int ToInt(const std::string& text, int fallback) {
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() ? value : fallback;
+}
+
+// The text of a shared string or an inline string: its runs' texts, without phonetic guides.
+std::string StringItemText(const xmlNode* item) {
+    std::string text;
+    for (const xmlNode* child = item->children; child; child = child->next) {
+        if (IsElement(child, "t")) {
+            text += TextContent(child);
+        } else if (IsElement(child, "r")) {
+            for (const xmlNode* t = child->children; t; t = t->next) {
+                if (IsElement(t, "t"))
+                    text += TextContent(t);
+            }
+        }
+    }
+    return text;
+}
+
+std::string NodeXml(xmlNode* node) {
+    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
+                                                                      xmlBufferFree);
+    xmlNodeDump(buffer.get(), node->doc, node, 0, 0);
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+}
+
+void ReadCell(xmlNode* c, int column, Cell& cell) {
+    cell.column = column;
+    cell.style = static_cast<std::uint32_t>(ToInt(Attribute(c, "s"), 0));
+    const std::string type = Attribute(c, "t");
+    xmlNode* value = FirstChild(c, "v");
+    xmlNode* formula = FirstChild(c, "f");
+    if (type == "inlineStr") {
+        xmlNode* is = FirstChild(c, "is");
+        cell.kind = CellKind::Text;
+        cell.value = is ? StringItemText(is) : std::string();
+        return;
+    }
+    if (formula) {
+        cell.formula = std::make_unique<Formula>(Formula{type, NodeXml(formula)});
+        cell.kind = type == "str" ? CellKind::FormulaText : CellKind::FormulaOther;
+        cell.value = value ? TextContent(value) : std::string();
+        return;
+    }
+    if (!value) {
+        cell.kind = CellKind::Blank;
+        return;
+    }
+    cell.value = TextContent(value);
+    if (type == "s")
+        cell.kind = CellKind::SharedText;
+    else if (type == "str")
+        cell.kind = CellKind::Text;
+    else if (type == "b")
+        cell.kind = CellKind::Boolean;
+    else if (type == "e")
+        cell.kind = CellKind::Error;
+    else
+        cell.kind = CellKind::Number;
+}
+
+// The attributes of a row other than those the model keeps, as they are written back.
+std::string OtherRowAttributes(xmlNode* row) {
+    std::string attributes;
+    for (xmlAttr* attr = row->properties; attr; attr = attr->next) {
+        const char* name = reinterpret_cast<const char*>(attr->name);
+        if (attr->ns != nullptr || std::strcmp(name, "r") == 0 || std::strcmp(name, "s") == 0 ||
+            std::strcmp(name, "customFormat") == 0 || std::strcmp(name, "spans") == 0)
+            continue;
+        attributes += ' ';
+        attributes += name;
+        attributes += "=\"";
+        AppendEscaped(attributes, Attribute(row, name), true);
+        attributes += '"';
+    }
+    return attributes;
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> Workbook::Load(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (platform::EqualsNoCase(extension, ".xls") || platform::EqualsNoCase(extension, ".xlt"))
+        return FromXls(file);
+    return FromPackage(Package::Load(file));
+}
+
+std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
+    auto book = std::make_unique<Workbook>();
+    book->m_package = std::move(package);
+    const Package& pkg = book->m_package;
+
+    for (const auto& [id, rel] : ReadRelationships(pkg, "")) {
+        if (EndsWith(rel.type, "/officeDocument"))
+            book->m_workbookPart = rel.target;
+    }
+    if (book->m_workbookPart.empty())
+        Damaged("it names no workbook part");
+    book->m_workbookTree =
+        XmlTree::Parse(RequirePart(pkg, book->m_workbookPart).bytes, book->m_workbookPart);
+
+    const auto rels = ReadRelationships(pkg, book->m_workbookPart);
+    for (const auto& [id, rel] : rels) {
+        if (EndsWith(rel.type, "/styles")) {
+            book->m_stylesPart = rel.target;
+        } else if (EndsWith(rel.type, "/sharedStrings")) {
+            const XmlTree strings = XmlTree::Parse(RequirePart(pkg, rel.target).bytes, rel.target);
+            for (xmlNode* si = FirstChild(strings.Root(), "si"); si; si = NextSibling(si, "si"))
+                book->m_sharedStrings.push_back(StringItemText(si));
+        }
+    }
+    if (book->m_stylesPart.empty())
+        Damaged("it has no formats part");
+    book->m_styles = std::make_unique<StyleTable>(
+        XmlTree::Parse(RequirePart(pkg, book->m_stylesPart).bytes, book->m_stylesPart));
+
+    xmlNode* root = book->m_workbookTree->Root();
+    xmlNode* sheets = FirstChild(root, "sheets");
+    for (xmlNode* s = FirstChild(sheets, "sheet"); s; s = NextSibling(s, "sheet")) {
+        xmlChar* id = xmlGetNsProp(s, reinterpret_cast<const xmlChar*>("id"),
+                                   reinterpret_cast<const xmlChar*>(kRelationshipsNs));
+        const std::string rid = id ? reinterpret_cast<const char*>(id) : "";
+        xmlFree(id);
+        const auto rel = rels.find(rid);
+        if (rel == rels.end() || !EndsWith(rel->second.type, "/worksheet"))
+            continue; // chart sheets and dialog sheets hold no cells
+        Worksheet sheet{
+            Attribute(s, "name"),
+            rel->second.target,
+            XmlTree::Parse(RequirePart(pkg, rel->second.target).bytes, rel->second.target),
+            {},
+            {},
+            {}};
+        book->LoadSheet(sheet);
+        book->m_sheets.push_back(std::move(sheet));
+    }
+    if (book->m_sheets.empty())
+        Damaged("it has no worksheet");
+    if (xmlNode* view = FirstChild(FirstChild(root, "bookViews"), "workbookView")) {
+        const int active = ToInt(Attribute(view, "activeTab"), 0);
+        book->m_active = active >= 0 && static_cast<std::size_t>(active) < book->m_sheets.size()
+                             ? static_cast<std::size_t>(active)
+                             : 0;
+    }
+    return book;
+}
+
+void Workbook::LoadSheet(Worksheet& sheet) {
+    xmlNode* root = sheet.tree.Root();
+    xmlNode* data = FirstChild(root, "sheetData");
+    if (!data)
+        Damaged(sheet.partName + " has no cells");
+    int rowNumber = 0;
+    for (xmlNode* r = FirstChild(data, "row"); r; r = NextSibling(r, "row")) {
+        rowNumber = ToInt(Attribute(r, "r"), rowNumber + 1);
+        if (rowNumber < 1 || rowNumber > kMaxRows)
+            Damaged(sheet.partName + " has a row out of bounds");
+        Row& row = sheet.cells.RowAt(rowNumber);
+        if (Attribute(r, "customFormat") == "1" || Attribute(r, "customFormat") == "true") {
+            row.hasStyle = true;
+            row.style = static_cast<std::uint32_t>(ToInt(Attribute(r, "s"), 0));
+        }
+        row.attributes = OtherRowAttributes(r);
+        int column = 0;
+        for (xmlNode* c = FirstChild(r, "c"); c; c = NextSibling(c, "c")) {
+            const auto pos = HasAttribute(c, "r")
+                                 ? ParseCellName(Attribute(c, "r"))
+                                 : std::optional<CellPos>(CellPos{rowNumber, column + 1});
+            if (!pos || pos->row != rowNumber)
+                Damaged(sheet.partName + " has a misplaced cell");
+            column = pos->column;
+            Cell cell;
+            ReadCell(c, column, cell);
+            Cell& target = row.At(column);
+            target = std::move(cell);
+        }
+    }
+    // The rows are written back from the model at this marker.
+    while (data->children) {
+        xmlNode* child = data->children;
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    xmlAddChild(data,
+                xmlNewDocComment(sheet.tree.Doc(), reinterpret_cast<const xmlChar*>(kMarker)));
+
+    if (xmlNode* merges = FirstChild(root, "mergeCells")) {
+        for (xmlNode* m = FirstChild(merges, "mergeCell"); m; m = NextSibling(m, "mergeCell")) {
+            if (const auto rect = ParseRangeName(Attribute(m, "ref")))
+                sheet.merges.push_back(*rect);
+        }
+        xmlUnlinkNode(merges);
+        xmlFreeNode(merges);
+    }
+}
+
+const std::string& Workbook::CellText(const Cell& cell) const {
+    if (cell.kind == CellKind::SharedText) {
+        const int index = ToInt(cell.value, -1);
+        static const std::string kNone;
+        return index >= 0 && static_cast<std::size_t>(index) < m_sharedStrings.size()
+                   ? m_sharedStrings[static_cast<std::size_t>(index)]
+                   : kNone;
+    }
+    return cell.value;
+}
+
+void Workbook::SetText(Cell& cell, std::string text) {
+    cell.kind = CellKind::Text;
+    cell.value = std::move(text);
+    cell.formula.reset();
+}
+
+void Workbook::SetNumber(Cell& cell, std::string number) {
+    cell.kind = CellKind::Number;
+    cell.value = std::move(number);
+    cell.formula.reset();
+}
+
+void Workbook::SetActiveSheet(std::size_t index) {
+    if (index < m_sheets.size())
+        m_active = index;
+}
+
+} // namespace office

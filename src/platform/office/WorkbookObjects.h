@@ -1,0 +1,89 @@
+#pragma once
+
+// The automation objects of the workbook server (internal to it): the application, its
+// workbooks, sheets, ranges and fonts. Every object holds the application, so the server is
+// released only when the last object obtained from it is.
+
+#include "platform/Automation.h"
+#include "platform/office/OutputFiles.h"
+#include "platform/office/Workbook.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace office::workbook {
+
+using platform::DispatchArgs;
+using platform::InvokeKind;
+using platform::Variant;
+
+// One open workbook and the name the server gave it.
+struct OpenBook {
+    std::unique_ptr<Workbook> book;
+    std::string name;     // program text: "Book1", "report.xlsx"
+    std::string baseName; // program text: the name output files start with
+    bool closed = false;
+};
+
+class Application : public platform::IDispatch {
+public:
+    explicit Application(OutputFolderSource outputFolder);
+    // A visible server that was not told to quit leaves its open workbooks to the user: each
+    // is written to the output folder and opened with the desktop's spreadsheet program.
+    ~Application() override;
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override;
+
+    std::shared_ptr<Application> Self();
+    // The active workbook; EOleError when none is open.
+    std::shared_ptr<OpenBook> ActiveBook();
+    std::shared_ptr<OpenBook> AddBook(const Variant* templatePath);
+    std::shared_ptr<OpenBook> OpenFile(const Variant& path);
+    void CloseBook(const std::shared_ptr<OpenBook>& book);
+    void CloseAll();
+    const std::vector<std::shared_ptr<OpenBook>>& Books() const { return m_books; }
+    void CheckRunning() const;
+
+private:
+    Variant GetVisible(const DispatchArgs&);
+    void PutVisible(const DispatchArgs&, const Variant& value);
+    Variant GetDisplayAlerts(const DispatchArgs&);
+    void PutDisplayAlerts(const DispatchArgs&, const Variant& value);
+    Variant GetWorkbooks(const DispatchArgs& args);
+    Variant GetActiveWorkbook(const DispatchArgs&);
+    Variant GetActiveSheet(const DispatchArgs&);
+    Variant GetSheets(const DispatchArgs& args);
+    Variant ForwardToSheet(std::string_view member, const DispatchArgs& args);
+    Variant GetCells(const DispatchArgs& args);
+    Variant GetRange(const DispatchArgs& args);
+    Variant GetRows(const DispatchArgs& args);
+    Variant GetColumns(const DispatchArgs& args);
+    Variant GetApplication(const DispatchArgs&);
+    Variant Quit(const DispatchArgs&);
+    void SaveForUser();
+
+    OutputFolderSource m_outputFolder;
+    std::vector<std::shared_ptr<OpenBook>> m_books;
+    int m_nextBookNumber = 1;
+    bool m_visible = false;
+    bool m_displayAlerts = true;
+    bool m_quit = false;
+};
+
+// Objects made for a sheet (index into its workbook's sheets).
+Variant MakeSheetObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book,
+                        std::size_t sheet);
+Variant MakeSheetsObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book);
+Variant MakeWorkbookObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book);
+
+// The sheet a collection call names: a 1-based number or a sheet name.
+std::size_t SheetIndex(Workbook& book, const Variant& which);
+
+// Program text to the document's UTF-8 and back; ASCII passes unchanged.
+std::string ToDocumentText(const std::string& text);
+std::string FromDocumentText(const std::string& text);
+
+[[noreturn]] void Disconnected();
+
+} // namespace office::workbook

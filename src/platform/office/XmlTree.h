@@ -1,0 +1,47 @@
+#pragma once
+
+// An editable XML part of an office file, owned by RAII, over libxml2's tree. Parsing never
+// touches the network, loads no external DTD and substitutes no entities: office parts come
+// from user files.
+
+#include <libxml/tree.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+struct XmlDocRelease {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+class XmlTree {
+public:
+    // EOleError naming the part when the bytes are not well-formed XML.
+    static XmlTree Parse(std::string_view bytes, std::string_view partName);
+
+    xmlDoc* Doc() const { return m_doc.get(); }
+    xmlNode* Root() const { return xmlDocGetRootElement(m_doc.get()); }
+
+    // The part's bytes, UTF-8 with the standalone declaration office files carry.
+    std::string Serialize() const;
+
+private:
+    std::unique_ptr<xmlDoc, XmlDocRelease> m_doc;
+};
+
+// Element helpers over local names (office parts use one namespace per part, so a local name
+// is unambiguous within a parent).
+bool IsElement(const xmlNode* node, std::string_view localName);
+xmlNode* FirstChild(xmlNode* parent, std::string_view localName);
+xmlNode* NextSibling(xmlNode* node, std::string_view localName);
+// The attribute's value (no namespace), or the empty text when it is absent.
+std::string Attribute(const xmlNode* node, const char* name);
+bool HasAttribute(const xmlNode* node, const char* name);
+// All the text below the node, in document order.
+std::string TextContent(const xmlNode* node);
+
+// Text as XML character data: & < > escaped, and " when `inAttribute`.
+void AppendEscaped(std::string& out, std::string_view text, bool inAttribute = false);
+
+} // namespace office
