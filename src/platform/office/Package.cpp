@@ -145,4 +145,12 @@ void Package::Save(const std::filesystem::path& file) const {
     }
 }
 
+std::string RelationshipsPartName(std::string_view part) {
+    const auto slash = part.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
+    const std::string_view name = slash == std::string_view::npos ? part : part.substr(slash + 1);
+    return std::string(folder) + "_rels/" + std::string(name) + ".rels";
+}
+
 } // namespace office

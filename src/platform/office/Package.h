@@ -42,4 +42,8 @@ private:
     std::vector<Part> m_parts;
 };
 
+// The part holding a part's relationships: "xl/workbook.xml" gives
+// "xl/_rels/workbook.xml.rels", "" the package's own "_rels/.rels".
+std::string RelationshipsPartName(std::string_view part);
+
 } // namespace office

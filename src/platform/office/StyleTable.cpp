@@ -8,10 +8,6 @@
 namespace office {
 namespace {
 
-const xmlChar* X(const char* text) {
-    return reinterpret_cast<const xmlChar*>(text);
-}
-
 std::uint32_t ToIndex(const std::string& text) {
     std::uint32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -19,7 +15,7 @@ std::uint32_t ToIndex(const std::string& text) {
 }
 
 void SetAttribute(xmlNode* node, const char* name, const std::string& value) {
-    xmlSetProp(node, X(name), X(value.c_str()));
+    xmlSetProp(node, XmlChars(name), XmlChars(value.c_str()));
 }
 
 // The child elements a font may hold, in the order the schema demands.
@@ -42,7 +38,7 @@ xmlNode* FontChild(xmlNode* font, const char* name) {
     int order = 0;
     while (std::strcmp(kFontOrder[order], name) != 0)
         ++order;
-    xmlNode* child = xmlNewDocNode(font->doc, font->ns, X(name), nullptr);
+    xmlNode* child = xmlNewDocNode(font->doc, font->ns, XmlChars(name), nullptr);
     for (xmlNode* sibling = font->children; sibling; sibling = sibling->next) {
         if (sibling->type == XML_ELEMENT_NODE && FontOrder(sibling) > order)
             return xmlAddPrevSibling(sibling, child);
@@ -209,13 +205,13 @@ std::uint32_t StyleTable::NumberFormatId(const std::string& code) {
         id = std::max(id, m_customFormats.rbegin()->first + 1);
     xmlNode* root = m_tree.Root();
     if (!m_numFmts) {
-        m_numFmts = xmlNewDocNode(m_tree.Doc(), root->ns, X("numFmts"), nullptr);
+        m_numFmts = xmlNewDocNode(m_tree.Doc(), root->ns, XmlChars("numFmts"), nullptr);
         if (root->children)
             xmlAddPrevSibling(root->children, m_numFmts);
         else
             xmlAddChild(root, m_numFmts);
     }
-    xmlNode* format = xmlNewChild(m_numFmts, root->ns, X("numFmt"), nullptr);
+    xmlNode* format = xmlNewChild(m_numFmts, root->ns, XmlChars("numFmt"), nullptr);
     SetAttribute(format, "numFmtId", std::to_string(id));
     SetAttribute(format, "formatCode", code);
     m_customFormats[id] = code;
@@ -229,7 +225,7 @@ std::uint32_t StyleTable::DeriveFont(std::uint32_t font, const StyleChange& chan
     if (change.kind == StyleChange::Kind::Bold) {
         if (change.value == "1") {
             xmlNode* bold = FontChild(copy, "b");
-            xmlUnsetProp(bold, X("val"));
+            xmlUnsetProp(bold, XmlChars("val"));
         } else if (xmlNode* bold = FirstChild(copy, "b")) {
             xmlUnlinkNode(bold);
             xmlFreeNode(bold);
@@ -270,7 +266,7 @@ std::uint32_t StyleTable::Derive(std::uint32_t style, const StyleChange& change)
     case StyleChange::Kind::VerticalAlignment: {
         xmlNode* alignment = FirstChild(xf, "alignment");
         if (!alignment) {
-            alignment = xmlNewDocNode(xf->doc, xf->ns, X("alignment"), nullptr);
+            alignment = xmlNewDocNode(xf->doc, xf->ns, XmlChars("alignment"), nullptr);
             // alignment comes first among an xf's children.
             if (xf->children)
                 xmlAddPrevSibling(xf->children, alignment);

@@ -61,13 +61,6 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
     return resolved;
 }
 
-std::string RelationshipsPart(std::string_view part) {
-    const auto slash = part.rfind('/');
-    const std::string folder =
-        slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-    return folder + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
-}
-
 struct Relationship {
     std::string type;
     std::string target;
@@ -77,7 +70,7 @@ struct Relationship {
 std::map<std::string, Relationship> ReadRelationships(const Package& package,
                                                       std::string_view sourcePart) {
     std::map<std::string, Relationship> result;
-    const std::string relsName = RelationshipsPart(sourcePart);
+    const std::string relsName = RelationshipsPartName(sourcePart);
     const Part* rels = package.Find(relsName);
     if (!rels)
         return result;

@@ -12,10 +12,6 @@ namespace {
 
 inline constexpr std::string_view kMarkerComment = "<!--qv:sheetData-->";
 
-const xmlChar* X(const char* text) {
-    return reinterpret_cast<const xmlChar*>(text);
-}
-
 // The elements a sheet may hold after mergeCells, in the schema's order.
 constexpr const char* kAfterMergeCells[] = {"phoneticPr",
                                             "conditionalFormatting",
@@ -144,11 +140,11 @@ void WriteMerges(Worksheet& sheet) {
     if (sheet.merges.empty())
         return;
     xmlNode* root = sheet.tree.Root();
-    xmlNode* merges = xmlNewDocNode(sheet.tree.Doc(), root->ns, X("mergeCells"), nullptr);
-    xmlSetProp(merges, X("count"), X(std::to_string(sheet.merges.size()).c_str()));
+    xmlNode* merges = xmlNewDocNode(sheet.tree.Doc(), root->ns, XmlChars("mergeCells"), nullptr);
+    xmlSetProp(merges, XmlChars("count"), XmlChars(std::to_string(sheet.merges.size()).c_str()));
     for (const CellRect& rect : sheet.merges) {
-        xmlNode* merge = xmlNewChild(merges, root->ns, X("mergeCell"), nullptr);
-        xmlSetProp(merge, X("ref"), X(RangeName(rect).c_str()));
+        xmlNode* merge = xmlNewChild(merges, root->ns, XmlChars("mergeCell"), nullptr);
+        xmlSetProp(merge, XmlChars("ref"), XmlChars(RangeName(rect).c_str()));
     }
     for (xmlNode* child = root->children; child; child = child->next) {
         if (child->type == XML_ELEMENT_NODE && ComesAfterMergeCells(child)) {
@@ -165,7 +161,7 @@ void SetDimension(Worksheet& sheet) {
         return;
     CellRect used;
     const std::string ref = sheet.cells.UsedRect(used) ? RangeName(used) : "A1";
-    xmlSetProp(dimension, X("ref"), X(ref.c_str()));
+    xmlSetProp(dimension, XmlChars("ref"), XmlChars(ref.c_str()));
 }
 
 void SetTabSelected(Worksheet& sheet, bool selected) {
@@ -173,9 +169,9 @@ void SetTabSelected(Worksheet& sheet, bool selected) {
     if (!view)
         return;
     if (selected)
-        xmlSetProp(view, X("tabSelected"), X("1"));
+        xmlSetProp(view, XmlChars("tabSelected"), XmlChars("1"));
     else
-        xmlUnsetProp(view, X("tabSelected"));
+        xmlUnsetProp(view, XmlChars("tabSelected"));
 }
 
 } // namespace
@@ -208,7 +204,7 @@ void Workbook::Save(const std::filesystem::path& file) {
         m_package.Set(m_sheets[i].partName, SheetPart(m_sheets[i]));
     }
     if (xmlNode* view = FirstChild(FirstChild(m_workbookTree->Root(), "bookViews"), "workbookView"))
-        xmlSetProp(view, X("activeTab"), X(std::to_string(m_active).c_str()));
+        xmlSetProp(view, XmlChars("activeTab"), XmlChars(std::to_string(m_active).c_str()));
     m_package.Set(m_workbookPart, m_workbookTree->Serialize());
     m_package.Set(m_stylesPart, m_styles->Serialize());
     m_package.Save(file);

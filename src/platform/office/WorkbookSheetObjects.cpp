@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace office::workbook {
 
@@ -39,12 +38,6 @@ bool IsPlainNumber(std::string_view text) {
     }
     const std::size_t significant = (text[intStart] == '0' ? 0 : intDigits) + fracDigits;
     return i == text.size() && significant <= 15;
-}
-
-std::string DoubleText(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
 }
 
 const char* HorizontalName(std::int64_t value) {
@@ -215,7 +208,7 @@ void FontObject::PutSize(const DispatchArgs&, const Variant& value) {
     const double size = value.AsDouble();
     if (!(size >= 1 && size <= 409))
         throw EOleError("Unable to set the Size property of the Font class");
-    ApplyStyle(m_ref, m_rect, {StyleChange::Kind::FontSize, DoubleText(size)});
+    ApplyStyle(m_ref, m_rect, {StyleChange::Kind::FontSize, Variant(size).AsString()});
 }
 
 class RangeObject : public platform::IDispatch {
@@ -399,7 +392,7 @@ void RangeObject::PutValue(const DispatchArgs&, const Variant& value) {
                 book.SetNumber(cell, std::to_string(value.AsInteger()));
                 break;
             case Variant::Kind::Double:
-                book.SetNumber(cell, DoubleText(value.AsDouble()));
+                book.SetNumber(cell, Variant(value.AsDouble()).AsString());
                 break;
             case Variant::Kind::String: {
                 std::string text = ToDocumentText(value.AsString());

@@ -9,21 +9,12 @@
 namespace office {
 namespace {
 
-const xmlChar* X(const char* text) {
-    return reinterpret_cast<const xmlChar*>(text);
-}
-
 constexpr const char* kRelationshipsNs =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kWorksheetType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 constexpr const char* kWorksheetContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-
-std::string RelationshipsPartOf(const std::string& part) {
-    const auto slash = part.rfind('/');
-    return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
-}
 
 // A relationship id the part does not use yet.
 std::string FreeRelationshipId(xmlNode* relationships) {
@@ -47,7 +38,7 @@ void Workbook::RenameSheet(std::size_t index, const std::string& name) {
     xmlNode* sheets = FirstChild(m_workbookTree->Root(), "sheets");
     for (xmlNode* s = FirstChild(sheets, "sheet"); s; s = NextSibling(s, "sheet")) {
         if (Attribute(s, "name") == sheet.name) {
-            xmlSetProp(s, X("name"), X(name.c_str()));
+            xmlSetProp(s, XmlChars("name"), XmlChars(name.c_str()));
             break;
         }
     }
@@ -61,26 +52,27 @@ void Workbook::AddSheet(const std::string& name) {
         if (!m_package.Find(partName))
             break;
     }
-    const std::string relsName = RelationshipsPartOf(m_workbookPart);
+    const std::string relsName = RelationshipsPartName(m_workbookPart);
     const Part* relsPart = m_package.Find(relsName);
     if (!relsPart)
         throw platform::EOleError("The workbook is damaged: " + relsName + " is missing");
     XmlTree rels = XmlTree::Parse(relsPart->bytes, relsName);
     const std::string id = FreeRelationshipId(rels.Root());
-    xmlNode* relationship = xmlNewChild(rels.Root(), rels.Root()->ns, X("Relationship"), nullptr);
-    xmlSetProp(relationship, X("Id"), X(id.c_str()));
-    xmlSetProp(relationship, X("Type"), X(kWorksheetType));
+    xmlNode* relationship =
+        xmlNewChild(rels.Root(), rels.Root()->ns, XmlChars("Relationship"), nullptr);
+    xmlSetProp(relationship, XmlChars("Id"), XmlChars(id.c_str()));
+    xmlSetProp(relationship, XmlChars("Type"), XmlChars(kWorksheetType));
     const std::string target = "/" + partName;
-    xmlSetProp(relationship, X("Target"), X(target.c_str()));
+    xmlSetProp(relationship, XmlChars("Target"), XmlChars(target.c_str()));
     m_package.Set(relsName, rels.Serialize());
 
     const Part* typesPart = m_package.Find("[Content_Types].xml");
     if (!typesPart)
         throw platform::EOleError("The workbook is damaged: [Content_Types].xml is missing");
     XmlTree types = XmlTree::Parse(typesPart->bytes, "[Content_Types].xml");
-    xmlNode* override = xmlNewChild(types.Root(), types.Root()->ns, X("Override"), nullptr);
-    xmlSetProp(override, X("PartName"), X(target.c_str()));
-    xmlSetProp(override, X("ContentType"), X(kWorksheetContentType));
+    xmlNode* override = xmlNewChild(types.Root(), types.Root()->ns, XmlChars("Override"), nullptr);
+    xmlSetProp(override, XmlChars("PartName"), XmlChars(target.c_str()));
+    xmlSetProp(override, XmlChars("ContentType"), XmlChars(kWorksheetContentType));
     m_package.Set("[Content_Types].xml", types.Serialize());
 
     xmlNode* root = m_workbookTree->Root();
@@ -88,13 +80,13 @@ void Workbook::AddSheet(const std::string& name) {
     int sheetId = 0;
     for (xmlNode* s = FirstChild(sheets, "sheet"); s; s = NextSibling(s, "sheet"))
         sheetId = std::max(sheetId, std::atoi(Attribute(s, "sheetId").c_str()));
-    xmlNode* entry = xmlNewChild(sheets, root->ns, X("sheet"), nullptr);
-    xmlSetProp(entry, X("name"), X(name.c_str()));
-    xmlSetProp(entry, X("sheetId"), X(std::to_string(sheetId + 1).c_str()));
-    xmlNs* r = xmlSearchNsByHref(m_workbookTree->Doc(), root, X(kRelationshipsNs));
+    xmlNode* entry = xmlNewChild(sheets, root->ns, XmlChars("sheet"), nullptr);
+    xmlSetProp(entry, XmlChars("name"), XmlChars(name.c_str()));
+    xmlSetProp(entry, XmlChars("sheetId"), XmlChars(std::to_string(sheetId + 1).c_str()));
+    xmlNs* r = xmlSearchNsByHref(m_workbookTree->Doc(), root, XmlChars(kRelationshipsNs));
     if (!r)
-        r = xmlNewNs(root, X(kRelationshipsNs), X("r"));
-    xmlSetNsProp(entry, r, X("id"), X(id.c_str()));
+        r = xmlNewNs(root, XmlChars(kRelationshipsNs), XmlChars("r"));
+    xmlSetNsProp(entry, r, XmlChars("id"), XmlChars(id.c_str()));
 
     Worksheet sheet{name, partName, XmlTree::Parse(BlankSheetXml(), partName), {}, {}, {}};
     LoadSheet(sheet);

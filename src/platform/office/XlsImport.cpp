@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "platform/office/Workbook.h"
 
-#include <cstdio>
 #include <freexl.h>
 
 namespace office {
@@ -14,12 +13,6 @@ namespace {
 struct XlsClose {
     void operator()(const void* handle) const { freexl_close(const_cast<void*>(handle)); }
 };
-
-std::string NumberText(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
 
 } // namespace
 
@@ -63,7 +56,8 @@ std::unique_ptr<Workbook> Workbook::FromXls(const std::filesystem::path& file) {
                     book->SetNumber(cells.At(pos), std::to_string(value.value.int_value));
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    book->SetNumber(cells.At(pos), NumberText(value.value.double_value));
+                    book->SetNumber(cells.At(pos),
+                                    platform::Variant(value.value.double_value).AsString());
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:

@@ -12,10 +12,6 @@ const char* Chars(const xmlChar* text) {
     return reinterpret_cast<const char*>(text);
 }
 
-const xmlChar* XmlChars(const char* text) {
-    return reinterpret_cast<const xmlChar*>(text);
-}
-
 } // namespace
 
 XmlTree XmlTree::Parse(std::string_view bytes, std::string_view partName) {

@@ -30,6 +30,11 @@ private:
     std::unique_ptr<xmlDoc, XmlDocRelease> m_doc;
 };
 
+// Program and document texts handed to libxml2, which takes unsigned characters.
+inline const xmlChar* XmlChars(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
 // Element helpers over local names (office parts use one namespace per part, so a local name
 // is unambiguous within a parent).
 bool IsElement(const xmlNode* node, std::string_view localName);
