@@ -15,8 +15,34 @@ const ACT_DELETE_FILE = '5';
 const ACT_TABLE_EXISTS = '7';
 const ACT_PING = '9';
 
-// Names that a web server might run as a program instead of serving as a file.
-const SCRIPT_EXTENSIONS = '/\.(php\d*|phtml|phar|pht|phps|cgi|pl|py|sh|asp|aspx|jsp|shtml|htaccess)$/i';
+// Extensions a web server might run as a program instead of serving as a file. Servers that
+// take any dot-separated part as an extension run "x.php.jpg" as PHP, so every part counts.
+const SCRIPT_EXTENSIONS = '/^(php\d*|phtml|phar|pht|phps|pgif|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|asa|'
+    . 'asax|ascx|ashx|asmx|axd|cshtml|vbhtml|svc|soap|jsp|jspx|jsf|cfm|cfml|shtml|shtm|stm|'
+    . 'htaccess|htpasswd)\z/i';
+
+// Names that configure the web server or PHP for the folder they lie in, and device names
+// that Windows servers open as devices.
+const SERVER_NAMES = '/^(web\.config|php\d*\.ini|user\.ini|httpd\.conf|lighttpd\.conf|nginx\.conf|'
+    . '(con|prn|aux|nul|com\d|lpt\d)(\..*)?)\z/i';
+
+// Written into the storage root: for Apache, nothing stored below it runs as a program.
+const STORE_GUARD_NAME = '.htaccess';
+const STORE_GUARD = <<<'GUARD'
+# Written by the bridge script: files stored below this folder are data, never programs.
+# Apache reads this file only where AllowOverride allows Options and FileInfo.
+Options -ExecCGI -Includes
+<IfModule mod_php.c>
+    php_flag engine off
+</IfModule>
+<IfModule mod_php7.c>
+    php_flag engine off
+</IfModule>
+<FilesMatch ".">
+    SetHandler none
+</FilesMatch>
+
+GUARD;
 
 final class Refusal extends Exception
 {
@@ -46,17 +72,27 @@ function load_config(): array
 
 function is_plain_name(string $name): bool
 {
-    return preg_match('/^[A-Za-z0-9_]{1,64}$/', $name) === 1;
+    // \z, not $: "$" also matches before a trailing line break.
+    return preg_match('/^[A-Za-z0-9_]{1,64}\z/', $name) === 1;
 }
 
-// A file name of one folder level: no separators, no "..", not hidden, no control characters
-// and nothing a web server would execute.
+// A file name of one folder level: no separators, no "..", not hidden, no control characters,
+// no trailing dot or blank (which Windows servers strip: "x.php." is "x.php" there), no
+// extension a web server would run in any of its dot-separated parts, and no name that
+// configures the server.
 function is_plain_file_name(string $name): bool
 {
-    return $name !== '' && strlen($name) <= 200 && $name[0] !== '.'
-        && !str_contains($name, '..') && strpbrk($name, "/\\:") === false
-        && preg_match('/[\x00-\x1F\x7F]/', $name) === 0
-        && preg_match(SCRIPT_EXTENSIONS, $name) === 0;
+    if ($name === '' || strlen($name) > 200 || $name[0] === '.' || str_contains($name, '..')
+        || strpbrk($name, "/\\:") !== false || preg_match('/[\x00-\x1F\x7F]/', $name) === 1
+        || preg_match('/[. ]\z/', $name) === 1 || preg_match(SERVER_NAMES, $name) === 1) {
+        return false;
+    }
+    foreach (array_slice(explode('.', $name), 1) as $extension) {
+        if (preg_match(SCRIPT_EXTENSIONS, trim($extension)) === 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 function require_table(string $table): string
@@ -75,16 +111,33 @@ function require_file_name(string $name): string
     return $name;
 }
 
-function files_folder(array $config, string $table): string
+// Stored files lie in "<root>/<database>/<table>/"; "<root>/<database>" is the storage root.
+function storage_root(array $config): string
 {
     $root = $config['files_dir'] !== '' ? rtrim($config['files_dir'], '/') : __DIR__;
-    return $root . '/' . $config['database'] . '/' . $table;
+    return $root . '/' . $config['database'];
 }
 
-function ensure_folder(string $folder): void
+function files_folder(array $config, string $table): string
+{
+    return storage_root($config) . '/' . $table;
+}
+
+// Makes a register's folder for storing, and the storage root's guard when it is missing
+// (one the administrator changed is kept).
+function ensure_store_folder(array $config, string $folder): void
 {
     if (!is_dir($folder) && !mkdir($folder, 0775, true) && !is_dir($folder)) {
         throw new RuntimeException('cannot create the folder for stored files');
+    }
+    $guard = storage_root($config) . '/' . STORE_GUARD_NAME;
+    if (!is_file($guard)) {
+        $partial = $guard . '.part' . getmypid();
+        if (file_put_contents($partial, STORE_GUARD) !== strlen(STORE_GUARD)
+            || !rename($partial, $guard)) {
+            @unlink($partial);
+            throw new RuntimeException('cannot write ' . STORE_GUARD_NAME . ' into the storage folder');
+        }
     }
 }
 
@@ -179,7 +232,7 @@ function run_upload(array $config, string $table): void
 {
     $folder = files_folder($config, require_table($table));
     $name = require_file_name(request_header('Filename'));
-    ensure_folder($folder);
+    ensure_store_folder($config, $folder);
     $in = fopen('php://input', 'rb');
     $target = $folder . '/' . $name;
     $partial = $target . '.part' . getmypid();
@@ -215,7 +268,7 @@ function run_copy(array $config, string $body): void
         reply(200, 'error: no such stored file');
         return;
     }
-    ensure_folder(dirname($to));
+    ensure_store_folder($config, dirname($to));
     if (!copy($from, $to)) {
         throw new RuntimeException('cannot copy the file');
     }
@@ -226,7 +279,7 @@ function run_delete(array $config, string $table, string $body): void
 {
     $folder = files_folder($config, require_table($table));
     $id = form_value($body, 'Delfile');
-    if (preg_match('/^[0-9]{1,20}$/', $id) !== 1) {
+    if (preg_match('/^[0-9]{1,20}\z/', $id) !== 1) {
         throw new Refusal('Delfile is a record ID');
     }
     $deleted = 0;
@@ -306,8 +359,9 @@ try {
 } catch (Refusal $e) {
     reply(400, 'error: ' . $e->getMessage());
 } catch (mysqli_sql_exception $e) {
-    // A failed statement is an answer, not a failed request: the program reads it as text.
-    reply(200, 'error: ' . $e->getMessage());
+    // A failed write must fail the request, or the program takes it for done. A failed query
+    // is an answer whose text is not a document: its callers show their own error code.
+    reply(request_header('action') === ACT_EXEC ? 500 : 200, 'error: ' . $e->getMessage());
 } catch (Throwable $e) {
     reply(500, 'error: ' . $e->getMessage());
 }

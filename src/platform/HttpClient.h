@@ -1,14 +1,17 @@
 #pragma once
 
-// A small HTTP client: one request per connection, plain HTTP only, no redirects followed, no
-// time-out of its own. The caller decides every header line and its order, so a peer that
-// expects exact request bytes gets them.
+// A small HTTP client: one request per connection, plain HTTP only, no redirects followed.
+// The caller decides every header line and its order, so a peer that expects exact request
+// bytes gets them. Every wait is bounded by the request's time-outs, and a transfer can be
+// aborted from another thread through its abort signal.
 
+#include "platform/HttpAbort.h"
 #include "platform/HttpError.h"
+#include "platform/HttpReply.h"
 #include "platform/HttpSocket.h"
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,57 +32,24 @@ struct HttpAddress {
 // information or a port that is not a number from 1 to 65535.
 HttpAddress ParseHttpAddress(std::string_view url);
 
-struct HttpHeader {
-    std::string name;
-    std::string value;
-};
-
 struct HttpRequest {
     std::string method = "GET";
     std::string version = "HTTP/1.0";
     // Sent in this order; a header whose value is empty is left out.
     std::vector<HttpHeader> headers;
     std::string body;
+    HttpTimeouts timeouts = DefaultHttpTimeouts();
+    // When given, Abort on it stops the transfer from another thread.
+    std::shared_ptr<HttpAbortSignal> abort;
 };
 
-// The request line, the header lines and the blank line, without the body.
+// The request line, the header lines and the blank line, without the body. Raises EHttpError
+// when the target, a header name or a header value holds a line break or a NUL: it would end
+// its line early and let the rest pass as further header lines.
 std::string FormatRequestHead(const HttpAddress& address, const HttpRequest& request);
 
-// A reply whose status line and headers have been read; the body is read on demand from the
-// connection, which closes with this object.
-class HttpReply {
-public:
-    int Status() const { return m_status; }
-    const std::string& StatusLine() const { return m_statusLine; }
-    const std::vector<HttpHeader>& Headers() const { return m_headers; }
-    // The first header of that name, compared without regard to case.
-    std::optional<std::string> Header(std::string_view name) const;
-    std::optional<std::uint64_t> ContentLength() const { return m_contentLength; }
-
-    // The next bytes of the body, at most `size`; 0 at its end. Raises EHttpError when the
-    // connection breaks before the announced length arrived.
-    std::size_t Read(char* buffer, std::size_t size);
-    std::string ReadAll();
-
-private:
-    friend HttpReply HttpSend(const HttpAddress&, const HttpRequest&);
-    explicit HttpReply(Socket socket) : m_socket(std::move(socket)) {}
-    void ReadHead();
-    bool FillBuffer();
-
-    Socket m_socket;
-    std::string m_buffer; // bytes received but not yet handed out
-    std::size_t m_bufferPos = 0;
-    int m_status = 0;
-    std::string m_statusLine;
-    std::vector<HttpHeader> m_headers;
-    std::optional<std::uint64_t> m_contentLength;
-    std::uint64_t m_bodyRead = 0;
-    bool m_atEnd = false;
-};
-
-// Connects, sends the request and reads the reply's head. Any status is returned; callers
-// decide which statuses count as failure.
+// Connects, sends the request and reads the reply's head; nothing is sent when the request
+// cannot be formatted. Any status is returned; callers decide which statuses count as failure.
 HttpReply HttpSend(const HttpAddress& address, const HttpRequest& request);
 
 // A reply body taken as UTF-8 and turned into program text; the empty text when it is not

@@ -1,21 +1,34 @@
 #include "platform/HttpSocket.h"
 
+#include "platform/HttpAbort.h"
 #include "platform/HttpError.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::atomic<milliseconds::rep> g_connectTimeout{HttpTimeouts{}.connect.count()};
+std::atomic<milliseconds::rep> g_idleTimeout{HttpTimeouts{}.idle.count()};
+
 std::string SystemReason(int error) {
     return std::strerror(error);
+}
+
+std::string DurationText(milliseconds duration) {
+    return duration.count() % 1000 == 0 ? std::to_string(duration.count() / 1000) + " seconds"
+                                        : std::to_string(duration.count()) + " ms";
 }
 
 struct AddrInfoRelease {
@@ -23,27 +36,73 @@ struct AddrInfoRelease {
 };
 using AddrInfoList = std::unique_ptr<addrinfo, AddrInfoRelease>;
 
-} // namespace
-
-Socket::~Socket() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+// Waits on one descriptor. A negative time-out waits for ever; EINTR does not restart the
+// clock. False when time ran out.
+bool PollFor(int fd, short events, milliseconds timeout) {
+    const bool forever = timeout.count() < 0;
+    const Clock::time_point deadline = Clock::now() + (forever ? milliseconds(0) : timeout);
+    for (;;) {
+        int wait = -1;
+        if (!forever) {
+            const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+            wait = static_cast<int>(std::max<milliseconds::rep>(left, 0));
+        }
+        pollfd entry{fd, events, 0};
+        const int rc = ::poll(&entry, 1, wait);
+        if (rc > 0)
+            return true;
+        if (rc == 0)
+            return false;
+        if (errno != EINTR)
+            throw EHttpError("Waiting on the connection failed: " + SystemReason(errno));
+    }
 }
 
-Socket::Socket(Socket&& other) noexcept : m_fd(other.m_fd) {
+} // namespace
+
+HttpTimeouts DefaultHttpTimeouts() {
+    return {milliseconds(g_connectTimeout.load()), milliseconds(g_idleTimeout.load())};
+}
+
+void SetDefaultHttpTimeouts(HttpTimeouts timeouts) {
+    g_connectTimeout = timeouts.connect.count();
+    g_idleTimeout = timeouts.idle.count();
+}
+
+Socket::~Socket() {
+    Close();
+}
+
+void Socket::Close() noexcept {
+    if (m_fd < 0)
+        return;
+    if (m_abort)
+        m_abort->Detach(m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+Socket::Socket(Socket&& other) noexcept
+    : m_fd(other.m_fd), m_idle(other.m_idle), m_abort(std::move(other.m_abort)) {
     other.m_fd = -1;
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
-        Socket old(m_fd);
+        Close();
         m_fd = other.m_fd;
+        m_idle = other.m_idle;
+        m_abort = std::move(other.m_abort);
         other.m_fd = -1;
     }
     return *this;
 }
 
-Socket Socket::Connect(const std::string& host, std::uint16_t port) {
+Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTimeouts& timeouts,
+                       std::shared_ptr<HttpAbortSignal> abort) {
+    if (abort && abort->IsAborted())
+        throw EHttpAborted();
+    const Clock::time_point deadline = Clock::now() + timeouts.connect;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -53,26 +112,49 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port) {
         throw EHttpError("Host not found: " + host + " (" + gai_strerror(rc) + ")");
     AddrInfoList list(found);
 
-    int lastError = 0;
+    std::string lastReason;
     for (addrinfo* a = list.get(); a; a = a->ai_next) {
-        Socket candidate(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+        Socket candidate(
+            ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol));
         if (!candidate.IsOpen()) {
-            lastError = errno;
+            lastReason = SystemReason(errno);
             continue;
         }
-        int rc;
-        do
-            rc = ::connect(candidate.m_fd, a->ai_addr, a->ai_addrlen);
-        while (rc != 0 && errno == EINTR);
-        if (rc == 0)
+        candidate.m_idle = timeouts.idle;
+        if (abort) {
+            abort->Attach(candidate.m_fd);
+            candidate.m_abort = abort;
+        }
+        if (::connect(candidate.m_fd, a->ai_addr, a->ai_addrlen) == 0)
             return candidate;
-        lastError = errno;
+        if (errno != EINPROGRESS) {
+            candidate.ThrowIfAborted();
+            lastReason = SystemReason(errno);
+            continue;
+        }
+        const milliseconds left =
+            timeouts.connect.count() < 0
+                ? kWaitForever
+                : std::max(milliseconds(0),
+                           std::chrono::ceil<milliseconds>(deadline - Clock::now()));
+        const bool ready = PollFor(candidate.m_fd, POLLOUT, left);
+        candidate.ThrowIfAborted();
+        if (!ready) {
+            lastReason = "no connection within " + DurationText(timeouts.connect);
+            continue;
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(candidate.m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        if (error == 0)
+            return candidate;
+        lastReason = SystemReason(error);
     }
-    throw EHttpError("Could not connect to " + host + ":" + service + ": " +
-                     SystemReason(lastError));
+    throw EHttpError("Could not connect to " + host + ":" + service + ": " + lastReason);
 }
 
-Socket Socket::ListenLocal(std::uint16_t port) {
+Socket Socket::ListenLocal(std::uint16_t port, int backlog) {
     Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!s.IsOpen())
         throw EHttpError("Cannot create a socket: " + SystemReason(errno));
@@ -83,7 +165,7 @@ Socket Socket::ListenLocal(std::uint16_t port) {
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(s.m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(s.m_fd, 16) != 0)
+        ::listen(s.m_fd, backlog) != 0)
         throw EHttpError("Cannot listen on 127.0.0.1: " + SystemReason(errno));
     return s;
 }
@@ -108,27 +190,60 @@ std::uint16_t Socket::LocalPort() const {
     return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
 }
 
+void Socket::ThrowIfAborted() const {
+    if (m_abort && m_abort->IsAborted())
+        throw EHttpAborted();
+}
+
+void Socket::ThrowIdle(std::string_view waitingFor) const {
+    throw EHttpError("The connection was idle for " + DurationText(m_idle) + " while " +
+                     std::string(waitingFor));
+}
+
 void Socket::SendAll(std::string_view bytes) const {
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that went away is an error of this request, not the end of
-        // the program.
-        ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EHttpError("Sending failed: " + SystemReason(errno));
+        // the program. MSG_DONTWAIT: a peer that stops reading is caught by the idle wait.
+        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const bool ready = PollFor(m_fd, POLLOUT, m_idle);
+            ThrowIfAborted();
+            if (!ready)
+                ThrowIdle("sending");
+            continue;
+        }
+        ThrowIfAborted();
+        throw EHttpError("Sending failed: " + SystemReason(errno));
     }
 }
 
 std::size_t Socket::Receive(char* buffer, std::size_t size) const {
     for (;;) {
-        ssize_t got = ::recv(m_fd, buffer, size, 0);
-        if (got >= 0)
+        const ssize_t got = ::recv(m_fd, buffer, size, MSG_DONTWAIT);
+        if (got > 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throw EHttpError("Receiving failed: " + SystemReason(errno));
+        if (got == 0) {
+            // An aborted transfer reads the end of the stream: it is no end of the reply.
+            ThrowIfAborted();
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const bool ready = PollFor(m_fd, POLLIN, m_idle);
+            ThrowIfAborted();
+            if (!ready)
+                ThrowIdle("waiting for the server");
+            continue;
+        }
+        ThrowIfAborted();
+        throw EHttpError("Receiving failed: " + SystemReason(errno));
     }
 }
 

@@ -17,7 +17,9 @@ inline constexpr std::string_view actDeleteFile = "5";
 inline constexpr std::string_view actTableExists = "7";
 inline constexpr std::string_view actPing = "9";
 
-// Runs a statement ("sql=" + sql). Never raises: any failed request gives "444".
+// Runs a statement ("sql=" + sql). Never raises: any failed request gives "444", a statement of
+// actExec that the database refused (the bridge answers 500), a bridge that stays silent past
+// the HTTP client's time-outs and a reply over 256 MB included.
 std::string BridgeExecSql(std::string_view url, std::string_view action, std::string_view dbtable,
                           std::string_view sql);
 // Sends the file at localPath as the raw body, stored remotely as remoteName. The file is

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -136,6 +137,17 @@ TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
     Exec(actExec, "NONE", "DROP TABLE " + table);
 }
 
+TEST_F(BridgeDatabase, AFailedStatementFailsTheRequest) {
+    const std::string missing = UniqueTable("Missing") + "_database";
+    const std::string tooLong(80, 'T');
+    for (const std::string& sql :
+         {"insert into " + missing + " (x101) values (\"\")",
+          "CREATE TABLE " + tooLong + " (ID int)", std::string("this is not a statement")}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(Exec(actExec, missing, sql), "444");
+    }
+}
+
 TEST_F(BridgeDatabase, AFailedQueryIsNotXml) {
     const std::string text = Exec(actQuery, "Missing_database", "select * from Missing_database");
     EXPECT_NE(text, "444");
@@ -218,6 +230,19 @@ TEST_F(BridgeFiles, UploadCopyAndDeleteByRecord) {
     std::filesystem::remove_all(StoredPath(target, ""));
 }
 
+TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
+    const std::filesystem::path guard =
+        std::filesystem::path(m_services.files) / m_services.database / ".htaccess";
+    BridgeUploadFile(m_services.url, "1_x_41.data.jpg", m_table, LocalFile("a.jpg", "jpeg"));
+    std::ifstream in(guard);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("php_flag engine off"), std::string::npos) << text;
+    EXPECT_NE(text.find("SetHandler none"), std::string::npos) << text;
+    EXPECT_EQ(Fetch(FileUrl(m_table, "1_x_41.data.jpg")).body, "jpeg")
+        << "a name with an ordinary extension before the last is stored";
+    std::filesystem::remove_all(StoredPath(m_table, ""));
+}
+
 TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
     const std::string path = LocalFile("x.txt", "payload");
     const std::string url = m_services.url;
@@ -235,6 +260,27 @@ TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
         {"script the web server would run",
          [&] { BridgeUploadFile(url, "1_x_41.php", m_table, path); }},
         {"hidden file", [&] { BridgeUploadFile(url, ".htaccess", m_table, path); }},
+        {"name ending in a dot", [&] { BridgeUploadFile(url, "1_x_41.php.", m_table, path); }},
+        {"name ending in a blank", [&] { BridgeUploadFile(url, "1_x_41.php ", m_table, path); }},
+        {"script extension before the last",
+         [&] { BridgeUploadFile(url, "1_x_41.php.jpg", m_table, path); }},
+        {"script extension in capitals",
+         [&] { BridgeUploadFile(url, "1_x_41.PHTML.png", m_table, path); }},
+        {"server configuration", [&] { BridgeUploadFile(url, "web.config", m_table, path); }},
+        {"PHP configuration", [&] { BridgeUploadFile(url, "PHP.ini", m_table, path); }},
+        {"device name", [&] { BridgeUploadFile(url, "con.txt", m_table, path); }},
+        {"copy to a script extension",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt",
+                            m_table + "/1_x_41.php5.txt");
+         }},
+        {"copy to a table name with a trailing line break",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt",
+                            m_table + "\n/1_x_41.txt");
+         }},
+        {"delete with a trailing line break",
+         [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1\n"); }},
         {"upload without a name", [&] { BridgeUploadFile(url, "", m_table, path); }},
         {"table name with ..", [&] { BridgeUploadFile(url, "1_x_41.txt", "..", path); }},
         {"table name with a separator",

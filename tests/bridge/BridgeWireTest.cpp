@@ -173,6 +173,11 @@ TEST(BridgeReply, DecodesTheBodyAndTurnsFailuresInto444) {
         {"connection closed inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort",
          "444"},
         {"not HTTP at all", "hello\r\n\r\n", "444"},
+        {"a chunked body is decoded",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nid:(\r\n3\r\n17)\r\n0\r\n\r\n",
+         "id:(17)"},
+        {"a length over 256 MB is refused, not reserved",
+         "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nok", "444"},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +198,26 @@ TEST(BridgeReply, UnreachableOrUnsupportedAddressesGive444) {
         SCOPED_TRACE(url);
         EXPECT_EQ(BridgeExecSql(url, actExec, "T", "select 1"), "444");
     }
+}
+
+TEST(BridgeReply, ASilentBridgeGives444AfterTheTimeOut) {
+    kit::HttpTimeoutsGuard shortWaits(
+        {std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
+    CaptureServer silent("");
+    silent.KeepConnectionsOpen();
+    EXPECT_EQ(BridgeExecSql(silent.Url(), actExec, "T", "select 1"), "444");
+    EXPECT_THROW(store::BridgePing(silent.Url(), ""), platform::EHttpError);
+    EXPECT_EQ(silent.Requests().size(), 2u);
+}
+
+TEST_F(BridgeUpload, LineBreaksInNamesAreRefusedBeforeAnythingIsSent) {
+    const std::string path = WriteFile("a.txt", "abc");
+    CaptureServer server(kOk);
+    EXPECT_EQ(BridgeExecSql(server.Url(), actExec, "T\r\nX-Injected: 1", "select 1"), "444");
+    EXPECT_THROW(BridgeUploadFile(server.Url(), "1_x_41.txt\r\nX-Injected: 1", "T", path),
+                 platform::EHttpError);
+    EXPECT_THROW(BridgeUploadFile(server.Url(), "1_x_41.txt", "T\n", path), platform::EHttpError);
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(BridgeUpload, FileRoutinesRaiseTheFailuresInstead) {

@@ -2,47 +2,252 @@
 
 #include "kit/CaptureServer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 using kit::CaptureServer;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+platform::HttpReply Get(const std::string& url, platform::HttpRequest request = {}) {
+    const platform::HttpAddress address = platform::ParseHttpAddress(url);
+    request.headers.insert(request.headers.begin(), {"Host", address.HostHeader()});
+    return platform::HttpSend(address, request);
+}
+
+// Reads the body in small pieces, so that chunk and buffer boundaries fall everywhere.
+std::string ReadInPieces(platform::HttpReply& reply, std::size_t piece) {
+    std::string body;
+    std::vector<char> buffer(piece);
+    while (std::size_t n = reply.Read(buffer.data(), buffer.size())) {
+        EXPECT_LE(n, piece);
+        body.append(buffer.data(), n);
+    }
+    return body;
+}
 
 TEST(HttpClient, GetWithExtraHeadersStreamsTheBodyAndShowsReplyHeaders) {
     const std::string body(100000, 'x');
     CaptureServer server(
         CaptureServer::Reply("HTTP/1.1 206 Partial Content", body,
                              "Last-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\nX-Empty:\r\n"));
-    const platform::HttpAddress address = platform::ParseHttpAddress(server.Url("/files/a.jpg"));
     platform::HttpRequest request;
     request.version = "HTTP/1.1";
-    request.headers = {{"Host", address.HostHeader()}, {"Range", "bytes=10-"}};
-    platform::HttpReply reply = platform::HttpSend(address, request);
+    request.headers = {{"Range", "bytes=10-"}};
+    platform::HttpReply reply = Get(server.Url("/files/a.jpg"), request);
 
     EXPECT_EQ(reply.Status(), 206);
     EXPECT_EQ(reply.Header("last-modified"), "Wed, 21 Oct 2026 07:28:00 GMT");
     EXPECT_EQ(reply.Header("x-empty"), "");
     EXPECT_EQ(reply.Header("ETag"), std::nullopt);
     EXPECT_EQ(reply.ContentLength(), body.size());
-
-    std::string received;
-    char chunk[1025];
-    while (std::size_t n = reply.Read(chunk, sizeof chunk)) {
-        EXPECT_LE(n, sizeof chunk);
-        received.append(chunk, n);
-    }
-    EXPECT_EQ(received, body);
-    EXPECT_EQ(reply.Read(chunk, sizeof chunk), 0u);
+    EXPECT_EQ(ReadInPieces(reply, 1025), body);
+    char rest[16];
+    EXPECT_EQ(reply.Read(rest, sizeof rest), 0u);
     EXPECT_EQ(server.Requests().at(0),
               "GET /files/a.jpg HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
                   "\r\nRange: bytes=10-\r\n\r\n");
 }
 
-TEST(HttpClient, RefusesChunkedReplies) {
-    CaptureServer server(
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
-    EXPECT_THROW(platform::HttpSend(platform::ParseHttpAddress(server.Url()), {}),
-                 platform::EHttpError);
+const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                                 "Content-Length: 3\r\n\r\n";
+
+TEST(HttpClient, DecodesChunkedReplies) {
+    const std::string big(70000, 'b');
+    char size[16];
+    std::snprintf(size, sizeof size, "%zX", big.size());
+    // Extensions, upper- and lower-case sizes and a trailer; the Content-Length is ignored.
+    const std::string answer = kChunkedHead + "3;name=value\r\nabc\r\n" + size + "\r\n" + big +
+                               "\r\na\r\n0123456789\r\n0\r\nX-Trailer: t\r\n\r\n";
+    const std::string expected = "abc" + big + "0123456789";
+    for (std::size_t piece : {1u, 7u, 65536u, 200000u}) {
+        SCOPED_TRACE(piece);
+        CaptureServer server(answer);
+        platform::HttpReply reply = Get(server.Url());
+        EXPECT_TRUE(reply.IsChunked());
+        EXPECT_EQ(reply.ContentLength(), std::nullopt);
+        EXPECT_EQ(ReadInPieces(reply, piece), expected);
+    }
+    CaptureServer server(answer);
+    EXPECT_EQ(Get(server.Url()).ReadAll(), expected);
+}
+
+TEST(HttpClient, DamagedRepliesFailInsteadOfEndingEarly) {
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"chunk size that is not hexadecimal", kChunkedHead + "zz\r\nabc\r\n0\r\n\r\n"},
+        {"chunk size beyond 64 bits", kChunkedHead + "10000000000000000\r\nabc\r\n0\r\n\r\n"},
+        {"chunk longer than its size", kChunkedHead + "2\r\nabc\r\n0\r\n\r\n"},
+        {"cut inside a chunk", kChunkedHead + "a\r\nabc"},
+        {"cut before the last chunk", kChunkedHead + "3\r\nabc\r\n"},
+        {"cut inside the trailer", kChunkedHead + "3\r\nabc\r\n0\r\nX-T: 1\r\n"},
+        {"endless chunk header", kChunkedHead + std::string(10000, '0')},
+        {"other transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nabc"},
+        {"cut before the announced length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+        {"length that is not a number", "HTTP/1.1 200 OK\r\nContent-Length: 1e3\r\n\r\nabc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureServer server(c.answer);
+        EXPECT_THROW(Get(server.Url()).ReadAll(), platform::EHttpError);
+    }
+}
+
+TEST(HttpClient, ReadAllRefusesRepliesOverItsLimitWithoutReservingTheAnnouncedLength) {
+    {
+        CaptureServer server("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nabc");
+        platform::HttpReply reply = Get(server.Url());
+        EXPECT_EQ(reply.ContentLength(), 99999999999999u);
+        EXPECT_THROW(reply.ReadAll(), platform::EHttpError);
+    }
+    const std::string body(5000, 'z');
+    for (const std::string& answer :
+         {"HTTP/1.0 200 OK\r\n\r\n" + body, CaptureServer::Reply("HTTP/1.1 200 OK", body),
+          kChunkedHead + "1388\r\n" + body + "\r\n0\r\n\r\n"}) {
+        SCOPED_TRACE(answer.substr(0, 40));
+        CaptureServer server(answer);
+        EXPECT_THROW(Get(server.Url()).ReadAll(4999), platform::EHttpError);
+        CaptureServer again(answer);
+        EXPECT_EQ(Get(again.Url()).ReadAll(5000), body);
+    }
+}
+
+TEST(HttpClient, RefusesLineBreaksInTheRequestBeforeConnecting) {
+    CaptureServer server(CaptureServer::Reply("HTTP/1.1 200 OK", "ok"));
+    const std::vector<platform::HttpHeader> refused[] = {
+        {{"Filename", "a.jpg\r\nX-Injected: 1"}},
+        {{"dbtable", "T\n"}},
+        {{"dbtable", "T\r"}},
+        {{"dbtable", std::string("T\0U", 3)}},
+        {{"X-Name\r\nX-Injected", "1"}},
+    };
+    for (const auto& headers : refused) {
+        SCOPED_TRACE(headers[0].name + ": " + headers[0].value);
+        platform::HttpRequest request;
+        request.headers = headers;
+        EXPECT_THROW(Get(server.Url(), request), platform::EHttpError);
+    }
+    EXPECT_THROW(Get(server.Url("/a\r\nX-Injected: 1")), platform::EHttpError);
+
+    EXPECT_EQ(Get(server.Url("/fine")).ReadAll(), "ok");
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u) << "only the sound request reached the server";
+    EXPECT_EQ(requests[0].rfind("GET /fine ", 0), 0u);
+}
+
+// Time-outs short enough for a test, and long enough that a healthy local peer never hits them.
+const platform::HttpTimeouts kShort{milliseconds(200), milliseconds(200)};
+
+// A listener whose queue is full: a further connection attempt is never answered.
+struct UnansweredListener {
+    platform::Socket listener = platform::Socket::ListenLocal(0, 0);
+    platform::Socket filler = platform::Socket::Connect("127.0.0.1", listener.LocalPort());
+    std::string Url() const {
+        return "http://127.0.0.1:" + std::to_string(listener.LocalPort()) + "/";
+    }
+};
+
+template <typename Call> milliseconds ElapsedThrowing(Call call, const std::string& fragment) {
+    const Clock::time_point start = Clock::now();
+    try {
+        call();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EHttpError& e) {
+        EXPECT_NE(e.Message().find(fragment), std::string::npos) << e.Message();
+    }
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+TEST(HttpClient, APeerThatStaysSilentFailsAfterTheTimeOut) {
+    platform::HttpRequest request;
+    request.timeouts = kShort;
+    UnansweredListener unanswered;
+    EXPECT_LT(ElapsedThrowing([&] { Get(unanswered.Url(), request); }, "no connection within"),
+              milliseconds(5000));
+
+    CaptureServer silent("");
+    silent.KeepConnectionsOpen();
+    EXPECT_LT(ElapsedThrowing([&] { Get(silent.Url(), request); }, "idle for 200 ms"),
+              milliseconds(5000));
+
+    CaptureServer stalling("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+    stalling.KeepConnectionsOpen();
+    platform::HttpReply reply = Get(stalling.Url(), request);
+    char buffer[16];
+    EXPECT_EQ(reply.Read(buffer, sizeof buffer), 3u);
+    EXPECT_LT(ElapsedThrowing([&] { reply.Read(buffer, sizeof buffer); }, "idle"),
+              milliseconds(5000));
+}
+
+TEST(HttpClient, DefaultTimeOutsApplyToNewRequests) {
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.connect, milliseconds(30000));
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.idle, milliseconds(60000));
+    kit::HttpTimeoutsGuard guard(kShort);
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.idle, milliseconds(200));
+    CaptureServer silent("");
+    silent.KeepConnectionsOpen();
+    EXPECT_THROW(Get(silent.Url()), platform::EHttpError);
+}
+
+// Aborts from another thread after a moment, whatever the transfer is waiting for.
+class LateAbort {
+public:
+    explicit LateAbort(std::shared_ptr<platform::HttpAbortSignal> signal)
+        : m_thread([signal] {
+              std::this_thread::sleep_for(milliseconds(30));
+              signal->Abort();
+          }) {}
+    ~LateAbort() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+TEST(HttpClient, AnAbortEndsEveryWaitAtOnce) {
+    // Long time-outs: only the abort can end these waits quickly.
+    const platform::HttpTimeouts patient{milliseconds(20000), milliseconds(20000)};
+    auto aborted = [&](auto transfer) {
+        auto signal = std::make_shared<platform::HttpAbortSignal>();
+        platform::HttpRequest request;
+        request.timeouts = patient;
+        request.abort = signal;
+        LateAbort abort(signal);
+        const milliseconds elapsed = ElapsedThrowing([&] { transfer(request); }, "aborted");
+        EXPECT_TRUE(signal->IsAborted());
+        return elapsed;
+    };
+
+    UnansweredListener unanswered;
+    EXPECT_LT(aborted([&](const platform::HttpRequest& r) { Get(unanswered.Url(), r); }),
+              milliseconds(5000))
+        << "while connecting";
+
+    CaptureServer silent("");
+    silent.KeepConnectionsOpen();
+    EXPECT_LT(aborted([&](const platform::HttpRequest& r) { Get(silent.Url(), r); }),
+              milliseconds(5000))
+        << "while waiting for the reply";
+
+    CaptureServer stalling("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+    stalling.KeepConnectionsOpen();
+    EXPECT_LT(aborted([&](const platform::HttpRequest& r) { Get(stalling.Url(), r).ReadAll(); }),
+              milliseconds(5000))
+        << "while reading the body";
+}
+
+TEST(HttpClient, AnAbortedSignalStopsTheNextTransferBeforeItConnects) {
+    CaptureServer server(CaptureServer::Reply("HTTP/1.1 200 OK", "ok"));
+    platform::HttpRequest request;
+    request.abort = std::make_shared<platform::HttpAbortSignal>();
+    request.abort->Abort();
+    EXPECT_THROW(Get(server.Url(), request), platform::EHttpAborted);
+    EXPECT_EQ(Get(server.Url()).ReadAll(), "ok");
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 } // namespace

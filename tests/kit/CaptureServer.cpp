@@ -57,6 +57,11 @@ CaptureServer::~CaptureServer() {
     m_thread.join();
 }
 
+void CaptureServer::KeepConnectionsOpen() {
+    std::lock_guard lock(m_mutex);
+    m_keepOpen = true;
+}
+
 std::string CaptureServer::Url(std::string_view pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + std::string(pathAndQuery);
 }
@@ -75,11 +80,13 @@ std::string CaptureServer::Reply(std::string_view statusLine, std::string_view b
 void CaptureServer::Serve() {
     for (;;) {
         platform::Socket connection = m_listener.Accept();
+        bool keepOpen;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping) {
                 return;
             }
+            keepOpen = m_keepOpen;
         }
         try {
             const std::string request = ReadRequest(connection);
@@ -90,6 +97,9 @@ void CaptureServer::Serve() {
             const std::string answer = m_script(request);
             if (!answer.empty()) {
                 connection.SendAll(answer);
+            }
+            if (keepOpen) {
+                m_held.push_back(std::move(connection));
             }
         } catch (const std::exception&) {
             // A client that went away early is the test's concern, not the server's.

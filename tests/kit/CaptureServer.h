@@ -2,7 +2,8 @@
 
 // An HTTP server on 127.0.0.1 for wire tests: records the exact bytes of every request it
 // receives (head and body, as sent) and answers each with the bytes its script gives for it;
-// an empty answer closes the connection without a reply.
+// an empty answer closes the connection without a reply. A server told to keep connections
+// open leaves them open after answering, until it goes: a peer that stalls.
 
 #include "platform/HttpSocket.h"
 
@@ -27,6 +28,9 @@ public:
     CaptureServer(const CaptureServer&) = delete;
     CaptureServer& operator=(const CaptureServer&) = delete;
 
+    // From now on, answered connections stay open (silent) until the server goes.
+    void KeepConnectionsOpen();
+
     std::uint16_t Port() const { return m_port; }
     // "http://127.0.0.1:<port>" followed by the path and query.
     std::string Url(std::string_view pathAndQuery = "/dosql.php") const;
@@ -46,7 +50,25 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requests;
     bool m_stopping = false;
+    bool m_keepOpen = false;
+    std::vector<platform::Socket> m_held; // used by the server thread only
     std::thread m_thread;
+};
+
+// Sets the HTTP client's default time-outs for the guard's life, so that a test of a stalled
+// peer takes milliseconds.
+class HttpTimeoutsGuard {
+public:
+    explicit HttpTimeoutsGuard(platform::HttpTimeouts timeouts)
+        : m_saved(platform::DefaultHttpTimeouts()) {
+        platform::SetDefaultHttpTimeouts(timeouts);
+    }
+    ~HttpTimeoutsGuard() { platform::SetDefaultHttpTimeouts(m_saved); }
+    HttpTimeoutsGuard(const HttpTimeoutsGuard&) = delete;
+    HttpTimeoutsGuard& operator=(const HttpTimeoutsGuard&) = delete;
+
+private:
+    platform::HttpTimeouts m_saved;
 };
 
 // A request split into its head (up to and including the blank line) and its body.
