@@ -51,6 +51,12 @@ void TmainForm::ConnectHandlers() {
     N6->OnClick = Handler(this, &TmainForm::N6Click);
     Label4->OnClick = Handler(this, &TmainForm::Label4Click);
     N7->OnClick = Handler(this, &TmainForm::N7Click);
+    N3->OnClick = Handler(this, &TmainForm::delbtnClick);
+    N4->OnClick = Handler(this, &TmainForm::clrbtnClick);
+    N14->OnClick = Handler(this, &TmainForm::N14Click);
+    N9->OnClick = Handler(this, &TmainForm::N9Click);
+    N10->OnClick = Handler(this, &TmainForm::N10Click);
+    OnCloseQuery = Handler(this, &TmainForm::FormCloseQuery);
     OnResize = Handler(this, &TmainForm::FormResize);
     Timer1->OnTimer = Handler(this, &TmainForm::Timer1Timer);
     Timer2->OnTimer = Handler(this, &TmainForm::Timer2Timer);

@@ -129,6 +129,21 @@ public:
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
 
+    // Ticked records and clearing the register (RecordDelete.cpp).
+    void delbtnClick(TObject* Sender);
+    void clrbtnClick(TObject* Sender);
+    // Every item of the register menu (RegisterMenuCommands.cpp).
+    void myMenuItemClick(TObject* Sender);
+    // Closing and the login switch save the list settings and end the process (Closing.cpp).
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void N14Click(TObject* Sender);
+    // Backup and restore of the local database (Backup.cpp).
+    void N9Click(TObject* Sender);
+    void N10Click(TObject* Sender);
+
+    // Set by a restore: the close starts a fresh copy of the program after its writes.
+    bool RestartAfterClose = false;
+
 private:
     void BuildControls();
     void BuildPanel1();
@@ -144,6 +159,12 @@ private:
     void ShowRecordWindow(int mode, bool hideFirst);
     // Reloads the open register into the list, if one is open.
     void Reload();
+
+    // Register menu steps: the widths saved before an item acts (false after the network box),
+    // the designer started (the process ends when it starts), the open register deleted.
+    bool SaveWidthsBeforeMenuCommand();
+    void StartDesigner(const std::string& tableArgument);
+    void DeleteOpenRegister();
 };
 
 extern TmainForm* mainForm;

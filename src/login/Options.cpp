@@ -35,4 +35,15 @@ ListFilters ReadListFilters(const TIniFile& ini) {
     };
 }
 
+void WriteListFilters(TIniFile& ini, const ListFilters& filters) {
+    ini.WriteBool(kOptionSection, kLastRecordsKey, filters.lastRecords);
+    ini.WriteString(kOptionSection, kLastRecordsCountKey, filters.lastRecordsCount);
+    ini.WriteBool(kOptionSection, kLastDaysKey, filters.lastDays);
+    ini.WriteString(kOptionSection, kLastDaysCountKey, filters.lastDaysCount);
+}
+
+void WriteBackupDate(TIniFile& ini, std::string_view when) {
+    ini.WriteString(kOptionSection, kBackupDateKey, when);
+}
+
 } // namespace login

@@ -58,5 +58,9 @@ struct ListFilters {
 };
 
 ListFilters ReadListFilters(const TIniFile& ini);
+// In key order: SLast, SDate, SLast2, SDate2. Raises EIniFileException.
+void WriteListFilters(TIniFile& ini, const ListFilters& filters);
+// The date and time of the last backup; empty after a restore. Raises EIniFileException.
+void WriteBackupDate(TIniFile& ini, std::string_view when);
 
 } // namespace login

@@ -13,7 +13,11 @@ bool IsAsciiLetter(char c) {
 }
 
 TMenuItem* AddItem(TmainForm& main, const std::string& name, const std::string& caption) {
-    return toolkit::AddMenuItem(&main, main.PopupMenu4->Items(), name, caption);
+    TMenuItem* item = toolkit::AddMenuItem(&main, main.PopupMenu4->Items(), name, caption);
+    if (caption != "-") {
+        item->OnClick = toolkit::Handler(&main, &TmainForm::myMenuItemClick);
+    }
+    return item;
 }
 
 } // namespace

@@ -107,6 +107,25 @@ std::string ExecutableFolder() {
     return ec ? std::string() : ProgramPath(exe.parent_path());
 }
 
+std::string FolderOfPath(std::string_view path) {
+    size_t end = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsSeparator(path[i])) {
+            end = i;
+        } else if (IsGbkLeadByte(path[i]) && i + 1 < path.size()) {
+            ++i;
+        }
+    }
+    // The root keeps its separator.
+    return std::string(path.substr(0, end == 0 && !path.empty() && IsSeparator(path[0]) ? 1 : end));
+}
+
+std::string ExecutableFileName() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : ProgramPath(exe.filename());
+}
+
 std::string SiblingProgram(std::string_view exeName) {
     if (exeName.size() >= 4 && EqualsNoCase(exeName.substr(exeName.size() - 4), ".exe"))
         exeName.remove_suffix(4);

@@ -34,13 +34,18 @@ std::optional<std::string> BridgeSession::ExecForReply(std::string_view dbtable,
 
 bool BridgeSession::Query(std::string_view dbtable, std::string_view sql, BridgeQueryReply& into,
                           std::string_view errorCode) const {
+    return QueryWithNotice(dbtable, sql, into, "ErrCode:" + std::string(errorCode));
+}
+
+bool BridgeSession::QueryWithNotice(std::string_view dbtable, std::string_view sql,
+                                    BridgeQueryReply& into, std::string_view notXmlMessage) const {
     const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
     if (!reply) {
         ShowNetworkError();
         return false;
     }
     if (!into.Load(*reply)) {
-        ShowMessage("ErrCode:" + std::string(errorCode));
+        ShowMessage(std::string(notXmlMessage));
         return false;
     }
     return true;

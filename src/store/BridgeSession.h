@@ -43,6 +43,10 @@ public:
     // "ErrCode:<errorCode>" when the reply is not XML; `into` then has no rows.
     [[nodiscard]] bool Query(std::string_view dbtable, std::string_view sql, BridgeQueryReply& into,
                              std::string_view errorCode) const;
+    // The same with a plain message of the caller's own for a reply that is not XML.
+    [[nodiscard]] bool QueryWithNotice(std::string_view dbtable, std::string_view sql,
+                                       BridgeQueryReply& into,
+                                       std::string_view notXmlMessage) const;
     // The same for a query that only tests that the bridge answers with a document: a reply
     // that is not XML ends the handler without a message.
     [[nodiscard]] bool Query(std::string_view dbtable, std::string_view sql,

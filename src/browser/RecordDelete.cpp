@@ -1,0 +1,122 @@
+// Deleting the ticked records of the open register, and clearing the register: its records
+// table is dropped and the reload makes it again, empty.
+
+#include "browser/MainCommands.h"
+#include "browser/WaitTexts.h"
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "platform/IntegerText.h"
+#include "store/RemovalSql.h"
+#include "store/SQLiteDatabase.h"
+#include "store/SQLiteTransaction.h"
+#include "toolkit/Questions.h"
+#include "users/ReBackUp.h"
+
+#include <vector>
+
+namespace {
+
+// The record numbers of the ticked rows, in list order.
+std::vector<int> TickedIds(const TmainForm& form) {
+    std::vector<int> ids;
+    const TListItems& items = *form.ListView1->Items();
+    for (int row = 0; row < items.Count(); ++row) {
+        const TListItem& item = *items[row];
+        if (item.Checked()) {
+            ids.push_back(StrToInt(item.SubItems()->Strings(form.FieldCount)));
+        }
+    }
+    return ids;
+}
+
+bool AnyRowTicked(const TListView& list) {
+    const TListItems& items = *list.Items();
+    for (int row = 0; row < items.Count(); ++row) {
+        if (items[row]->Checked()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One transaction for all rows: a failure commits what ran before it, so the records deleted
+// before the failing one stay deleted, as with the bridge.
+void DeleteLocal(TSQLiteDatabase& db, const std::string& table, const std::vector<int>& ids) {
+    if (!SqliteTableExists(db, store::RecordsTableName(table))) {
+        return;
+    }
+    TSQLiteTransaction transaction(db);
+    try {
+        for (const int id : ids) {
+            SqliteExecStatement(db, store::DeleteRecordSql(table, id));
+        }
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    transaction.Commit();
+}
+
+// One request per row; the first failed request shows the network box and stops.
+void DeleteThroughBridge(const store::BridgeSession& bridge, const std::string& table,
+                         const std::vector<int>& ids) {
+    const std::string records = store::RecordsTableName(table);
+    for (const int id : ids) {
+        if (!bridge.Exec(records, store::DeleteRecordSql(table, id))) {
+            return;
+        }
+    }
+}
+
+const ReBackUpTexts& ClearConfirmation() {
+    static const ReBackUpTexts texts{
+        "Confirm clear",
+        "Only the administrator has permission             ",
+        "to clear the database tables.             ",
+        "The current table will be empty.             ",
+        "Please confirm!             ",
+    };
+    return texts;
+}
+
+} // namespace
+
+void TmainForm::delbtnClick(TObject* /*Sender*/) {
+    if (!AnyRowTicked(*ListView1)) {
+        ShowMessage("Please select the records to delete.");
+        return;
+    }
+    if (!toolkit::AskYesNo(this, "Confirm to delete the selected records?", "Confirm delete")) {
+        return;
+    }
+    browser::RunThenReload(*this, [this] {
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
+        const std::vector<int> ids = TickedIds(*this);
+        if (LoginForm->IsMySQL) {
+            DeleteThroughBridge(store::BridgeSession(LoginForm->PhpSqlUrl, this), CurTable, ids);
+        } else {
+            DeleteLocal(db, CurTable, ids);
+        }
+    });
+}
+
+void TmainForm::clrbtnClick(TObject* /*Sender*/) {
+    if (!ConfirmAsAdministrator(this, &ClearConfirmation())) {
+        return;
+    }
+    if (!toolkit::AskYesNo(this, "Are you sure you want to clear the data?", "Confirm clear")) {
+        return;
+    }
+    browser::RunThenReload(*this, [this] {
+        const auto wait = browser::ShowWaitWindow(browser::WaitOperation::ClearRegister);
+        TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
+        if (LoginForm->IsMySQL) {
+            // A failed request has shown the network box; the reload follows all the same.
+            (void)store::BridgeSession(LoginForm->PhpSqlUrl, this)
+                .Exec(store::RecordsTableName(CurTable),
+                      store::DropRecordsTableSql(store::Dialect::Bridge, CurTable));
+        } else if (SqliteTableExists(db, store::RecordsTableName(CurTable))) {
+            SqliteExecStatement(db, store::DropRecordsTableSql(store::Dialect::Local, CurTable));
+        }
+    });
+}

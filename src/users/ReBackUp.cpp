@@ -1,0 +1,161 @@
+#include "users/ReBackUp.h"
+
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "store/BridgeSession.h"
+#include "store/HexText.h"
+#include "store/PasswordDigest.h"
+#include "store/SQLiteDatabase.h"
+#include "store/Schema.h"
+#include "toolkit/Placement.h"
+#include "users/DialogChecks.h"
+
+#include <optional>
+
+TReBackUpForm* ReBackUpForm = nullptr;
+
+namespace {
+
+using toolkit::Place;
+
+// A padlock on an amber tile: the operation needs the administrator's key.
+TBitmap LockPicture() {
+    constexpr int kSize = 32;
+    constexpr std::uint32_t kTile = 0xFFF2B544;
+    constexpr std::uint32_t kBody = 0xFF5A4632;
+    constexpr std::uint32_t kShackle = 0xFF8C7A66;
+    TBitmap picture(kSize, kSize, kTile);
+    for (int y = 15; y < 27; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            picture.SetPixel(x, y, kBody);
+        }
+    }
+    for (int y = 6; y < 15; ++y) {
+        for (int x = 11; x < 21; ++x) {
+            const bool side = x < 13 || x > 18;
+            if (side || y < 8) {
+                picture.SetPixel(x, y, kShackle);
+            }
+        }
+    }
+    return picture;
+}
+
+// The Administrator's stored digest, or nothing after the failure was shown.
+std::optional<std::string> StoredAdministratorDigest(const TForm* owner,
+                                                     BridgeQueryReply& document) {
+    const std::string adminHex = StrToHexStr(store::kAdministratorName);
+    const std::string defaultDigest = PasswordDigest(store::kDefaultAdministratorPassword);
+    // The local file is opened with either backend, as every handler here does.
+    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
+    if (LoginForm->IsMySQL) {
+        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, owner);
+        if (!bridge.QueryWithNotice(store::kUserTable, store::SelectPasswordSql(adminHex), document,
+                                    "err:0301)")) {
+            return std::nullopt;
+        }
+        return document.RowCount() == 0 ? defaultDigest : document.ValueOrEmpty(0, 0);
+    }
+    const TSQLiteTable users =
+        SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, adminHex));
+    if (users.RowCount() == 0) {
+        return defaultDigest;
+    }
+    return users.FieldAsString(users.FieldIndex("Password"));
+}
+
+} // namespace
+
+bool AdminPasswordCheck(TEdit& edit, TButton& okButton, BridgeQueryReply& document) {
+    users::ClearRejection(edit);
+    okButton.SetEnabled(false);
+    const std::optional<std::string> stored =
+        StoredAdministratorDigest(edit.ParentForm(), document);
+    if (!stored) {
+        okButton.SetEnabled(true);
+        return false;
+    }
+    if (PasswordDigest(edit.Text()) == *stored) {
+        return true;
+    }
+    users::RejectEdit(edit, "The administrator password is incorrect.");
+    okButton.SetEnabled(true);
+    return false;
+}
+
+TReBackUpForm::TReBackUpForm(TComponent* owner) : TForm(owner) {
+    BuildControls();
+    DoCreate();
+}
+
+void TReBackUpForm::BuildControls() {
+    SetName("ReBackUpForm");
+    SetCaption("Confirm restore");
+    SetBorderStyle(bsDialog);
+    SetPosition(poMainFormCenter);
+    SetClientWidth(339);
+    SetClientHeight(227);
+
+    GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 4, 323, 177);
+    GroupBox1->SetTabOrder(0);
+    Image1 = Place<TImage>(this, GroupBox1, "Image1", 16, 20, 32, 32);
+    Image1->Picture()->Assign(LockPicture());
+    label1 = Place<TLabel>(this, GroupBox1, "label1", 60, 20, 250, 13);
+    label1->SetCaption("Please enter the administrator password:          ");
+    Edit1 = Place<TEdit>(this, GroupBox1, "Edit1", 60, 38, 245, 21);
+    Edit1->SetPasswordChar('*');
+    Edit1->SetTabOrder(0);
+    Label2 = Place<TLabel>(this, GroupBox1, "Label2", 16, 80, 290, 13);
+    Label2->SetCaption("Only the administrator has permission             ");
+    Label3 = Place<TLabel>(this, GroupBox1, "Label3", 16, 100, 290, 13);
+    Label3->SetCaption("to restore the database.          ");
+    Label4 = Place<TLabel>(this, GroupBox1, "Label4", 16, 128, 290, 13);
+    Label4->SetCaption("Your entire database will be restored to         ");
+    Label5 = Place<TLabel>(this, GroupBox1, "Label5", 16, 148, 290, 13);
+    Label5->SetCaption("the original backup state. Please confirm!         ");
+
+    Button1 = Place<TButton>(this, this, "Button1", 168, 192, 75, 25);
+    Button1->SetCaption("OK");
+    Button1->SetDefault(true);
+    Button1->SetTabOrder(1);
+    Button2 = Place<TButton>(this, this, "Button2", 256, 192, 75, 25);
+    Button2->SetCaption("Exit");
+    Button2->SetTabOrder(2);
+    Button3 = Place<TButton>(this, this, "Button3", 8, 192, 75, 25);
+    Button3->SetCaption("Button3");
+    Button3->SetVisible(false);
+    Button3->SetModalResult(mrOk);
+    SetActiveControl(Edit1);
+
+    Button1->OnClick = toolkit::Handler(this, &TReBackUpForm::Button1Click);
+    Button2->OnClick = toolkit::Handler(this, &TReBackUpForm::Button2Click);
+    Edit1->OnKeyPress = toolkit::Handler(this, &TReBackUpForm::Edit1KeyPress);
+}
+
+void TReBackUpForm::Button1Click(TObject* /*Sender*/) {
+    if (AdminPasswordCheck(*Edit1, *Button1, XMLDocument1)) {
+        // The hidden button's click gives the form its result; a hidden button takes no input,
+        // so it is clicked in code.
+        Button3->Click();
+    }
+}
+
+void TReBackUpForm::Button2Click(TObject* /*Sender*/) {
+    Close();
+}
+
+void TReBackUpForm::Edit1KeyPress(TObject* /*Sender*/, char& Key) {
+    users::DropBlank(Key);
+}
+
+bool ConfirmAsAdministrator(TComponent* owner, const ReBackUpTexts* texts) {
+    ReBackUpForm = new TReBackUpForm(owner);
+    if (texts != nullptr) {
+        ReBackUpForm->SetCaption(texts->caption);
+        ReBackUpForm->Label2->SetCaption(texts->label2);
+        ReBackUpForm->Label3->SetCaption(texts->label3);
+        ReBackUpForm->Label4->SetCaption(texts->label4);
+        ReBackUpForm->Label5->SetCaption(texts->label5);
+    }
+    return ReBackUpForm->ShowModal() == mrOk;
+}

@@ -1,0 +1,237 @@
+#include "login/RegisterMenu.h"
+
+#include "platform/Paths.h"
+#include "windows/FakeBridge.h"
+#include "windows/MainCommandsFixture.h"
+
+namespace windowstest {
+namespace {
+
+class RegisterMenuTest : public MainCommandsFixture {
+protected:
+    // The register menu as the login builds it for these registers.
+    void BuildMenu(const std::vector<fixtures::Register>& registers) {
+        for (const fixtures::Register& reg : registers) {
+            login::AddRegisterItem(*main, StrToHexStr(reg.displayName), reg.table);
+        }
+        login::AddFixedRegisterItems(*main);
+    }
+    TMenuItem& Item(const std::string& name) { return kit::Find<TMenuItem>(*main, name); }
+    std::vector<std::string> MenuNames() const {
+        std::vector<std::string> names;
+        const TMenuItem& menu = *main->PopupMenu4->Items();
+        for (int i = 0; i < menu.Count(); ++i) {
+            names.push_back(menu.Items(i)->Name());
+        }
+        return names;
+    }
+    std::string StoredWidth(const fixtures::Register& reg, int field) {
+        return Column("SELECT Width FROM " + reg.table + " where NoId=\"" + std::to_string(field) +
+                          "\"",
+                      reg.table)
+            .at(0);
+    }
+};
+
+class RegisterMenuBackendTest : public RegisterMenuTest,
+                                public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override {
+        if (!UseBackend(GetParam())) {
+            GTEST_SKIP() << "the bridge services are not running (scripts/test.sh)";
+        }
+    }
+};
+
+TEST_P(RegisterMenuBackendTest, SwitchingSavesTheOpenRegistersWidthsAndLoadsTheChosenOne) {
+    const fixtures::Register first = MakeRegister("One", 3, 2);
+    const fixtures::Register second = MakeRegister("Two", 4, 3);
+    BuildMenu({first, second});
+    kit::Choose(Item(first.table)); // nothing open yet: no widths to save
+    EXPECT_EQ(first.table, main->CurTable);
+    EXPECT_EQ(IdRange(1, 2), Ids());
+
+    main->ListView1->Column(3)->SetWidth(151);
+    kit::Choose(Item(second.table));
+    EXPECT_EQ(second.table, main->CurTable);
+    EXPECT_EQ(second.displayName, main->Label1->Caption());
+    EXPECT_EQ(IdRange(1, 3), Ids());
+    EXPECT_EQ("151", StoredWidth(first, 3));
+
+    // Choosing the open register saves its widths and loads it again.
+    main->ListView1->Column(1)->SetWidth(66);
+    kit::Choose(Item(second.table));
+    EXPECT_EQ("66", StoredWidth(second, 1));
+    EXPECT_EQ(66, main->ListView1->Column(1)->Width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RegisterMenuBackendTest,
+                         ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
+
+TEST_F(RegisterMenuTest, NewAndModifyStartTheDesignerWithFourArgumentsAndEndTheProcess) {
+    const fixtures::Register reg = MakeRegister("Des", 3, 1);
+    BuildMenu({reg});
+    LoginForm->CurUser = "Administrator";
+    LoginForm->CurPswMd5 = PasswordDigest("604173");
+    const std::string designer = platform::SiblingProgram("Mirtel.exe");
+    auto argumentsFor = [](const std::string& table) {
+        return std::vector<std::string>{"Administrator", PasswordDigest("604173"), table,
+                                        platform::ExecutableFileName()};
+    };
+    struct Case {
+        const char* item;
+        bool registerOpen;
+        std::string table;
+    };
+    const Case cases[] = {
+        {"newPop", true, "A"},
+        {"editPop", true, reg.table},
+        {"editPop", false, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.registerOpen ? " with" : " without") + " register");
+        main->CurTable.clear();
+        if (c.registerOpen) {
+            Open(reg.table);
+        }
+        const ProgramStarts starts;
+        env.exits.Expect(0, [&] { kit::Choose(Item(c.item)); });
+        ASSERT_EQ(1u, starts.Started().size());
+        EXPECT_EQ(designer, starts.Started()[0].program);
+        EXPECT_EQ(argumentsFor(c.table), starts.Started()[0].args);
+    }
+}
+
+TEST_F(RegisterMenuTest, ADesignerThatCannotStartIsReportedAndTheProgramGoesOn) {
+    BuildMenu({});
+    const ProgramStarts starts(false);
+    env.prompter.ExpectAnyBox();
+    kit::Choose(Item("newPop"));
+    EXPECT_TRUE(env.exits.Codes().empty());
+    EXPECT_EQ("Error", env.prompter.LastBox().caption);
+    EXPECT_EQ(toolkit::BoxIcon::Exclamation, env.prompter.LastBox().icon);
+    EXPECT_NE(std::string::npos, env.prompter.LastBox().text.find("Mirtel"));
+}
+
+// Local: the register goes from the index, both its tables and every other user's rights.
+TEST_F(RegisterMenuTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutRights) {
+    const fixtures::Register gone = MakeRegister("Gone", 3, 2);
+    const fixtures::Register kept = MakeRegister("Kept", 3, 1);
+    BuildMenu({gone, kept});
+    AddLocalUser("ann", "a");
+    AddLocalUser("bob", "b"); // never given rights: no rights table
+    GrantLocal("ann", {{gone.table, StrToHexStr("g")}, {kept.table, StrToHexStr("k")}});
+    GrantLocal("Administrator", {{gone.table, StrToHexStr("g")}});
+    Open(gone.table);
+
+    ExpectAdministratorConfirmation();
+    env.prompter.ExpectBox("Are you sure you want to clear the data?", IDNO);
+    kit::Choose(Item("delPop"));
+    EXPECT_EQ("Confirm delete", env.prompter.LastBox().caption);
+    EXPECT_EQ("Confirm delete", ReBackUpForm->Caption());
+    EXPECT_EQ("to delete the database tables.             ", ReBackUpForm->Label3->Caption());
+    EXPECT_TRUE(TableExists(gone.table));
+
+    ExpectAdministratorConfirmation();
+    env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
+    kit::Choose(Item("delPop"));
+    EXPECT_FALSE(TableExists(gone.table));
+    EXPECT_FALSE(TableExists(store::RecordsTableName(gone.table)));
+    EXPECT_EQ(std::vector<std::string>{kept.table},
+              Column("SELECT TN FROM ZDatabase_index", store::kIndexTable));
+    EXPECT_EQ(std::vector<std::string>{kept.table},
+              Column("SELECT TN FROM " + store::RightsTableName(StrToHexStr("ann")), ""));
+    // The Administrator has no rights to clean, even when a table of that name exists.
+    EXPECT_EQ(std::vector<std::string>{gone.table},
+              Column("SELECT TN FROM " + store::RightsTableName(StrToHexStr("Administrator")), ""));
+    EXPECT_EQ((std::vector<std::string>{kept.table, "", "newPop", "editPop", "delPop"}),
+              MenuNames());
+    EXPECT_EQ("", main->CurTable);
+    EXPECT_EQ(0, main->FieldCount);
+    EXPECT_EQ(std::vector<std::string>{"No."}, ColumnCaptions());
+    EXPECT_EQ("The table name display here", main->Label1->Caption());
+
+    // With nothing open, Delete asks nothing and does nothing.
+    kit::Choose(Item("delPop"));
+    EXPECT_TRUE(TableExists(kept.table));
+}
+
+TEST_F(RegisterMenuTest, ALocalFailureReloadsWhatIsLeftAndShowsTheError) {
+    const fixtures::Register reg = MakeRegister("Half", 3, 2);
+    BuildMenu({reg});
+    Open(reg.table);
+    Sink().Exec("", "DROP TABLE " + store::RecordsTableName(reg.table));
+    ExpectAdministratorConfirmation();
+    env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
+    env.prompter.ExpectAnyBox();
+    kit::Choose(Item("delPop"));
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    // The index row and the field definitions went before the failing drop; the reload finds
+    // no register any more, and the menu keeps its item.
+    EXPECT_TRUE(Column("SELECT TN FROM ZDatabase_index", store::kIndexTable).empty());
+    EXPECT_FALSE(TableExists(reg.table));
+    EXPECT_EQ("", main->CurTable);
+    EXPECT_EQ(std::vector<std::string>{"No."}, ColumnCaptions());
+    EXPECT_EQ((std::vector<std::string>{reg.table, "", "newPop", "editPop", "delPop"}),
+              MenuNames());
+    // Later commands run without stale columns: closing saves no widths and ends cleanly.
+    env.exits.Expect(0, [&] { kit::Click(*main->bakbtn); });
+}
+
+TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure) {
+    const std::string annHex = StrToHexStr("ann");
+    const std::string adminHex = StrToHexStr("Administrator");
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the second rights row fails" : "all sent");
+        int rights = 0;
+        FakeBridge bridge([&](const BridgeRequest& request) {
+            if (request.sql.starts_with("SELECT `Password`")) {
+                return FakeBridge::Rows({});
+            }
+            if (request.sql.starts_with("SELECT `User`")) {
+                return FakeBridge::Rows({{adminHex}, {annHex}, {StrToHexStr("bob")}});
+            }
+            if (request.sql.starts_with("delete from ZDatabase_User_") && fail && ++rights == 2) {
+                return std::string();
+            }
+            return FakeBridge::Ok(request.sql.starts_with("SELECT `ID` FROM") ? "no" : "ok");
+        });
+        LoginForm->IsMySQL = true;
+        LoginForm->PhpSqlUrl = bridge.Url();
+        main->CurTable = "Reg";
+        main->FieldCount = 0;
+        if (main->FindComponent("Reg") == nullptr) {
+            BuildMenu({fixtures::Register{"Reg", "Reg", "", {}}});
+        }
+        ExpectAdministratorConfirmation();
+        env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
+        if (fail) {
+            env.prompter.ExpectBox("Could not access network location.");
+        }
+        kit::Choose(Item("delPop"));
+        env.prompter.Verify();
+
+        std::vector<std::string> sent;
+        for (const BridgeRequest& request : bridge.Requests()) {
+            sent.push_back(request.action + " " + request.dbtable + " " + request.sql);
+        }
+        std::vector<std::string> expected{
+            "2 ZDatabase_User SELECT `Password` FROM ZDatabase_User where User=\"" + adminHex +
+                "\";",
+            "1 NONE delete from ZDatabase_index where TN=\"Reg\"",
+            "1 NONE DROP TABLE Reg",
+            "1 NONE DROP TABLE Reg_database",
+            "2 ZDatabase_User SELECT `User` FROM ZDatabase_User;",
+            "1 NONE delete from ZDatabase_User_" + annHex + " where TN=\"Reg\"; ",
+            "1 NONE delete from ZDatabase_User_" + StrToHexStr("bob") + " where TN=\"Reg\"; ",
+        };
+        if (fail) {
+            expected.push_back("2 Reg SELECT `ID` FROM Reg"); // the reload after the failure
+        }
+        EXPECT_EQ(expected, sent);
+        EXPECT_EQ(fail ? "Reg" : "", main->CurTable);
+    }
+}
+
+} // namespace
+} // namespace windowstest
