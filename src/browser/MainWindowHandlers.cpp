@@ -4,6 +4,7 @@
 #include "browser/MainTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
+#include "platform/DataFolder.h"
 #include "platform/DateTime.h"
 #include "platform/FolderTree.h"
 #include "platform/Paths.h"
@@ -12,12 +13,6 @@
 #include <string>
 
 namespace {
-
-// Pops a menu up at a client point of a control.
-void PopupAt(TPopupMenu& menu, const TControl& control, TPoint clientPoint, TPoint offset = {}) {
-    const TPoint screen = control.ClientToScreen(clientPoint);
-    menu.Popup(screen.X + offset.X, screen.Y + offset.Y);
-}
 
 std::string AboutText() {
     const std::string cr2 = "\r\r";
@@ -89,8 +84,8 @@ void TmainForm::FormCreate(TObject* /*Sender*/) {
     Edit1->SetAlignment(taRightJustify);
     Edit2->SetAlignment(taRightJustify);
     const std::string folder = platform::ChooseDataFolder();
-    DbPath = platform::JoinPath(folder, "database.db");
-    IniPath = platform::JoinPath(folder, "option.ini");
+    DbPath = platform::DatabasePath(folder);
+    IniPath = platform::OptionIniPath(folder);
     DateTimePicker1->SetDateTime(Now());
 }
 
@@ -119,21 +114,21 @@ void TmainForm::ListView1CustomDrawItem(TObject* /*Sender*/, TListItem* Item,
 }
 
 void TmainForm::sysbtnClick(TObject* /*Sender*/) {
-    PopupAt(*PopupMenu2, *sysbtn, {0, sysbtn->Height()});
+    PopupMenu2->PopupAt(*sysbtn, {0, sysbtn->Height()});
 }
 
 void TmainForm::BitBtn2Click(TObject* /*Sender*/) {
-    PopupAt(*PopupMenu4, *BitBtn2, {0, BitBtn2->Height()});
+    PopupMenu4->PopupAt(*BitBtn2, {0, BitBtn2->Height()});
 }
 
 void TmainForm::Button6Click(TObject* /*Sender*/) {
     // The point is measured with the Tools button's height, which the import/export menu was
     // laid out against.
-    PopupAt(*PopupMenu5, *Button6, {0, sysbtn->Height()}, {20, -50});
+    PopupMenu5->PopupAt(*Button6, {20, sysbtn->Height() - 50});
 }
 
 void TmainForm::N21Click(TObject* /*Sender*/) {
-    DeleteFolderTree(platform::JoinPath(LoginForm->DataDir, "Cache"));
+    DeleteFolderTree(platform::CacheFolder(LoginForm->DataDir));
 }
 
 void TmainForm::N6Click(TObject* /*Sender*/) {

@@ -7,6 +7,7 @@
 #include "login/Options.h"
 #include "login/RegisterMenu.h"
 #include "login/UserTable.h"
+#include "platform/DataFolder.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
 #include "store/ProgramTexts.h"
@@ -63,7 +64,7 @@ void TLoginForm::HandOver(const std::string& lastTable) {
             "Current user: " + CurUser + " / Database: " +
             std::string(IsMySQL ? login::kBridgeBackendItem : login::kLocalBackendItem));
         mainForm->CurTable = ArgTable.size() > kMinOpenedTableArgument ? ArgTable : lastTable;
-        TIniFile ini(login::OptionIniPath(DataDir));
+        TIniFile ini(platform::OptionIniPath(DataDir));
         ini.WriteString(login::kOptionSection, login::kLastUserKey, CurUser);
         ini.WriteInteger(login::kOptionSection, login::kBackendKey, ComboBox1->ItemIndex());
         if (!mainForm->CurTable.empty()) {
@@ -132,14 +133,14 @@ void TLoginForm::FillLocalRegisterMenu() {
                                    SqliteFieldAsString(registers, tableColumn));
         } catch (const EConvertError&) {
             // A display name that does not decode: the register is left out.
-        } catch (const login::EComponentError&) {
+        } catch (const EComponentError&) {
             // A table name that cannot name a menu item: the register is left out.
         }
     }
 }
 
 void TLoginForm::ApplyListFilters() {
-    const TIniFile ini(login::OptionIniPath(DataDir));
+    const TIniFile ini(platform::OptionIniPath(DataDir));
     const login::ListFilters filters = login::ReadListFilters(ini);
     mainForm->CheckBox4->SetChecked(filters.lastRecords);
     mainForm->Edit1->SetText(filters.lastRecordsCount);

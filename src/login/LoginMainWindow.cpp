@@ -3,7 +3,7 @@
 #include "browser/mainUnit.h"
 #include "editor/dy96.h"
 #include "login/Login.h"
-#include "platform/Paths.h"
+#include "platform/DataFolder.h"
 #include "store/ProgramTexts.h"
 
 void TLoginForm::SetStartupDbPath(const std::string& dbPath) {
@@ -13,7 +13,7 @@ void TLoginForm::SetStartupDbPath(const std::string& dbPath) {
 }
 
 std::string TLoginForm::LocalDbPath() const {
-    return mainForm != nullptr ? mainForm->DbPath : platform::JoinPath(DataDir, "database.db");
+    return mainForm != nullptr ? mainForm->DbPath : platform::DatabasePath(DataDir);
 }
 
 void TLoginForm::SetProgramCaptions() {

@@ -8,6 +8,7 @@
 #include "login/Options.h"
 #include "login/UserTable.h"
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "platform/Paths.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
@@ -36,9 +37,9 @@ void TLoginForm::FormCreate(TObject* /*Sender*/) {
     }
 
     DataDir = platform::ChooseDataFolder();
-    SetStartupDbPath(platform::JoinPath(DataDir, "database.db"));
+    SetStartupDbPath(platform::DatabasePath(DataDir));
 
-    const TIniFile ini(login::OptionIniPath(DataDir));
+    const TIniFile ini(platform::OptionIniPath(DataDir));
     const std::string lastUser =
         ini.ReadString(login::kOptionSection, login::kLastUserKey, store::kAdministratorName);
     ComboBox1->SetItemIndex(ini.ReadInteger(login::kOptionSection, login::kBackendKey, 0));

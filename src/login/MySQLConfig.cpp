@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "login/Options.h"
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "platform/HttpError.h"
 #include "platform/Shell.h"
 #include "store/Bridge.h"
@@ -114,7 +115,7 @@ void ShowWarning(const TForm* owner, const char* text, const char* caption) {
 } // namespace
 
 void TMySQLConfigForm::FormShow(TObject* /*Sender*/) {
-    const TIniFile ini(login::OptionIniPath(LoginForm->DataDir));
+    const TIniFile ini(platform::OptionIniPath(LoginForm->DataDir));
     const login::ServerSettings settings =
         login::ReadServerSettings(ini, login::kDialogDefaultDatabase);
     HostEdit->SetText(settings.host);
@@ -151,7 +152,7 @@ void TMySQLConfigForm::Button1Click(TObject* /*Sender*/) {
                         "Connection error");
             return;
         }
-        TIniFile ini(login::OptionIniPath(LoginForm->DataDir));
+        TIniFile ini(platform::OptionIniPath(LoginForm->DataDir));
         login::WriteServerSettings(ini, settings);
     } catch (const platform::EHttpError&) {
         ShowWarning(this, "Access network error.", "Network error");

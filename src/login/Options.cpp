@@ -4,10 +4,6 @@
 
 namespace login {
 
-std::string OptionIniPath(std::string_view dataDir) {
-    return platform::JoinPath(dataDir, "option.ini");
-}
-
 ServerSettings ReadServerSettings(const TIniFile& ini, std::string_view defaultDatabase) {
     return {
         ini.ReadString(kOptionSection, kServerHostKey, "localhost"),

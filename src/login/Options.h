@@ -34,9 +34,6 @@ inline constexpr std::string_view kDefaultBridgeUrl = "http://127.0.0.1/dosql.ph
 inline constexpr std::string_view kLoginDefaultDatabase = "ZDatabase";
 inline constexpr std::string_view kDialogDefaultDatabase = "ZEPDatabase";
 
-// DataDir + "\option.ini".
-std::string OptionIniPath(std::string_view dataDir);
-
 struct ServerSettings {
     std::string host;
     std::string user;

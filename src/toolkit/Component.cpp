@@ -5,6 +5,30 @@
 
 #include <algorithm>
 
+namespace toolkit {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+bool IsValidComponentName(std::string_view name) {
+    if (name.empty()) {
+        return true;
+    }
+    if (!IsAsciiLetter(name[0]) && name[0] != '_') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+} // namespace toolkit
+
 TComponent::TComponent(TComponent* owner) {
     if (owner != nullptr) {
         owner->InsertComponent(this);
@@ -21,6 +45,33 @@ TComponent::~TComponent() {
     if (m_owner != nullptr) {
         m_owner->RemoveComponent(this);
     }
+}
+
+void TComponent::SetName(const std::string& name) {
+    if (!toolkit::IsValidComponentName(name)) {
+        throw EComponentError("'" + name + "' is not a valid component name");
+    }
+    if (m_owner == nullptr || !m_owner->NameTakenByOther(name, this)) {
+        m_name = name;
+        return;
+    }
+    // A window reading its own resource while its owner already owns one of that name (a
+    // second main window, say) takes the first free "<name>_<n>", as the resource reader does.
+    if (TakesNumberedName()) {
+        for (int n = 1;; ++n) {
+            std::string numbered = name + "_" + std::to_string(n);
+            if (!m_owner->NameTakenByOther(numbered, this)) {
+                m_name = std::move(numbered);
+                return;
+            }
+        }
+    }
+    throw EComponentError("A component named " + name + " already exists");
+}
+
+bool TComponent::NameTakenByOther(const std::string& name, const TComponent* asking) const {
+    const TComponent* same = FindComponent(name);
+    return same != nullptr && same != asking;
 }
 
 void TComponent::EndLoading() {

@@ -2,9 +2,25 @@
 
 // The component model: an owner frees the components it owns, components are found by name.
 
+#include "platform/Errors.h"
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A component that cannot take the name asked for.
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+namespace toolkit {
+
+// Empty, or ASCII letters, digits and underscores not starting with a digit.
+bool IsValidComponentName(std::string_view name);
+
+} // namespace toolkit
 
 class TObject {
 public:
@@ -23,7 +39,11 @@ public:
 
     TComponent* Owner() const { return m_owner; }
     const std::string& Name() const { return m_name; }
-    void SetName(const std::string& name) { m_name = name; }
+    // Raises EComponentError, keeping the old name, when the name is not a valid component
+    // name or the owner already owns another component of that name (compared as FindComponent
+    // compares; the empty name is never taken). A form still building itself gets "<name>_<n>"
+    // instead of the error, as a form read from its resource does.
+    void SetName(const std::string& name);
     long Tag() const { return m_tag; }
     void SetTag(long tag) { m_tag = tag; }
 
@@ -49,10 +69,15 @@ public:
 
 protected:
     virtual void Loaded() {}
+    // Whether a name the owner already has becomes "<name>_<n>" instead of an error: a form
+    // that is still reading its own resource.
+    virtual bool TakesNumberedName() const { return false; }
     // A flag that turns false when the component is freed, for work that may outlive it.
     std::shared_ptr<const bool> AliveToken();
 
 private:
+    bool NameTakenByOther(const std::string& name, const TComponent* asking) const;
+
     TComponent* m_owner = nullptr;
     std::string m_name;
     long m_tag = 0;

@@ -295,8 +295,7 @@ bool TControl::UserContextMenu(int x, int y) {
         toolkit::Fire(OnMouseDown, this, mbRight, x, y);
         if (m_popupMenu != nullptr) {
             m_popupMenu->SetPopupComponent(this);
-            const TPoint point = ClientToScreen({x, y});
-            m_popupMenu->Popup(point.X, point.Y);
+            m_popupMenu->PopupAt(*this, {x, y});
         }
     });
     return true;

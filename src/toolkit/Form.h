@@ -109,6 +109,8 @@ protected:
     // manager's own handling of the command (minimising the window ...) goes on regardless.
     virtual void WMSysCommand(unsigned /*commandWord*/) {}
     void BoundsChanged(bool resized) override;
+    // A second instance of a window class takes a numbered name while it builds itself.
+    bool TakesNumberedName() const override { return Loading(); }
 
 private:
     void ApplyPosition();

@@ -1,6 +1,7 @@
 #include "toolkit/Menus.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/Control.h"
 
 #include <algorithm>
 
@@ -78,6 +79,11 @@ bool TMenuItem::UserClick() {
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), m_root(nullptr) {
+}
+
+void TPopupMenu::PopupAt(const TControl& control, TPoint clientPoint) {
+    const TPoint screen = control.ClientToScreen(clientPoint);
+    Popup(screen.X, screen.Y);
 }
 
 void TPopupMenu::Popup(int x, int y) {

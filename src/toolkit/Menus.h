@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TControl;
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
@@ -72,6 +74,9 @@ public:
     // Shows the menu at a screen point through the peer factory (without one the menu only
     // remembers where it was asked to pop up). Fires OnPopup first.
     void Popup(int x, int y);
+    // The same at a point given in the client coordinates of `control` (under a button:
+    // {0, button.Height()}).
+    void PopupAt(const TControl& control, TPoint clientPoint);
     // Where the menu popped up last, and whether it ever did.
     bool PoppedUp() const { return m_poppedUp; }
     TPoint PopupPoint() const { return m_popupPoint; }

@@ -9,17 +9,19 @@
 #include "toolkit/Control.h"
 #include "toolkit/Menus.h"
 
+#include <memory>
 #include <string>
 
 namespace toolkit {
 
+// A name the owner cannot take (EComponentError) leaves nothing behind.
 template <class Component> Component* Make(TComponent* owner, const std::string& name) {
-    auto* component = new Component(owner);
+    auto component = std::make_unique<Component>(owner);
     component->SetName(name);
     if (owner != nullptr && owner->Loading()) {
         component->BeginLoading();
     }
-    return component;
+    return component.release();
 }
 
 template <class Control>

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
 
@@ -28,6 +29,29 @@ TEST_F(PathsTest, JoinPathPutsOneSeparator) {
     EXPECT_EQ(JoinPath("", "option.ini"), "option.ini");
     // The last byte of this folder name is the second half of a character, not a backslash.
     EXPECT_EQ(JoinPath("/d/\xB0\x5C", "x"), "/d/\xB0\x5C/x");
+}
+
+TEST_F(PathsTest, DataFolderFilesAreComposedInOnePlace) {
+    const std::string dataDir = "/home/u/.local/share/Quarndex";
+    EXPECT_EQ(dataDir + "/database.db", platform::DatabasePath(dataDir));
+    EXPECT_EQ(dataDir + "/option.ini", platform::OptionIniPath(dataDir));
+    EXPECT_EQ(dataDir + "/Output", platform::OutputFolder(dataDir));
+    EXPECT_EQ(dataDir + "/Cache", platform::CacheFolder(dataDir));
+    EXPECT_EQ(dataDir + "/Cache/qvdb/Docs_database",
+              platform::CacheFolder(dataDir, "qvdb", "Docs_database"));
+    EXPECT_EQ("D:\\Quarndex/FileStorage/Docs_database",
+              platform::FileStorageFolder("D:\\Quarndex\\database.db", "Docs_database"));
+    EXPECT_EQ(dataDir + "/FileStorage", platform::FileStorageFolder(dataDir + "/database.db"));
+}
+
+TEST_F(PathsTest, FolderOfStopsAtTheLastSeparatorOfEitherForm) {
+    using platform::FolderOf;
+    EXPECT_EQ("D:\\a/b", FolderOf("D:\\a/b\\database.db"));
+    EXPECT_EQ("/d", FolderOf("/d/x"));
+    EXPECT_EQ("", FolderOf("/x"));
+    EXPECT_EQ("", FolderOf("database.db"));
+    // The second byte of this character is no separator.
+    EXPECT_EQ("/d", FolderOf("/d/\xB0\x5C.db"));
 }
 
 TEST_F(PathsTest, WindowsPathsBecomeNative) {

@@ -1,6 +1,7 @@
 #include "kit/Environment.h"
 #include "kit/Input.h"
 #include "toolkit/Form.h"
+#include "toolkit/Placement.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/Strings.h"
 
@@ -37,6 +38,66 @@ TEST_F(ComponentTest, FindComponentFindsOwnedComponentsByNameIgnoringCase) {
     EXPECT_EQ(nullptr, form.FindComponent("Edit1")) << "only the owner's own components";
     EXPECT_EQ(nullptr, form.FindComponent(""));
     EXPECT_EQ(nested, &kit::Find<TEdit>(*panel, "edit1"));
+}
+
+TEST_F(ComponentTest, NamesMustBeIdentifiersAndUniqueUnderTheirOwner) {
+    TForm form(nullptr);
+    auto* taken = new TEdit(&form);
+    taken->SetName("Docs2024");
+    auto* edit = new TEdit(&form);
+    const struct {
+        const char* name;
+        const char* error; // nothing: the name is taken
+    } cases[] = {
+        {"_x1", nullptr},
+        {"", nullptr},
+        {"2024Docs", "'2024Docs' is not a valid component name"},
+        {"Docs-2024", "'Docs-2024' is not a valid component name"},
+        {"Docs 2024", "'Docs 2024' is not a valid component name"},
+        {"\xb6\xfe", "'\xb6\xfe' is not a valid component name"},
+        {"DOCS2024", "A component named DOCS2024 already exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetName("before");
+        if (c.error == nullptr) {
+            edit->SetName(c.name);
+            EXPECT_EQ(c.name, edit->Name());
+            continue;
+        }
+        try {
+            edit->SetName(c.name);
+            ADD_FAILURE() << "no error";
+        } catch (const EComponentError& error) {
+            EXPECT_EQ(c.error, error.Message());
+        }
+        EXPECT_EQ("before", edit->Name());
+    }
+    taken->SetName("docs2024"); // its own name in another case is no clash
+    EXPECT_EQ("docs2024", taken->Name());
+    auto* other = new TPanel(nullptr);
+    other->SetName("Docs2024"); // another owner's name is free
+    delete other;
+}
+
+TEST_F(ComponentTest, SecondFormOfANameBuildingItselfTakesANumberedName) {
+    TForm owner(nullptr);
+    auto* first = new TForm(&owner);
+    first->SetName("mainForm");
+    auto* second = new TForm(&owner);
+    second->SetName("mainForm");
+    EXPECT_EQ("mainForm_1", second->Name());
+    second->DoCreate();
+    EXPECT_THROW(second->SetName("MAINFORM"), EComponentError) << "only while it builds itself";
+    EXPECT_EQ(first, owner.FindComponent("mainForm"));
+}
+
+TEST_F(ComponentTest, MadeComponentWithANameTakenLeavesNothingBehind) {
+    TForm form(nullptr);
+    toolkit::Make<TEdit>(&form, "Edit1");
+    const int count = form.ComponentCount();
+    EXPECT_THROW(toolkit::Make<TEdit>(&form, "edit1"), EComponentError);
+    EXPECT_EQ(count, form.ComponentCount());
 }
 
 TEST_F(ComponentTest, OwnerFreesItsComponentsAndAFreedComponentLeavesItsOwner) {

@@ -12,6 +12,7 @@
 #include "login/MySQLConfig.h"
 #include "login/Options.h"
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
 #include "store/SQLiteDatabase.h"
@@ -75,7 +76,7 @@ protected:
 
     TIniFile Options() const {
         std::filesystem::create_directories(DataDir());
-        return TIniFile(login::OptionIniPath(DataDir()));
+        return TIniFile(platform::OptionIniPath(DataDir()));
     }
     void WriteOption(std::string_view key, const std::string& value) const {
         Options().WriteString(login::kOptionSection, key, value);
