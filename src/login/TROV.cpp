@@ -7,7 +7,7 @@
 #include "login/Login.h"
 #include "login/MySQLConfig.h"
 #include "platform/Automation.h"
-#include "platform/Paths.h"
+#include "platform/DataFolder.h"
 #include "platform/office/OfficeServers.h"
 #include "store/ProgramTexts.h"
 #include "toolkit/Toolkit.h"
@@ -81,7 +81,7 @@ int ProgramMain() {
     // Documents a visible office server leaves to the user go to the data folder the login
     // chose, asked when the server is released.
     office::RegisterOfficeServers(platform::OfficeRegistry(),
-                                  [] { return platform::JoinPath(LoginForm->DataDir, "Output"); });
+                                  [] { return platform::OutputFolder(LoginForm->DataDir); });
     // The record window first: it becomes the main window and the frame of the canvas. The
     // start-up main window and the canvas come before the login window, whose start-up writes
     // into both.
