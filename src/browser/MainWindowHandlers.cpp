@@ -52,6 +52,8 @@ void TmainForm::ConnectHandlers() {
     N9->OnClick = Handler(this, &TmainForm::N9Click);
     N10->OnClick = Handler(this, &TmainForm::N10Click);
     OnCloseQuery = Handler(this, &TmainForm::FormCloseQuery);
+    Execl1->OnClick = Handler(this, &TmainForm::Execl1Click);
+    Execl2->OnClick = Handler(this, &TmainForm::Execl2Click);
     OnResize = Handler(this, &TmainForm::FormResize);
     Timer1->OnTimer = Handler(this, &TmainForm::Timer1Timer);
     Timer2->OnTimer = Handler(this, &TmainForm::Timer2Timer);

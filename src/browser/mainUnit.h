@@ -123,6 +123,9 @@ public:
     void N6Click(TObject* Sender);
     void Label4Click(TObject* Sender);
     void N7Click(TObject* Sender);
+    // Import/export menu: spreadsheet import and export.
+    void Execl1Click(TObject* Sender);
+    void Execl2Click(TObject* Sender);
     // The window's system command (minimise, maximise, close ...), command word as given.
     void WMSysCommand(unsigned commandWord) override;
     void FormResize(TObject* Sender);

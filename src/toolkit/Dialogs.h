@@ -13,6 +13,7 @@ inline constexpr unsigned ofHideReadOnly = 1u << 2;
 inline constexpr unsigned ofNoChangeDir = 1u << 3;
 inline constexpr unsigned ofPathMustExist = 1u << 11;
 inline constexpr unsigned ofFileMustExist = 1u << 12;
+inline constexpr unsigned ofEnableSizing = 1u << 23;
 
 class TOpenDialog : public TComponent {
 public:

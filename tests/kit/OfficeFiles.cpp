@@ -1,5 +1,6 @@
 #include "kit/OfficeFiles.h"
 
+#include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <libxml/xpathInternals.h>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -48,6 +50,28 @@ std::string OfficePart::Text(const std::string& xpath) const {
 int OfficePart::Count(const std::string& xpath) const {
     const Result result = Evaluate(m_tree.Doc(), xpath);
     return result && result->nodesetval ? result->nodesetval->nodeNr : 0;
+}
+
+OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool withServers)
+    : m_outputFolder(std::move(outputFolder)),
+      m_savedRegistry(std::exchange(platform::OfficeRegistry(), {})) {
+    if (withServers) {
+        office::RegisterOfficeServers(platform::OfficeRegistry(),
+                                      [this] { return m_outputFolder.string(); });
+    }
+    m_savedStarter = platform::SetProgramStarter(
+        [this](const std::string& program, const std::vector<std::string>& args) {
+            std::string line = program;
+            for (const std::string& arg : args)
+                line += " " + arg;
+            m_started.push_back(line);
+            return true;
+        });
+}
+
+OfficeServersScope::~OfficeServersScope() {
+    platform::SetProgramStarter(m_savedStarter);
+    platform::OfficeRegistry() = std::move(m_savedRegistry);
 }
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {

@@ -3,6 +3,8 @@
 // Reading what the office servers wrote: one XML part of a package, queried with XPath. The
 // prefix "s" names the spreadsheet namespace.
 
+#include "platform/Automation.h"
+#include "platform/Shell.h"
 #include "platform/office/XmlTree.h"
 
 #include <filesystem>
@@ -22,6 +24,27 @@ public:
 
 private:
     office::XmlTree m_tree;
+};
+
+// For the length of a test the registry holds only this program's office servers, writing into
+// `outputFolder`, and the program starter records what would have been opened ("xdg-open
+// <file>") without starting anything. An empty registry (`withServers` false) has no server.
+class OfficeServersScope {
+public:
+    explicit OfficeServersScope(std::filesystem::path outputFolder, bool withServers = true);
+    ~OfficeServersScope();
+    OfficeServersScope(const OfficeServersScope&) = delete;
+    OfficeServersScope& operator=(const OfficeServersScope&) = delete;
+
+    const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
+    // What was opened, in order.
+    const std::vector<std::string>& Started() const { return m_started; }
+
+private:
+    std::filesystem::path m_outputFolder;
+    std::vector<std::string> m_started;
+    platform::ServerRegistry m_savedRegistry;
+    platform::ProgramStarter m_savedStarter;
 };
 
 // The files of a folder, sorted by name; none when it does not exist.
