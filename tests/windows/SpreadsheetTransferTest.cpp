@@ -1,5 +1,6 @@
 #include "kit/Input.h"
 #include "kit/OfficeFiles.h"
+#include "platform/DataFolder.h"
 #include "platform/TempFolder.h"
 #include "platform/office/OfficeConvert.h"
 #include "store/HexText.h"
@@ -28,9 +29,7 @@ protected:
         }
     }
 
-    std::filesystem::path OutputFolder() const {
-        return std::filesystem::path(DataDir()) / "Output";
-    }
+    std::filesystem::path OutputFolder() const { return platform::OutputFolder(DataDir()); }
 
     // Exports the ticked rows and gives the workbook the server left in the output folder.
     std::filesystem::path Export() {
