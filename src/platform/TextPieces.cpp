@@ -39,6 +39,25 @@ std::string_view DelimitedField(std::string_view text, int n, std::string_view s
     }
 }
 
+size_t FileNameStart(std::string_view path) {
+    size_t nameStart = 0;
+    for (size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            nameStart = i + 1;
+    }
+    return nameStart;
+}
+
+std::string_view FileExtension(std::string_view path) {
+    const std::string_view name = path.substr(FileNameStart(path));
+    size_t dot = std::string_view::npos;
+    for (size_t i = 0; i < name.size(); i += CharLength(name, i)) {
+        if (name[i] == '.')
+            dot = i;
+    }
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
 } // namespace platform
 
 std::string GetDelimitedField(std::string_view text, int n, std::string_view separator) {
@@ -46,24 +65,8 @@ std::string GetDelimitedField(std::string_view text, int n, std::string_view sep
 }
 
 std::string FileNameWithoutExt(std::string_view path) {
-    size_t nameStart = 0;
-    size_t dot = std::string_view::npos;
-    for (size_t i = 0; i < path.size();) {
-        const char c = path[i];
-        if (platform::IsGbkLeadByte(c) && i + 1 < path.size()) {
-            i += 2;
-            continue;
-        }
-        if (c == '\\' || c == '/' || c == ':') {
-            nameStart = i + 1;
-            dot = std::string_view::npos;
-        } else if (c == '.') {
-            dot = i;
-        }
-        ++i;
-    }
-    const size_t end = dot == std::string_view::npos ? path.size() : dot;
-    return std::string(path.substr(nameStart, end - nameStart));
+    const std::string_view name = path.substr(platform::FileNameStart(path));
+    return std::string(name.substr(0, name.size() - platform::FileExtension(name).size()));
 }
 
 // Checked block by block without a branch per byte, so the compiler can vectorise it: a

@@ -36,6 +36,12 @@ namespace platform {
 // Position of the first occurrence of `what` that starts at a character boundary, or npos.
 size_t FindText(std::string_view text, std::string_view what);
 
+// Where the file name of a path starts: after its last "\", "/" or ":"; 0 when it has none.
+size_t FileNameStart(std::string_view path);
+// The extension of the path's file name with its dot, in the letter case it has; empty when
+// the name has no dot.
+std::string_view FileExtension(std::string_view path);
+
 // GetDelimitedField without copying: a view into `text`.
 std::string_view DelimitedField(std::string_view text, int n, std::string_view separator);
 

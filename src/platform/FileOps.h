@@ -1,0 +1,29 @@
+#pragma once
+
+// Changing the file system, with program paths (see platform/Paths.h). Nothing here changes the
+// process's current folder.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// The size in bytes of a file (64-bit: attachments may be large); nothing when there is none.
+std::optional<std::uintmax_t> FileSize(std::string_view path);
+
+// Copies the file `from` to `to`, replacing a file of that name. The copy is written beside
+// the target under another name and renamed, so a failed copy never leaves a part of the file
+// under the target's name. Raises EInOutError "Cannot copy <from> to <to>".
+void CopyFileReplacing(std::string_view from, std::string_view to);
+
+// Creates the folder with its missing parents; false when it does not exist afterwards.
+bool ForceFolder(std::string_view path);
+
+// Deletes every file of the mask's folder whose name matches the mask's name part, as the
+// desktop's file search matches: "*" any run, "?" any one character, ASCII letters in either
+// case, and a final ".*" also matching a name without an extension. Files that cannot be
+// deleted stay; the number deleted is returned.
+int DeleteFilesByMask(std::string_view mask);
+
+} // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/FileOps.h"
+
+#include "TempFolder.h"
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileOpsTest, DeletesByMaskAsTheDesktopSearchMatches) {
+    struct Case {
+        const char* mask;
+        std::vector<std::string> left;
+    };
+    const std::vector<std::string> all = {"12_x_41",       "12_x_41.JPG",  "12_x_41.a.png",
+                                          "12_x_4142.txt", "120_x_41.jpg", "sub"};
+    const Case cases[] = {
+        {"12_x_41.*", {"12_x_4142.txt", "120_x_41.jpg", "sub"}},
+        {"12_x_41.jpg", {"12_x_41", "12_x_41.a.png", "12_x_4142.txt", "120_x_41.jpg", "sub"}},
+        {"12_x_4?.*", {"12_x_4142.txt", "120_x_41.jpg", "sub"}},
+        {"*.txt", {"12_x_41", "12_x_41.JPG", "12_x_41.a.png", "120_x_41.jpg", "sub"}},
+        {"none.*", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        TempFolder temp;
+        for (const std::string& name : all) {
+            temp.Write(name == "sub" ? "sub/inner" : name, "x");
+        }
+        const int deleted = platform::DeleteFilesByMask(temp / c.mask);
+        std::vector<std::string> left = c.left;
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, FilesIn(temp.Path()));
+        EXPECT_EQ(static_cast<int>(all.size() - c.left.size()), deleted);
+    }
+}
+
+TEST(FileOpsTest, CopiesReplacingAndReportsWhatItCannotCopy) {
+    TempFolder temp;
+    const std::string from = temp.Write("a.bin", std::string("one\0two", 7));
+    const std::string to = temp.Write("store/b.bin", "older and longer contents");
+    platform::CopyFileReplacing(from, to);
+    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(to));
+    EXPECT_EQ((std::vector<std::string>{"b.bin"}), FilesIn(temp.Path() / "store"));
+
+    EXPECT_THROW(platform::CopyFileReplacing(temp / "missing.bin", to), EInOutError);
+    EXPECT_THROW(platform::CopyFileReplacing(from, temp / "no/such/folder/b.bin"), EInOutError);
+    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(to)) << "a failed copy leaves it";
+}
+
+TEST(FileOpsTest, SizesLargeFilesAndCreatesFoldersWithTheirParents) {
+    TempFolder temp;
+    const std::string big = temp.Write("big.bin", "");
+    std::filesystem::resize_file(big, 5'000'000'000ULL); // sparse: no real disk space
+    EXPECT_EQ(5'000'000'000ULL, platform::FileSize(big));
+    EXPECT_EQ(std::nullopt, platform::FileSize(temp / "missing"));
+    EXPECT_EQ(std::nullopt, platform::FileSize(temp.Path().string())) << "a folder is no file";
+
+    EXPECT_TRUE(platform::ForceFolder(temp / "a/b/c"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "a/b/c"));
+    EXPECT_TRUE(platform::ForceFolder(temp / "a/b/c")) << "an existing folder is fine";
+    EXPECT_FALSE(platform::ForceFolder(big + "/inside")) << "below a file";
+}
+
+} // namespace
