@@ -278,13 +278,18 @@ function run_copy(array $config, string $body): void
 function run_delete(array $config, string $table, string $body): void
 {
     $folder = files_folder($config, require_table($table));
-    $id = form_value($body, 'Delfile');
-    if (preg_match('/^[0-9]{1,20}\z/', $id) !== 1) {
-        throw new Refusal('Delfile is a record ID');
+    // "<ID>" deletes every stored file of the record; "<ID>_x_<field>" only that field's file,
+    // whatever its extension.
+    $spec = form_value($body, 'Delfile');
+    if (preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
+        throw new Refusal('Delfile is a record ID, or a record ID and a field');
     }
+    $whole = count($parts) === 1;
     $deleted = 0;
     foreach (is_dir($folder) ? scandir($folder) : [] as $name) {
-        if (str_starts_with($name, $id . '_x_') && is_file($folder . '/' . $name)) {
+        $matches = $whole ? str_starts_with($name, $spec . '_x_')
+                          : ($name === $spec || str_starts_with($name, $spec . '.'));
+        if ($matches && is_file($folder . '/' . $name)) {
             $deleted += unlink($folder . '/' . $name) ? 1 : 0;
         }
     }

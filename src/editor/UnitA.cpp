@@ -87,8 +87,15 @@ void TFormA::BuildBottomPanel() {
     DateTimePicker1->SetKind(dtkTime);
     Button1 = Place<TButton>(this, Panel3, "Button1", 304, 32, 75, 22);
     Button1->SetCaption("Add");
+    Button1->OnClick = toolkit::Handler(this, &TFormA::Button1Click);
+    for (TWinControl* input : std::initializer_list<TWinControl*>{ComboBox1, Edit1, Memo1,
+                                                                  DateTimePicker1, btnLoadfile}) {
+        input->OnKeyPress = toolkit::Handler(this, &TFormA::Memo1KeyPress);
+    }
+    ComboBox2->OnKeyPress = toolkit::Handler(this, &TFormA::ComboBox2KeyPress);
 
     Button2 = GlyphButton("Button2", {24, 32, 121, 89}, "Save", true);
+    Button2->OnClick = toolkit::Handler(this, &TFormA::Button2Click);
     Button3 = GlyphButton("Button3", {144, 32, 241, 89}, "Output", false);
     sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", false);
     sysbtn->SetLayout(blGlyphRight);
@@ -97,12 +104,18 @@ void TFormA::BuildBottomPanel() {
     Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", false);
     Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
 
+    // Document output draws the QR symbol of a record here; it stays hidden.
+    myQRCode = Place<TImage>(this, Panel3, "myQRCode", 504, 36, 50, 50);
+    myQRCode->SetAutoSize(true);
+    myQRCode->SetCenter(true);
+    myQRCode->SetStretch(true);
+    PDF417BarcodeVCL1 = Place<TImage>(this, Panel3, "PDF417BarcodeVCL1", 16, 112, 1, 1);
     nouse = Place<TMemo>(this, Panel3, "nouse", 464, 24, 97, 73);
     nouse->SetText("nouse");
 
     for (TControl* hidden : std::initializer_list<TControl*>{
              ComboBox1, ComboBox2, btnLoadfile, Edit1, Memo1, DateTimePicker1, Button1, Button2,
-             Button3, sysbtn, Button4, BitBtn2, nouse}) {
+             Button3, sysbtn, Button4, BitBtn2, myQRCode, nouse}) {
         hidden->Hide();
     }
 }
@@ -122,19 +135,6 @@ void TFormA::Timer2Timer(TObject*) {
     if (LoginForm != nullptr) {
         LoginForm->Show();
     }
-}
-
-void TFormA::FormShow(TObject*) {
-    if (mainForm == nullptr || mainForm->EditorMode < 1) {
-        return;
-    }
-    BitBtn2->Hide();
-    N6->Clear();
-    mainForm->SetEnabled(false);
-    sysbtn->Hide();
-    ComboBox2->Hide();
-    btnLoadfile->Hide();
-    HideWizardInputs();
 }
 
 void TFormA::FormHide(TObject*) {

@@ -4,9 +4,18 @@
 // or searched for. It is created first of all windows (so it is the application's main window),
 // fully transparent until the main window first opens it, and it never closes: closing hides
 // it. While it is shown for a record the main window takes no input.
+//
+// The window's code is split by feature: UnitA.cpp (the window's own components, start, hiding,
+// closing), FormBuilding.cpp (the showing in each mode), RegisterSubmenu.cpp (the registers a
+// record can be copied into), EntryWizard.cpp (the field-by-field entry), RecordSave.cpp and
+// AttachmentSave.cpp (Save), UniqueFieldCheck.cpp (the numbering fields of the document
+// registers), AttachmentPreview.cpp (the previews of attachment fields).
 
+#include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 class TFormA : public TForm {
@@ -14,34 +23,40 @@ public:
     explicit TFormA(TComponent* owner);
 
     // The bottom panel: the entry wizard's inputs and the command buttons.
-    TPanel* Panel3;
-    TLabel* Label1;
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TButton* btnLoadfile;
-    TEdit* Edit1;
-    TMemo* Memo1;
-    TDateTimePicker* DateTimePicker1;
-    TButton* Button1; // Add
-    TBitBtn* Button2; // Save
-    TBitBtn* Button3; // Output
-    TBitBtn* sysbtn;  // the output menu
-    TBitBtn* Button4; // Search
-    TBitBtn* BitBtn2; // OK of copying into another register
-    TBitBtn* Button6; // Return
-    TMemo* nouse;
+    TPanel* Panel3 = nullptr;
+    TLabel* Label1 = nullptr; // the wizard's prompt
+    TComboBox* ComboBox1 = nullptr;
+    TComboBox* ComboBox2 = nullptr; // the attachment path
+    TButton* btnLoadfile = nullptr;
+    TEdit* Edit1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TDateTimePicker* DateTimePicker1 = nullptr;
+    TButton* Button1 = nullptr; // Add
+    TBitBtn* Button2 = nullptr; // Save
+    TBitBtn* Button3 = nullptr; // Output
+    TBitBtn* sysbtn = nullptr;  // the output menu
+    TBitBtn* Button4 = nullptr; // Search
+    TBitBtn* BitBtn2 = nullptr; // OK of copying into another register
+    TBitBtn* Button6 = nullptr; // Return
+    TImage* myQRCode = nullptr; // the QR symbol of document output
+    TImage* PDF417BarcodeVCL1 = nullptr;
+    TMemo* nouse = nullptr;
 
-    TTimer* Timer2; // the one-shot start tick
-    TTimer* Timer1; // the output tick
-    TPopupMenu* PopupMenu1;
-    TMenuItem* N1;
-    TMenuItem* N5;
-    TMenuItem* N2;
-    TMenuItem* N3;
-    TMenuItem* N4;
-    TMenuItem* N6;
-    TOpenDialog* OpenDialog1;
-    TSaveDialog* SaveDialog1;
+    TTimer* Timer2 = nullptr; // the one-shot start tick
+    TTimer* Timer1 = nullptr; // the output tick
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* N5 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* N4 = nullptr;
+    TMenuItem* N6 = nullptr; // the registers a record can be copied into
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+    // Where this window parses the replies of its bridge queries.
+    BridgeQueryReply XMLDocument1;
+    // The replies of copying into another register.
+    BridgeQueryReply XMLDocument2;
 
     // The field being built or held by the entry wizard.
     std::string CurFieldName;
@@ -49,15 +64,47 @@ public:
     std::string CurFieldDefault;
     std::string CurFieldFormat;
     int CurFieldModel = 0;
+    // In emInsert the field held by the wizard (1-based); otherwise FieldCount, which is also
+    // the index of the record ID among the selected row's sub-items.
     int FieldPos = 0;
+
+    // The received-documents register's presets for its well-known fields, one per group of
+    // field names; emptied at every showing. A preset applies only when it is not empty.
+    static constexpr int kRegisterPresetCount = 13;
+    std::array<std::string, kRegisterPresetCount> RegisterPresets;
 
     void Timer2Timer(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormHide(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void Button6Click(TObject* Sender);
+    // Condition combos take no typing: a condition is picked from the list.
+    void myKeyPress(TObject* Sender, char& Key);
+
+    // The entry wizard.
+    void Button1Click(TObject* Sender);
+    void Memo1KeyPress(TObject* Sender, char& Key);
+    void ComboBox2KeyPress(TObject* Sender, char& Key);
+
+    // Save.
+    void Button2Click(TObject* Sender);
+    // The multi-condition search.
+    void Button4Click(TObject* Sender);
+
+    // Whether the canvas holds the value control of every field of the open register: a showing
+    // that stopped part-way leaves it incomplete, and Save and Search then refuse to run.
+    bool HasEveryFieldControl() const;
+
+    // Shows the preview of attachment field `field` on its image myImage<field>: from the chosen
+    // file itself (`fileName` a path) or from the record's stored attachment (`fileName` the
+    // stored name, recordId the record). A preview that cannot be loaded is ignored.
+    void ShowAttachmentPreview(int field, const std::string& fileName,
+                               const std::optional<std::string>& recordId);
 
 private:
+    friend class FormBuilder;
+    friend class RecordSaver;
+
     void BuildBottomPanel();
     void BuildMenus();
     TBitBtn* GlyphButton(const char* name, TRect bounds, const std::string& caption,
@@ -69,6 +116,23 @@ private:
     void HideWizardInputs();
     // Frees every control built on the canvas, last first.
     void FreeCanvasControls();
+
+    // A showing stopped part-way: nothing half-built stays, and only Return is offered.
+    void StopShowing();
+
+    // The entry wizard (EntryWizard.cpp).
+    void LoadWizardField();
+    void ApplyRegisterPreset();
+    std::string WizardValue() const;
+    bool AdvanceSerialDefault(const std::string& value);
+    void PlaceWizardField(const std::string& value);
+    void FocusWizardInput();
+
+    // Set while Save runs: a second Save queued meanwhile is ignored.
+    bool m_saving = false;
+    // The ID of the record an insert of this showing has written, so that saving again after a
+    // later failure updates that record instead of inserting it twice.
+    std::optional<std::string> m_insertedId;
 };
 
 extern TFormA* FormA;

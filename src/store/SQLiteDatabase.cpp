@@ -55,6 +55,10 @@ void SqliteExecStatement(TSQLiteDatabase& db, std::string_view sql) {
     }
 }
 
+std::int64_t SqliteLastInsertRowId(TSQLiteDatabase& db) {
+    return sqlite3_last_insert_rowid(db.Handle());
+}
+
 TSQLiteTable SqliteQueryTable(TSQLiteDatabase& db, std::string_view sql) {
     return TSQLiteTable(db, sql);
 }

@@ -7,6 +7,7 @@
 #include "store/SQLiteError.h"
 #include "store/SQLiteTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ TSQLiteDatabase SqliteOpenDatabase(const std::string& fileName);
 // Runs the first statement of sql, which returns no rows; a trailing ";" or blank is allowed.
 void SqliteExecStatement(TSQLiteDatabase& db, std::string_view sql);
 
+// The row ID of the last row inserted on this connection (0 before any insert).
+std::int64_t SqliteLastInsertRowId(TSQLiteDatabase& db);
 TSQLiteTable SqliteQueryTable(TSQLiteDatabase& db, std::string_view sql);
 
 // Whether a table of that name exists, without regard to the case of ASCII letters.

@@ -84,9 +84,13 @@ std::string DeleteStoredUserSql(std::string_view storedUser) {
     return Concat({"delete from ", kUserTable, " where User=\"", quoted, "\"; "});
 }
 
+std::string RegisterListTableName(std::string_view userHex) {
+    return userHex == StrToHexStr(kAdministratorName) ? std::string(kIndexTable)
+                                                      : RightsTableName(userHex);
+}
+
 std::string SelectRegisterListSql(Dialect dialect, std::string_view userHex) {
-    const std::string table = userHex == StrToHexStr(kAdministratorName) ? std::string(kIndexTable)
-                                                                         : RightsTableName(userHex);
+    const std::string table = RegisterListTableName(userHex);
     const std::string_view columns =
         dialect == Dialect::Bridge ? "SELECT `PN`,`TN` FROM " : "SELECT * FROM ";
     return Concat({columns, table, ";"});

@@ -42,6 +42,8 @@ std::string DeleteStoredUserSql(std::string_view storedUser);
 // The registers a user may open, `PN` and `TN` (bridge by position, local by name): the whole
 // index table for the Administrator, the user's rights table for anybody else.
 std::string SelectRegisterListSql(Dialect dialect, std::string_view userHex);
+// The table that query reads.
+std::string RegisterListTableName(std::string_view userHex);
 
 // The local dialect's drop is run only when the table exists.
 std::string DropRightsTableSql(Dialect dialect, std::string_view userHex);

@@ -243,6 +243,22 @@ TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
     std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
+TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
+    const std::string url = m_services.url;
+    for (const char* name :
+         {"7_x_41.jpg", "7_x_41", "7_x_41.old.png", "7_x_4142.txt", "7_x_42.txt", "70_x_41.jpg"}) {
+        BridgeUploadFile(url, name, m_table, LocalFile("f.bin", name));
+    }
+    BridgeDeleteFile(url, actDeleteFile, m_table, "7_x_41");
+    for (const char* gone : {"7_x_41.jpg", "7_x_41", "7_x_41.old.png"}) {
+        EXPECT_FALSE(std::filesystem::exists(StoredPath(m_table, gone))) << gone;
+    }
+    for (const char* kept : {"7_x_4142.txt", "7_x_42.txt", "70_x_41.jpg"}) {
+        EXPECT_TRUE(std::filesystem::exists(StoredPath(m_table, kept))) << kept;
+    }
+    std::filesystem::remove_all(StoredPath(m_table, ""));
+}
+
 TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
     const std::string path = LocalFile("x.txt", "payload");
     const std::string url = m_services.url;
@@ -301,6 +317,12 @@ TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
          }},
         {"delete with a pattern", [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "*"); }},
         {"delete outside", [&] { BridgeDeleteFile(url, actDeleteFile, "..", "1"); }},
+        {"delete a field with a pattern",
+         [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1_x_4*"); }},
+        {"delete a field outside",
+         [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1_x_41/../../x"); }},
+        {"delete a field with a line break",
+         [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1_x_41\n"); }},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,26 +2,15 @@
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
 #include "kit/Input.h"
-#include "windows/LoginFixture.h"
+#include "windows/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // The record window with its canvas and the main window, built as program start builds them.
-class RecordWindowShellTest : public windowstest::LoginFixture {
+class RecordWindowShellTest : public windowstest::MainWindowFixture {
 protected:
-    RecordWindowShellTest() {
-        Application->CreateForm(FormA);
-        Application->CreateForm(mainForm);
-        Application->CreateForm(dy96Form);
-    }
-    ~RecordWindowShellTest() override {
-        FormA = nullptr;
-        mainForm = nullptr;
-        dy96Form = nullptr;
-    }
-
     // What the main window does to open the record window in a mode.
     void OpenRecordWindow(int mode) {
         mainForm->EditorMode = mode;
@@ -32,6 +21,8 @@ protected:
 };
 
 TEST_F(RecordWindowShellTest, ShowingForARecordDisablesTheMainWindowAndHidingEnablesIt) {
+    Open(MakeRegister("Shell", 3, 2).table);
+    kit::SelectRow(*mainForm->ListView1, 1);
     OpenRecordWindow(emModify);
     EXPECT_FALSE(mainForm->Enabled());
 

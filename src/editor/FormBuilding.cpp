@@ -1,0 +1,322 @@
+// Showing the record window: the canvas built for the main window's editor mode from the open
+// register's field definitions, and the bottom panel set for that mode.
+
+#include "browser/mainUnit.h"
+#include "editor/CanvasFields.h"
+#include "editor/RegisterSubmenu.h"
+#include "editor/UnitA.h"
+#include "login/Login.h"
+#include "platform/CodePage.h"
+#include "platform/DateTime.h"
+#include "platform/IntegerText.h"
+#include "store/BridgeSession.h"
+#include "store/FieldModel.h"
+#include "store/HexText.h"
+#include "store/RecordSql.h"
+#include "store/SQLiteDatabase.h"
+
+#include <optional>
+
+namespace {
+
+using editor::FocusIfPossible;
+
+// A stored date ("yyyyMMdd") or time ("hhmmss") as the picker's value; nothing when a piece is
+// not an integer or the pieces make no valid date or time.
+std::optional<TDateTime> StoredPickerValue(int model, const std::string& stored) {
+    auto piece = [&stored](std::size_t start, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        if (start >= stored.size() || !TryStrToInt(stored.substr(start, length), value)) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    TDateTime value = 0;
+    if (model == fmDate) {
+        const auto year = piece(0, 4);
+        const auto month = piece(4, 2);
+        const auto day = piece(6, 2);
+        if (year && month && day && TryEncodeDate(*year, *month, *day, value)) {
+            return value;
+        }
+        return std::nullopt;
+    }
+    const auto hour = piece(0, 2);
+    const auto minute = piece(2, 2);
+    const auto second = piece(4, 2);
+    if (hour && minute && second && TryEncodeTime(*hour, *minute, *second, 0, value)) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The building of one showing. With the local backend the statements of the building run on
+// the database file, opened once for the showing when first needed.
+class FormBuilder {
+public:
+    explicit FormBuilder(TFormA& form)
+        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
+          m_session(LoginForm->PhpSqlUrl, &form) {}
+
+    // False when the showing stopped on a failure that was shown already.
+    bool Run(int mode);
+
+private:
+    bool BuildRecordFields(bool scanEntry);
+    void BuildSearchFields();
+    // The stored date or time of field i, read again by the record's ID; nothing after the
+    // bridge's box.
+    std::optional<std::string> ReadStoredValue(int field);
+    void SetPickerValue(TDateTimePicker& picker, const std::optional<std::string>& stored);
+    TSQLiteDatabase& Database();
+
+    TFormA& m_form;
+    TmainForm& m_main;
+    const bool m_bridge;
+    const store::BridgeSession m_session;
+    std::optional<TSQLiteDatabase> m_db;
+    // The record of the modify mode, as its row's last sub-item gives it.
+    std::string m_recordIdText;
+    // The local row of the record, read once for every date and time of the showing.
+    std::optional<TSQLiteTable> m_localRecord;
+};
+
+void TFormA::FormShow(TObject*) {
+    if (mainForm == nullptr || mainForm->EditorMode < 1) {
+        return;
+    }
+    m_insertedId.reset();
+    m_saving = false;
+    try {
+        if (!FormBuilder(*this).Run(mainForm->EditorMode)) {
+            StopShowing();
+        }
+    } catch (...) {
+        StopShowing();
+        throw;
+    }
+}
+
+void TFormA::StopShowing() {
+    FreeCanvasControls();
+    HideWizardInputs();
+    for (TControl* command : std::initializer_list<TControl*>{
+             Label1, ComboBox2, btnLoadfile, Button1, Button2, Button3, sysbtn, Button4, BitBtn2}) {
+        command->Hide();
+    }
+    Button6->Show();
+}
+
+bool FormBuilder::Run(int mode) {
+    m_form.BitBtn2->Hide();
+    m_form.N6->Clear();
+    if (mode == emModify || mode == emSearch) {
+        const auto db = m_bridge ? nullptr : &Database();
+        if (!editor::BuildRegisterSubmenu(m_form, m_session, db)) {
+            return false;
+        }
+    }
+    m_form.RegisterPresets.fill(std::string());
+    m_main.SetEnabled(false);
+    m_form.sysbtn->Hide();
+    m_form.ComboBox2->Hide();
+    m_form.btnLoadfile->Hide();
+    m_form.HideWizardInputs();
+    switch (mode) {
+    case emInsert:
+        m_form.SetCaption("Insert");
+        m_form.Button1->Show();
+        m_form.Label1->Show();
+        m_form.Button3->Hide();
+        m_form.Button2->Hide();
+        m_form.Button4->Hide();
+        // A register without fields has nothing to enter.
+        if (m_main.FieldCount < 1) {
+            return false;
+        }
+        m_form.FieldPos = 1;
+        m_form.LoadWizardField();
+        return true;
+    case emModify:
+    case emScanEntry:
+        return BuildRecordFields(mode == emScanEntry);
+    case emSearch:
+        BuildSearchFields();
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool FormBuilder::BuildRecordFields(bool scanEntry) {
+    m_form.SetCaption(scanEntry ? platform::ProgramText("扫描枪录入") : std::string("Modify"));
+    m_form.Button1->Hide();
+    m_form.Label1->Hide();
+    m_form.Button4->Hide();
+    m_form.Button3->Show();
+    m_form.Button2->Show();
+    m_form.sysbtn->Show();
+    FocusIfPossible(m_form.Button2);
+    m_form.FieldPos = m_main.FieldCount;
+
+    const TListItem* row = nullptr;
+    if (!scanEntry) {
+        const int index = m_main.ListView1->ItemIndex();
+        if (index < 0) {
+            return false;
+        }
+        row = m_main.ListView1->Items()->Item(index);
+        m_recordIdText = std::string(row->SubItems()->Strings(m_main.FieldCount));
+    }
+    for (int i = 1; i <= m_main.FieldCount; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        m_form.CurFieldName = HexStrToStr(m_main.FieldNames[index]);
+        m_form.CurFieldModel = m_main.FieldModels[index];
+        const int model = m_form.CurFieldModel;
+        const int y = editor::RecordRowOffset(i, i > 1 ? m_main.FieldModels[index - 1] : fmText);
+        editor::PlaceFieldLabel(i, m_form.CurFieldName, y);
+        const std::string display =
+            row == nullptr ? std::string() : std::string(row->SubItems()->Strings(i - 1));
+        TControl* value =
+            editor::PlaceRecordValue(i, model, m_main.FieldFormats[index], y, display);
+        if (auto* picker = dynamic_cast<TDateTimePicker*>(value)) {
+            std::optional<std::string> stored;
+            if (!scanEntry) {
+                stored = ReadStoredValue(i);
+                if (!stored) {
+                    return false;
+                }
+            }
+            SetPickerValue(*picker, stored);
+        }
+        if (model == fmAttachment) {
+            editor::PlaceAttachmentControls(i, y,
+                                            scanEntry
+                                                ? editor::AttachmentButtons::LoadOutClearScanEntry
+                                                : editor::AttachmentButtons::LoadOutClear);
+            if (!scanEntry) {
+                m_form.ShowAttachmentPreview(i, display, m_recordIdText);
+            }
+        }
+        editor::ScrollCanvasPast(y);
+    }
+    return true;
+}
+
+std::optional<std::string> FormBuilder::ReadStoredValue(int field) {
+    const std::string& itemName = m_main.FieldNames[static_cast<std::size_t>(field - 1)];
+    const std::int64_t id = store::ParseRecordId(m_recordIdText);
+    if (m_bridge) {
+        BridgeQueryReply& reply = m_form.XMLDocument1;
+        if (!m_session.Query(
+                store::kIndexTable,
+                store::SelectRecordFieldSql(store::Dialect::Bridge, m_main.CurTable, itemName, id),
+                reply, "0403")) {
+            return std::nullopt;
+        }
+        // A missing row or column is the reply's error; an empty column is an empty value.
+        if (reply.RowCount() == 0 || reply.ColumnCount(0) == 0) {
+            return reply.Value(0, 0);
+        }
+        return reply.ValueOrEmpty(0, 0);
+    }
+    if (!m_localRecord) {
+        m_localRecord.emplace(
+            Database(),
+            store::SelectRecordFieldSql(store::Dialect::Local, m_main.CurTable, itemName, id));
+    }
+    return SqliteFieldAsString(*m_localRecord,
+                               SqliteFieldIndex(*m_localRecord, store::FieldColumnName(itemName)));
+}
+
+void FormBuilder::SetPickerValue(TDateTimePicker& picker,
+                                 const std::optional<std::string>& stored) {
+    const int model = m_form.CurFieldModel;
+    std::optional<TDateTime> value;
+    if (stored) {
+        value = StoredPickerValue(model, *stored);
+        if (!value) {
+            ShowMessage(model == fmDate
+                            ? "Please note: the date of this field " + m_form.CurFieldName +
+                                  " is malformed and has been automatically "
+                                  "changed to system date format."
+                            : "Please note: the time of this field " + m_form.CurFieldName +
+                                  " is malformed and has been automatically "
+                                  "changed to system time format.");
+        }
+    }
+    picker.SetDateTime(value.value_or(model == fmDate ? Date() : Time()));
+}
+
+void FormBuilder::BuildSearchFields() {
+    m_form.SetCaption("Please select the query conditions (multiple choice).");
+    m_form.Button1->Hide();
+    m_form.Button3->Hide();
+    m_form.Button2->Hide();
+    m_form.Label1->Hide();
+    m_form.Button4->Show();
+    FocusIfPossible(m_form.Button4);
+    m_form.FieldPos = m_main.FieldCount;
+    for (int i = 1; i <= m_main.FieldCount; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        m_form.CurFieldName = HexStrToStr(m_main.FieldNames[index]);
+        m_form.CurFieldModel = m_main.FieldModels[index];
+        const int model = m_form.CurFieldModel;
+        const int y = editor::SearchRowOffset(i);
+        editor::PlaceFieldLabel(i, m_form.CurFieldName, y);
+
+        auto* condition = editor::MakeFieldControl<TComboBox>(editor::kConditionPrefix, i);
+        condition->SetBounds(100, y + 12, 73, condition->Height());
+        condition->OnKeyPress = toolkit::Handler(&m_form, &TFormA::myKeyPress);
+        const bool dateOrTime = model == fmDate || model == fmTime;
+        condition->Items()->SetText(dateOrTime ? ">\n<\n=\nIgnore" : "Like\nContain\nIgnore");
+
+        const std::string& format = m_main.FieldFormats[index];
+        if (dateOrTime) {
+            auto* picker = editor::MakeFieldControl<TDateTimePicker>(editor::kValuePrefix, i);
+            picker->SetBounds(180, y + 12, 180, picker->Height());
+            picker->SetKind(model == fmDate ? dtkDate : dtkTime);
+            picker->SetDateTime(model == fmDate ? Date() : Time());
+            picker->SetFormat(format);
+        } else if (model == fmList) {
+            auto* combo = editor::MakeFieldControl<TComboBox>(editor::kValuePrefix, i);
+            combo->SetBounds(180, y + 12, 180, combo->Height());
+            combo->SetAutoComplete(false);
+            combo->Items()->SetText(format);
+        } else {
+            auto* edit = editor::MakeFieldControl<TEdit>(editor::kValuePrefix, i);
+            edit->SetBounds(180, y + 12, 180, edit->Height());
+        }
+        editor::ScrollCanvasPast(y);
+    }
+}
+
+TSQLiteDatabase& FormBuilder::Database() {
+    if (!m_db) {
+        m_db.emplace(SqliteOpenDatabase(m_main.DbPath));
+    }
+    return *m_db;
+}
+
+void TFormA::myKeyPress(TObject*, char& Key) {
+    Key = 0;
+}
+
+bool TFormA::HasEveryFieldControl() const {
+    if (mainForm == nullptr) {
+        return false;
+    }
+    const bool search = mainForm->EditorMode == emSearch;
+    for (int i = 1; i <= mainForm->FieldCount; ++i) {
+        const int model = mainForm->FieldModels[static_cast<std::size_t>(i - 1)];
+        const TControl* value = search ? editor::FindFieldControl(editor::kValuePrefix, i)
+                                       : editor::RecordValueControl(i, model);
+        if (value == nullptr ||
+            (search && editor::FindFieldControl(editor::kConditionPrefix, i) == nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,190 @@
+// Save: the record on the canvas written into the open register's records table, the main
+// window's list brought up to date, the record's attachment files stored, the window hidden.
+
+#include "browser/WaitTexts.h"
+#include "browser/mainUnit.h"
+#include "editor/AttachmentSave.h"
+#include "editor/RecordValues.h"
+#include "editor/UniqueFieldCheck.h"
+#include "editor/UnitA.h"
+#include "login/Login.h"
+#include "platform/TextBytes.h"
+#include "platform/TextPieces.h"
+#include "store/BridgeSession.h"
+#include "store/RecordSql.h"
+#include "store/SQLiteDatabase.h"
+#include "store/StoredDateTime.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Save runs once at a time: a click queued while the waiting window lets messages run finds
+// the flag set and is ignored.
+class SavingFlag {
+public:
+    explicit SavingFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~SavingFlag() { m_flag = false; }
+    SavingFlag(const SavingFlag&) = delete;
+    SavingFlag& operator=(const SavingFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// The new record's ID from the bridge's answer to the insert, "id:(<n>)".
+std::optional<std::string> InsertedIdOf(std::string_view reply) {
+    if (!platform::StartsWithNoCase(reply, "id:(")) {
+        return std::nullopt;
+    }
+    const std::string id = GetDelimitedField(GetDelimitedField(reply, 2, "("), 1, ")");
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    store::ParseRecordId(id);
+    return id;
+}
+
+} // namespace
+
+class RecordSaver {
+public:
+    explicit RecordSaver(TFormA& form)
+        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
+          m_session(LoginForm->PhpSqlUrl, &form) {}
+
+    void Run();
+
+private:
+    // The record this save rewrites: the selected row's in the modify mode, the one an earlier
+    // save of this showing inserted; nothing for a new record.
+    std::optional<std::string> RecordToRewrite() const;
+    void ReadStoredValues();
+    // Runs the statement; false after the bridge's box. Sets m_recordId.
+    bool WriteRecord(TSQLiteDatabase& db);
+    void RewriteListRow();
+    // The ID of the record just inserted when the database did not say it: the reloaded
+    // list's last row.
+    std::optional<std::string> LastListRowId() const;
+
+    TFormA& m_form;
+    TmainForm& m_main;
+    const bool m_bridge;
+    const store::BridgeSession m_session;
+    std::optional<std::string> m_recordId;
+    std::vector<std::string> m_stored;
+};
+
+void TFormA::Button2Click(TObject*) {
+    if (m_saving || mainForm == nullptr || !HasEveryFieldControl()) {
+        return;
+    }
+    SavingFlag saving(m_saving);
+    RecordSaver(*this).Run();
+}
+
+void RecordSaver::Run() {
+    const bool modify = m_main.EditorMode == emModify;
+    TSQLiteDatabase db = SqliteOpenDatabase(m_main.DbPath);
+    m_recordId = RecordToRewrite();
+    if (modify && !m_recordId) {
+        return;
+    }
+    if (m_main.FieldCount < 1) {
+        // Nothing to write: a register without fields has no column to give a value.
+        m_form.Hide();
+        return;
+    }
+    if (!editor::CheckChosenAttachments(m_form, m_bridge) ||
+        !editor::UniqueFieldCheck(m_form, m_bridge ? &m_session : nullptr, db, m_recordId)) {
+        return;
+    }
+    const auto wait = browser::ShowWaitWindow(browser::WaitOperation::SaveRecord);
+    ReadStoredValues();
+    if (!WriteRecord(db)) {
+        return;
+    }
+    if (modify) {
+        RewriteListRow();
+    } else {
+        // From here on the record exists: saving again after a failure below rewrites it.
+        m_form.m_insertedId = m_recordId;
+        m_main.OpenTROV(m_main.CurTable);
+        if (!m_recordId) {
+            m_recordId = LastListRowId();
+            m_form.m_insertedId = m_recordId;
+        }
+    }
+    if (m_recordId) {
+        editor::SaveAttachments(*m_recordId, m_bridge ? &m_session : nullptr, m_main.DbPath);
+    }
+    m_form.Hide();
+}
+
+std::optional<std::string> RecordSaver::RecordToRewrite() const {
+    if (m_main.EditorMode != emModify) {
+        return m_form.m_insertedId;
+    }
+    const int index = m_main.ListView1->ItemIndex();
+    if (index < 0) {
+        return std::nullopt;
+    }
+    const TListSubItems& row = *m_main.ListView1->Items()->Item(index)->SubItems();
+    return std::string(row.Strings(m_main.FieldCount));
+}
+
+void RecordSaver::ReadStoredValues() {
+    m_stored.clear();
+    for (int i = 1; i <= m_main.FieldCount; ++i) {
+        m_stored.push_back(
+            editor::StoredFieldValue(i, m_main.FieldModels[static_cast<std::size_t>(i - 1)]));
+    }
+}
+
+bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
+    const std::string& table = m_main.CurTable;
+    const std::string sql = m_recordId ? store::UpdateRecordSql(table, m_main.FieldNames, m_stored,
+                                                                store::ParseRecordId(*m_recordId))
+                                       : store::InsertRecordSql(table, m_main.FieldNames, m_stored);
+    if (m_bridge) {
+        const std::optional<std::string> reply =
+            m_session.ExecForReply(store::RecordsTableName(table), sql);
+        if (!reply) {
+            return false;
+        }
+        if (!m_recordId) {
+            m_recordId = InsertedIdOf(*reply);
+        }
+        return true;
+    }
+    SqliteExecStatement(db, sql);
+    if (!m_recordId) {
+        m_recordId = std::to_string(SqliteLastInsertRowId(db));
+    }
+    return true;
+}
+
+void RecordSaver::RewriteListRow() {
+    const int index = m_main.ListView1->ItemIndex();
+    if (index < 0) {
+        return;
+    }
+    TListSubItems& row = *m_main.ListView1->Items()->Item(index)->SubItems();
+    for (std::size_t i = 0; i < m_stored.size(); ++i) {
+        row.SetString(static_cast<int>(i), DisplayStoredValue(m_main.FieldModels[i],
+                                                              m_main.FieldFormats[i], m_stored[i]));
+    }
+}
+
+std::optional<std::string> RecordSaver::LastListRowId() const {
+    const TListItems& items = *m_main.ListView1->Items();
+    if (items.Count() == 0) {
+        return std::nullopt;
+    }
+    const TListSubItems& row = *items.Item(items.Count() - 1)->SubItems();
+    if (row.Count() <= m_main.FieldCount) {
+        return std::nullopt;
+    }
+    return std::string(row.Strings(m_main.FieldCount));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The statements on a register's records table with which the record window reads, checks and
+// saves one record. Values are stored forms (HexText, "yyyyMMdd", "hhmmss"), which hold only
+// digits and letters and so stand in double quotes unescaped; the same text serves both
+// dialects unless a dialect is asked for.
+
+#include "store/Schema.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// A record ID as the list or a reply gives it; raises EConvertError
+// "'<text>' is not a valid integer value" for anything but decimal digits.
+std::int64_t ParseRecordId(std::string_view text);
+
+// A new record: one column per field in field order; ID is given by the database.
+// itemNames and storedValues are in field order and equally long.
+std::string InsertRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
+                            std::span<const std::string> storedValues);
+// Rewrites every field of record `id`.
+std::string UpdateRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
+                            std::span<const std::string> storedValues, std::int64_t id);
+
+// The IDs of the records whose field itemName holds valueHex.
+std::string SelectRecordIdsByValueSql(std::string_view tableName, std::string_view itemName,
+                                      std::string_view valueHex);
+
+// One record again by its ID: the bridge selects the one field's column, the local file the
+// whole row.
+std::string SelectRecordFieldSql(Dialect dialect, std::string_view tableName,
+                                 std::string_view itemName, std::int64_t id);
+
+} // namespace store

@@ -1,0 +1,98 @@
+// A record entered through the entry wizard on the offscreen screen with the keyboard alone:
+// each field's input has the focus, Enter adds it to the canvas, and Enter on Save stores the
+// record. The window's picture before saving is kept as a test artifact.
+
+#include "GuiFixture.h"
+#include "platform/CodePage.h"
+#include "store/FieldModel.h"
+#include "windows/RecordWindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using windowstest::FieldOf;
+
+class RecordWizardGuiTest : public windowstest::MainWindowFixtureOf<guitest::GuiTest> {
+protected:
+    // Where the keyboard goes now, as the user's typing finds it.
+    static QWidget* Focus() {
+        Pump();
+        return QApplication::focusWidget();
+    }
+    // The widget of `control` or one of its children holds the focus.
+    static bool HasFocus(const TControl& control) {
+        QWidget* widget = WidgetOf(control);
+        QWidget* focus = Focus();
+        return widget != nullptr && focus != nullptr &&
+               (focus == widget || widget->isAncestorOf(focus));
+    }
+    static void Enter() {
+        QTest::keyClick(Focus(), Qt::Key_Return);
+        Pump();
+    }
+};
+
+TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
+    fixtures::Register reg{UniqueTable("Wizard"),
+                           "Wizard",
+                           "",
+                           {FieldOf("标题", fmText, "", "关于"),
+                            FieldOf("收文日期", fmDate, "yyyy-MM-dd"),
+                            FieldOf("密级", fmList, "秘密\r\n机密"), FieldOf("备注", fmMemo)}};
+    fixtures::CreateRegister(Sink(), reg);
+    FormA->Timer2->SetEnabled(false);
+    Open(reg.table);
+    Pump();
+    QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
+    Pump();
+    ASSERT_TRUE(FormA->Visible());
+
+    ASSERT_TRUE(HasFocus(*FormA->ComboBox1)) << "the first field's input takes the keys";
+    QTest::keyClick(Focus(), Qt::Key_End);
+    TypeText(Focus(), QString::fromUtf8("开会的通知"));
+    Enter();
+    EXPECT_EQ(2, FormA->FieldPos);
+
+    ASSERT_TRUE(HasFocus(*FormA->DateTimePicker1));
+    Enter();
+    ASSERT_TRUE(HasFocus(*FormA->ComboBox1));
+    TypeText(Focus(), QString::fromUtf8("机密"));
+    Enter();
+    ASSERT_TRUE(HasFocus(*FormA->Memo1));
+    TypeText(Focus(), QString::fromUtf8("请准时参加"));
+    Enter();
+
+    ASSERT_TRUE(HasFocus(*FormA->Button2)) << "Save waits for the last Enter";
+    EXPECT_EQ(platform::ProgramText("关于开会的通知"),
+              kit::Find<TEdit>(*dy96Form, "zdedit1").Text());
+    EXPECT_EQ(platform::ProgramText("请准时参加"), kit::Find<TMemo>(*dy96Form, "myMemo4").Text())
+        << "the Enter that added the memo is not in it";
+    auto* canvasEdit = WidgetOf<QLineEdit>(kit::Find<TEdit>(*dy96Form, "zdedit1"));
+    ASSERT_NE(nullptr, canvasEdit);
+    EXPECT_EQ(QString::fromUtf8("关于开会的通知"), canvasEdit->text());
+    EXPECT_TRUE(canvasEdit->isVisible());
+
+    const QImage shot = WidgetOf(*FormA)->grab().toImage();
+    const QString folder = QStringLiteral(QV_ARTIFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/record-wizard.png")));
+
+    Enter();
+    EXPECT_FALSE(FormA->Visible());
+    EXPECT_TRUE(main->Enabled());
+    ASSERT_EQ(1, main->ListView1->Items()->Count());
+    EXPECT_EQ(platform::ProgramText("关于开会的通知"),
+              std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(0)));
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Date()),
+              std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(1)));
+    EXPECT_EQ(platform::ProgramText("机密"),
+              std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(2)));
+}
+
+} // namespace
