@@ -244,6 +244,28 @@ TEST_F(FormInputTest, AFullyTransparentFormIsNotOnTheScreen) {
     EXPECT_TRUE(WidgetOf(*form)->isVisible());
 }
 
+TEST_F(FormInputTest, ADisabledFormKeepsItsLookButTakesNoInput) {
+    // As the main window while the record window is open.
+    label->Font()->SetColor(clRed);
+    form->SetEnabled(false);
+    Pump();
+    EXPECT_GT(guitest::CountPixels(Shot(WidgetOf(*label)), guitest::IsRed), 0) << "not greyed";
+
+    auto* line = WidgetOf<QLineEdit>(*edit);
+    auto* button = WidgetOf<QPushButton>(*ok);
+    ASSERT_NE(nullptr, line);
+    ASSERT_NE(nullptr, button);
+    TypeText(line, QStringLiteral("x"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ("", edit->Text());
+    EXPECT_EQ(QString(), line->text());
+    EXPECT_EQ(0, okClicks);
+
+    form->SetEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(1, okClicks);
+}
+
 TEST_F(FormInputTest, AControlFreedByItsOwnHandlerLeavesTheWidgetSafely) {
     // Enter in the edit presses the default button, whose handler frees the edit: the edit's
     // widget is still delivering that key.

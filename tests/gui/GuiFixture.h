@@ -9,12 +9,42 @@
 #include "toolkit/qt/WidgetPeer.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QKeyEvent>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace guitest {
+
+// Pixel measures of a widget's picture.
+inline int CountPixels(const QImage& image, const std::function<bool(QColor)>& wanted) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += wanted(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+inline bool IsRed(QColor color) {
+    return color.red() > 160 && color.green() < 90 && color.blue() < 90;
+}
+
+// The lightness (0 to 255) of the darkest pixel.
+inline int DarkestLightness(const QImage& image) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        }
+    }
+    return darkest;
+}
 
 class GuiTest : public kit::ToolkitTest {
 protected:
@@ -42,6 +72,9 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(widget, &release);
     }
+
+    // What a widget shows on the screen now.
+    static QImage Shot(QWidget* widget) { return widget->grab().toImage(); }
 
     // Lets the toolkit's loop (and so Qt) handle what is waiting.
     static void Pump() {

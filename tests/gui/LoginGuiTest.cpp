@@ -2,13 +2,16 @@
 // Administrator in, and the server settings dialog shows its controls.
 
 #include "GuiFixture.h"
+#include "login/LoginTexts.h"
 #include "toolkit/qt/QtText.h"
 #include "windows/LoginFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -40,6 +43,7 @@ TEST_F(LoginGuiTest, TypedPasswordAndEnterLogTheAdministratorIn) {
     }
     Pump();
     EXPECT_EQ("604173", login.Edit1->Text()) << "the blank was swallowed";
+    EXPECT_EQ(QStringLiteral("******"), password->displayText());
     TypeText(password, QStringLiteral("\r"), Qt::Key_Return);
     Pump();
 
@@ -49,7 +53,7 @@ TEST_F(LoginGuiTest, TypedPasswordAndEnterLogTheAdministratorIn) {
     EXPECT_EQ("Administrator", login.CurUser);
 }
 
-TEST_F(LoginGuiTest, WrongPasswordLeavesTheWindowUpWithOkEnabled) {
+TEST_F(LoginGuiTest, WrongPasswordTurnsThePasswordBoxRedUntilTheNextAttempt) {
     TLoginForm& login = CreateLogin();
     login.Show();
     Pump();
@@ -66,6 +70,45 @@ TEST_F(LoginGuiTest, WrongPasswordLeavesTheWindowUpWithOkEnabled) {
     ASSERT_NE(nullptr, ok);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(StartupMain(), mainForm);
+    EXPECT_GT(guitest::CountPixels(Shot(password), guitest::IsRed), 0);
+
+    // The next attempt starts by giving the box the window colour back.
+    password->selectAll();
+    TypeText(password, QStringLiteral("604173"));
+    TypeText(password, QStringLiteral("\r"), Qt::Key_Return);
+    Pump();
+    ASSERT_NE(StartupMain(), mainForm);
+    EXPECT_EQ(0, guitest::CountPixels(Shot(password), guitest::IsRed));
+}
+
+TEST_F(LoginGuiTest, OpeningTheUserListOrLeavingTheBoxWithoutChoosingChangesNothing) {
+    TLoginForm& login = CreateLogin();
+    login.Show();
+    Pump();
+    auto* user = WidgetOf<QComboBox>(*login.ComboBox2);
+    auto* password = WidgetOf<QLineEdit>(*login.Edit1);
+    ASSERT_NE(nullptr, user);
+    ASSERT_NE(nullptr, password);
+    const std::string hint = login.Label3->Caption();
+
+    // A click on the arrow gives the box the focus and opens its list; Escape closes it.
+    user->setFocus();
+    user->showPopup();
+    Pump();
+    QTest::keyClick(user->view(), Qt::Key_Escape);
+    password->setFocus();
+    Pump();
+    EXPECT_EQ(hint, login.Label3->Caption()) << "no change handler ran";
+    EXPECT_EQ("Administrator", login.ComboBox2->Text());
+
+    // Choosing the item is a change, even of the same name.
+    user->setFocus();
+    user->showPopup();
+    Pump();
+    QTest::keyClick(user->view(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(login::kPasswordCaption, login.Label3->Caption());
+    EXPECT_EQ("Administrator", login.ComboBox2->Text());
 }
 
 TEST_F(LoginGuiTest, ServerSettingsShowOnlyTheBridgeAddressRow) {

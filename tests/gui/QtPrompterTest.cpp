@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -70,6 +71,27 @@ TEST_F(QtPrompterTest, ABoxShowsTheTextAndAnswersWithThePressedButton) {
         EXPECT_EQ(QStringLiteral("Confirm"), title);
         EXPECT_EQ(c.icon, icon);
     }
+}
+
+TEST_F(QtPrompterTest, ABoxOfAWindowNotShownYetStaysAboveItWhenItShows) {
+    // As during a login from the command line: the login window is being created, its box is
+    // up, and the record window's start timer shows the login window meanwhile.
+    auto* form = new TForm(Application);
+    form->SetBounds(100, 100, 360, 230);
+    const QWindow* transientParent = nullptr;
+    const QWindow* formWindow = nullptr;
+    bool boxStillOnTop = false;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        form->Show();
+        formWindow = WidgetOf(*form)->windowHandle();
+        transientParent = box.windowHandle()->transientParent();
+        boxStillOnTop = box.isVisible() && QApplication::activeModalWidget() == &box;
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(IDOK, MessageBox(form, "Password is wrong.", "Error", MB_OK | MB_ICONEXCLAMATION));
+    ASSERT_NE(nullptr, formWindow);
+    EXPECT_EQ(formWindow, transientParent) << "a window manager keeps it above its window";
+    EXPECT_TRUE(boxStillOnTop);
 }
 
 TEST_F(QtPrompterTest, AFileDialogGivesTheChosenNameAsProgramText) {

@@ -90,6 +90,8 @@ protected:
         m_widget->setText(ToQString(m_button.Caption()));
         Apply(Property::Style);
     }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::ButtonText; }
 
 private:
     TSpeedButton& m_button;

@@ -6,9 +6,12 @@
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 
 namespace toolkit::qt {
@@ -23,6 +26,35 @@ int CharsOfBytes(const std::string& text, int bytes) {
 
 int BytesOfChars(const QString& text, int chars) {
     return static_cast<int>(FromQString(text.left(chars)).size());
+}
+
+constexpr char kPasswordCharacter[] = "qvPasswordCharacter";
+
+// Qt's style masks a password with a character of its own ("●"); the desktop shows the edit's
+// PasswordChar. Password edits use this style, which answers with the character the edit holds.
+class PasswordStyle final : public QProxyStyle {
+public:
+    PasswordStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter && widget != nullptr) {
+            if (const QVariant mask = widget->property(kPasswordCharacter); mask.isValid()) {
+                return mask.toInt();
+            }
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// One for the whole application, going with it.
+QStyle* SharedPasswordStyle() {
+    static QPointer<PasswordStyle> style;
+    if (style == nullptr) {
+        style = new PasswordStyle;
+        style->setParent(QApplication::instance());
+    }
+    return style;
 }
 
 class EditPeer final : public WidgetPeer {
@@ -56,8 +88,7 @@ protected:
             m_widget->setReadOnly(m_edit.ReadOnly());
             break;
         case Property::PasswordChar:
-            m_widget->setEchoMode(m_edit.PasswordChar() != 0 ? QLineEdit::Password
-                                                             : QLineEdit::Normal);
+            ApplyPasswordChar();
             break;
         case Property::MaxLength:
             m_widget->setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
@@ -92,6 +123,21 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
 private:
+    void ApplyPasswordChar() {
+        const char mask = m_edit.PasswordChar();
+        if (mask != 0) {
+            const QString character = ToQString(std::string(1, mask));
+            m_widget->setProperty(kPasswordCharacter, character.isEmpty()
+                                                          ? int{'*'}
+                                                          : int{character.front().unicode()});
+            m_widget->setStyle(SharedPasswordStyle());
+            // The edit reads the mask from its style when the style changes.
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(m_widget, &styleChange);
+        }
+        m_widget->setEchoMode(mask != 0 ? QLineEdit::Password : QLineEdit::Normal);
+    }
+
     void SelectionToControl() {
         if (Applying()) {
             return;
@@ -172,6 +218,35 @@ private:
     QPlainTextEdit* m_widget;
 };
 
+// Qt's editable combo box makes the item that matches its text current when its editor
+// finishes (the focus leaves it, for its own list too, or Enter is pressed) and reports that as
+// a choice; the desktop's reports only an item the user picks.
+class DropDownEditor final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    bool Finishing() const { return m_finishing > 0; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        Finish([&] { QLineEdit::focusOutEvent(event); });
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        Finish([&] { QLineEdit::keyPressEvent(event); });
+    }
+
+private:
+    template <class Action> void Finish(Action&& action) {
+        ++m_finishing;
+        struct Leave {
+            int& finishing;
+            ~Leave() { --finishing; }
+        } leave{m_finishing};
+        action();
+    }
+
+    int m_finishing = 0;
+};
+
 class ComboBoxPeer final : public WidgetPeer {
 public:
     ComboBoxPeer(PeerHost& host, TComboBox& comboBox)
@@ -179,7 +254,7 @@ public:
           m_widget(static_cast<QComboBox*>(Widget())) {
         m_widget->setInsertPolicy(QComboBox::NoInsert);
         Connect(m_widget, &QComboBox::activated, [this](int index) {
-            if (Applying()) {
+            if (Applying() || (m_editor != nullptr && m_editor->Finishing())) {
                 return;
             }
             TComboBox& box = m_comboBox;
@@ -200,6 +275,9 @@ protected:
         switch (property) {
         case Property::Style:
             m_widget->setEditable(m_comboBox.Style() != csDropDownList);
+            if (m_widget->isEditable() && m_widget->lineEdit() != m_editor) {
+                m_widget->setLineEdit(new DropDownEditor(m_widget));
+            }
             WatchEditor();
             if (QLineEdit* editor = m_widget->lineEdit()) {
                 // Without automatic completion typed text stays exactly as typed.
@@ -246,7 +324,7 @@ private:
 
     // An editable combo box types into its own line edit, which takes the keys.
     void WatchEditor() {
-        QLineEdit* editor = m_widget->lineEdit();
+        auto* editor = dynamic_cast<DropDownEditor*>(m_widget->lineEdit());
         if (editor == nullptr || editor == m_editor) {
             return;
         }
@@ -264,7 +342,7 @@ private:
 
     TComboBox& m_comboBox;
     QComboBox* m_widget;
-    QPointer<QLineEdit> m_editor;
+    QPointer<DropDownEditor> m_editor;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +22,48 @@ bool CanRaise() {
     static const bool canRaise = QGuiApplication::platformName() != QStringLiteral("offscreen");
     return canRaise;
 }
+
+// Keeps user input away from the widgets of a disabled form. A disabled window on the desktop
+// keeps its look (the red "Finish search" of the main window while the record window is open);
+// a disabled Qt widget would grey every control in it.
+class InputBlocker final : public QObject {
+public:
+    explicit InputBlocker(QWidget* window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsInput(event->type())) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && (widget == m_window || m_window->isAncestorOf(widget));
+    }
+
+private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QWidget* m_window;
+};
 
 // A form on the screen: a top-level window, or, for the child of a multiple-document frame,
 // an area inside the frame's window next to the frame's aligned panels. Its client area holds
@@ -112,6 +155,9 @@ protected:
         case Property::Scroll:
             UpdateScrollBar();
             break;
+        case Property::Enabled:
+            ApplyEnabled();
+            break;
         case Property::Caption:
             Widget()->setWindowTitle(ToQString(m_form.Caption()));
             break;
@@ -154,6 +200,9 @@ protected:
         }
     }
 
+    // The controls show the form's font colour through their own fonts.
+    void ApplyFont() override { Widget()->setFont(ToQFont(*m_form.Font())); }
+
     bool Filter(QObject* watched, QEvent* event) override {
         if (watched == Widget()) {
             switch (event->type()) {
@@ -167,11 +216,12 @@ protected:
             case QEvent::Resize:
                 LayoutClient();
                 if (TopLevel() && !Applying()) {
-                    const QSize size = static_cast<QResizeEvent*>(event)->size();
-                    TForm& form = m_form;
-                    const int width = size.width() + form.Width() - form.ClientWidth();
-                    const int height = size.height() + form.Height() - form.ClientHeight();
-                    Deliver([&] { form.UserResized(width, height); });
+                    ReportSize();
+                } else if (TopLevel()) {
+                    // A size the window took while showing the form's state (the work area of
+                    // a maximised window where no window manager maximises it) is the form's
+                    // too, once the toolkit call that showed it has returned.
+                    Later([this] { ReportSize(); });
                 }
                 return false;
             case QEvent::Move:
@@ -213,6 +263,23 @@ private:
     bool BeingFreed() const { return dynamic_cast<const TForm*>(&Control()) == nullptr; }
 
     bool TopLevel() const { return m_form.FormStyle() != fsMDIChild; }
+
+    // Tells the form the window's client size when it is not the form's.
+    void ReportSize() {
+        if (BeingFreed()) {
+            return;
+        }
+        const QSize size = Widget()->size();
+        TForm& form = m_form;
+        // A form without area has a window of one pixel.
+        if (size.width() == std::max(1, form.ClientWidth()) &&
+            size.height() == std::max(1, form.ClientHeight())) {
+            return;
+        }
+        const int width = size.width() + form.Width() - form.ClientWidth();
+        const int height = size.height() + form.Height() - form.ClientHeight();
+        Deliver([&] { form.UserResized(width, height); });
+    }
 
     // The user minimised the window through the window manager: the form hears the command.
     // Restoring one window of a minimised application restores the application.
@@ -303,9 +370,27 @@ private:
             }
             break;
         }
-        if (m_form.Enabled() && CanRaise()) {
+        if (!CanRaise()) {
+            return;
+        }
+        if (m_form.Enabled()) {
             window->raise();
             window->activateWindow();
+        }
+        // A box opened before this window showed stays above it, also where no window
+        // manager keeps a transient window above its owner.
+        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box != window) {
+            box->raise();
+            box->activateWindow();
+        }
+    }
+
+    void ApplyEnabled() {
+        if (m_form.Enabled()) {
+            m_inputBlocker.reset();
+        } else if (m_inputBlocker == nullptr) {
+            m_inputBlocker = std::make_unique<InputBlocker>(Widget());
+            QCoreApplication::instance()->installEventFilter(m_inputBlocker.get());
         }
     }
 
@@ -333,6 +418,7 @@ private:
     QWidget* m_client;
     QScrollBar* m_scrollBar;
     bool m_embedded = false;
+    std::unique_ptr<InputBlocker> m_inputBlocker;
 };
 
 } // namespace

@@ -10,11 +10,28 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace toolkit::qt {
 
 namespace {
+
+// A row whose colours the list's drawing handler chose (the main window paints its selected row
+// blue) shows them; the style's highlight would paint over them.
+class RowColorDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if ((option->state & QStyle::State_Selected) != 0 &&
+            index.data(Qt::BackgroundRole).isValid()) {
+            option->state &= ~QStyle::State_Selected;
+        }
+    }
+};
 
 class ListViewPeer final : public WidgetPeer {
 public:
@@ -27,6 +44,7 @@ public:
         });
         m_model->setParent(m_widget);
         m_widget->setModel(m_model);
+        m_widget->setItemDelegate(new RowColorDelegate(m_widget));
         m_widget->setSelectionMode(QAbstractItemView::SingleSelection);
         m_widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_widget->setWordWrap(false);

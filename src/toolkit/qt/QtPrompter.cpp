@@ -2,6 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"
 #include "toolkit/qt/QtText.h"
 #include "toolkit/qt/WidgetPeer.h"
 
@@ -9,26 +10,49 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 namespace toolkit::qt {
 
 namespace {
 
 // The window of the owning control, when it can hold a dialog (a disabled window would
-// disable the dialog with it).
+// disable the dialog with it). A window not shown yet holds it too: a box raised while its
+// window is being created must stay above that window once it shows, so the window gets its
+// peers and its place on the screen now, hidden, and the box becomes its transient.
 QWidget* OwnerWindow(const TWinControl* owner) {
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    if (TForm* form = owner->ParentForm();
+        form != nullptr && form->Peer() == nullptr && Application->PeerFactory() != nullptr) {
+        form->AttachPeers(*Application->PeerFactory());
+    }
     const WidgetPeer* peer = WidgetPeer::Of(owner);
     if (peer == nullptr || peer->Widget() == nullptr) {
         return nullptr;
     }
     QWidget* window = peer->Widget()->window();
-    return window->isVisible() && window->isEnabled() ? window : nullptr;
+    if (!window->isEnabled()) {
+        return nullptr;
+    }
+    window->winId();
+    return window;
 }
 
 // Shows a dialog and runs the toolkit's loop until it closes; false when it went away with
 // its owner meanwhile.
 bool RunDialog(const QPointer<QDialog>& dialog) {
     dialog->setWindowModality(Qt::ApplicationModal);
+    // Qt centres a dialog on its owner, which says nothing while the owner is not shown yet.
+    if (const QWidget* owner = dialog->parentWidget(); owner != nullptr && !owner->isVisible()) {
+        if (const QScreen* screen = owner->screen()) {
+            dialog->adjustSize();
+            QRect frame = dialog->rect();
+            frame.moveCenter(screen->availableGeometry().center());
+            dialog->move(frame.topLeft());
+        }
+    }
     dialog->show();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         dialog->raise();

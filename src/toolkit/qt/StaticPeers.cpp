@@ -40,7 +40,7 @@ protected:
         case Property::Style:
             m_widget->setAlignment(HorizontalAlignment(m_label.Alignment()) | Qt::AlignTop);
             m_widget->setWordWrap(m_label.WordWrap());
-            ApplyColor();
+            ApplyPalette();
             break;
         default:
             WidgetPeer::Apply(property);
@@ -48,13 +48,7 @@ protected:
         }
     }
     void ApplyText() override { m_widget->setText(ToQString(m_label.Caption())); }
-    void ApplyColor() override {
-        if (m_label.Transparent()) {
-            m_widget->setAutoFillBackground(false);
-        } else {
-            WidgetPeer::ApplyColor();
-        }
-    }
+    bool Opaque() const override { return !m_label.Transparent(); }
     bool ClicksOnRelease() const override { return true; }
 
 private:

@@ -3,13 +3,37 @@
 #include "toolkit/Control.h"
 #include "toolkit/qt/QtText.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <array>
 
 namespace toolkit::qt {
+
+namespace {
+
+// Marks the widget of each control, so that a parent can tell its own area from a child's.
+constexpr char kControlWidget[] = "qvControlWidget";
+
+// The desktop's own colour for a palette role: shown by the style's look, not set on the widget.
+bool IsDesktopColorOf(TColor color, QPalette::ColorRole role) {
+    switch (role) {
+    case QPalette::Base:
+        return color == clWindow;
+    case QPalette::Window:
+    case QPalette::Button:
+        return color == clBtnFace;
+    case QPalette::WindowText:
+    case QPalette::Text:
+    case QPalette::ButtonText:
+        return color == clWindowText || color == clBtnText;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 class WidgetPeer::InputFilter : public QObject {
 public:
@@ -27,6 +51,7 @@ private:
 WidgetPeer::WidgetPeer(PeerHost& host, TControl& control, QWidget* widget)
     : m_host(host), m_control(control), m_hostOwner(host.shared_from_this()), m_widget(widget),
       m_receiver(std::make_unique<QObject>()), m_filter(std::make_unique<InputFilter>(*this)) {
+    m_widget->setProperty(kControlWidget, true);
 }
 
 WidgetPeer::~WidgetPeer() {
@@ -54,6 +79,7 @@ void WidgetPeer::Attach() {
         m_widget->setParent(parent->Container());
     }
     Watch(m_widget);
+    m_fillsBackground = m_widget->autoFillBackground();
     // Visible comes last, so that a widget appears with its whole state; Focus after it.
     static constexpr std::array kAll = {
         Property::Style,    Property::Bounds,       Property::Enabled,    Property::Caption,
@@ -142,30 +168,32 @@ void WidgetPeer::ApplyGeometry() {
     m_widget->setGeometry(m_control.Left(), m_control.Top(), m_control.Width(), m_control.Height());
 }
 
-void WidgetPeer::ApplyColor() {
-    // System colours keep the desktop's look; a colour of its own paints the control.
-    const TColor color = m_control.Color();
-    if ((color & kSystemColor) != 0) {
-        return;
-    }
-    if (auto qcolor = ToQColor(color, m_widget->palette())) {
-        QPalette palette = m_widget->palette();
-        palette.setColor(BackgroundRole(), *qcolor);
-        m_widget->setPalette(palette);
-        m_widget->setAutoFillBackground(true);
-    }
+void WidgetPeer::ApplyFont() {
+    m_widget->setFont(ToQFont(*m_control.Font()));
+    ApplyPalette();
 }
 
-void WidgetPeer::ApplyFont() {
-    const TFont& font = *m_control.Font();
-    m_widget->setFont(ToQFont(font));
-    if ((font.Color() & kSystemColor) == 0) {
-        if (auto qcolor = ToQColor(font.Color(), m_widget->palette())) {
-            QPalette palette = m_widget->palette();
-            palette.setColor(ForegroundRole(), *qcolor);
-            m_widget->setPalette(palette);
+void WidgetPeer::ApplyPalette() {
+    // Roles left unset follow the parent widget and the style.
+    QPalette palette;
+    const QPalette desktop = QApplication::palette(m_widget);
+    bool ownBackground = false;
+    if (const TColor color = m_control.Color(); !IsDesktopColorOf(color, BackgroundRole())) {
+        if (auto qcolor = ToQColor(color, desktop)) {
+            palette.setColor(BackgroundRole(), *qcolor);
+            ownBackground = Opaque();
         }
     }
+    if (const TColor color = m_control.Font()->Color();
+        !IsDesktopColorOf(color, ForegroundRole())) {
+        if (auto qcolor = ToQColor(color, desktop)) {
+            // A disabled control keeps the desktop's grey text.
+            palette.setColor(QPalette::Active, ForegroundRole(), *qcolor);
+            palette.setColor(QPalette::Inactive, ForegroundRole(), *qcolor);
+        }
+    }
+    m_widget->setPalette(palette);
+    m_widget->setAutoFillBackground(ownBackground || m_fillsBackground);
 }
 
 void WidgetPeer::NotifyParentLayout() const {
@@ -175,6 +203,11 @@ void WidgetPeer::NotifyParentLayout() const {
 }
 
 void WidgetPeer::Watch(QObject* object) {
+    // Moves without a button pressed reach a widget only when it tracks the mouse: the hints
+    // of the status bar follow them.
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        widget->setMouseTracking(true);
+    }
     object->installEventFilter(m_filter.get());
     m_watched.emplace_back(object);
 }
@@ -256,13 +289,29 @@ bool WidgetPeer::FilterMouse(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::MouseMove:
-        if (control.OnMouseMove) {
+        // A move that a child control's widget left unhandled comes on to its parent; it is
+        // the child's, not the parent's.
+        if (control.OnMouseMove && !OverChildControl(watched, mouse->position().toPoint())) {
             return !Deliver([&] { control.UserMouseMove(point.x(), point.y()); });
         }
         return false;
     default:
         return false;
     }
+}
+
+bool WidgetPeer::OverChildControl(QObject* watched, QPoint point) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return false;
+    }
+    for (QWidget* under = widget->childAt(point); under != nullptr && under != widget;
+         under = under->parentWidget()) {
+        if (under->property(kControlWidget).toBool()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -53,11 +53,17 @@ protected:
     virtual void Apply(Property property);
     virtual void ApplyGeometry();
     virtual void ApplyText() {}
-    virtual void ApplyColor();
+    virtual void ApplyColor() { ApplyPalette(); }
     virtual void ApplyFont();
+    // Shows the control's Color and font colour. The palette is made anew each time, so that a
+    // colour set back to the desktop's own for its role (clWindow behind an edit's text,
+    // clWindowText for it) returns the widget to the style's look.
+    void ApplyPalette();
     // The palette role that the control's Color paints, and the one its font colour paints.
     virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
     virtual QPalette::ColorRole ForegroundRole() const { return QPalette::WindowText; }
+    // A colour of its own fills the widget, except where the control is transparent.
+    virtual bool Opaque() const { return true; }
     // Labels, images and panels take a click as a left-button release on them.
     virtual bool ClicksOnRelease() const { return false; }
 
@@ -67,6 +73,19 @@ protected:
         const std::shared_ptr<bool> alive = m_alive;
         m_host.Deliver(std::forward<Action>(action));
         return *alive;
+    }
+
+    // Runs an action once the toolkit call now running has returned, unless the peer went
+    // meanwhile.
+    template <class Action> void Later(Action&& action) {
+        QMetaObject::invokeMethod(
+            m_receiver.get(),
+            [alive = m_alive, action = std::forward<Action>(action)]() mutable {
+                if (*alive) {
+                    action();
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     // Connects a signal of the widget (or one of its parts) for as long as the peer lives.
@@ -102,6 +121,7 @@ private:
     class InputFilter;
     bool FilterKey(QObject* watched, QKeyEvent* event);
     bool FilterMouse(QObject* watched, QEvent* event);
+    bool OverChildControl(QObject* watched, QPoint point) const;
     void NotifyParentLayout() const;
 
     QPointer<QWidget> m_widget;
@@ -112,6 +132,8 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_applying = 0;
     bool m_replayingKey = false;
+    // The widget's own filling, kept for when the control's colour goes back to the desktop's.
+    bool m_fillsBackground = false;
 };
 
 } // namespace toolkit::qt
