@@ -3,6 +3,7 @@
 // character, and mouse moves without a button reach the control under the mouse.
 
 #include "GuiFixture.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Toolkit.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@ namespace {
 using guitest::CountPixels;
 using guitest::DarkestLightness;
 using guitest::IsRed;
+using toolkit::Place;
 
 class ControlLookTest : public guitest::GuiTest {
 protected:
@@ -27,31 +29,27 @@ protected:
         form->SetBounds(0, 0, 480, 320);
     }
 
-    template <class Control>
-    Control* Place(TWinControl* parent, const char* name, int left, int top, int width,
-                   int height) {
-        auto* control = new Control(form);
-        control->SetName(name);
-        control->SetParent(parent);
-        control->SetBounds(left, top, width, height);
-        return control;
+    // Built as a window class builds itself: its controls settle when it is created.
+    void Create() {
+        form->DoCreate();
+        form->Show();
+        Pump();
     }
 
     TForm* form;
 };
 
 TEST_F(ControlLookTest, AColourOfItsOwnShowsAndTheDesktopColourComesBack) {
-    auto* edit = Place<TEdit>(form, "Edit1", 10, 10, 160, 21);
+    auto* edit = Place<TEdit>(form, form, "Edit1", 10, 10, 160, 21);
     edit->SetText("abc");
-    auto* label = Place<TLabel>(form, "Label1", 10, 40, 200, 20);
+    auto* label = Place<TLabel>(form, form, "Label1", 10, 40, 200, 20);
     label->SetCaption("The table name display here");
-    auto* speed = Place<TSpeedButton>(form, "seabtn", 10, 70, 113, 57);
+    auto* speed = Place<TSpeedButton>(form, form, "seabtn", 10, 70, 113, 57);
     speed->SetFlat(true);
     speed->SetCaption("Finish search");
-    auto* button = Place<TButton>(form, "Button1", 10, 140, 120, 25);
+    auto* button = Place<TButton>(form, form, "Button1", 10, 140, 120, 25);
     button->SetCaption("Search");
-    form->Show();
-    Pump();
+    Create();
 
     struct Case {
         const char* name;
@@ -81,13 +79,12 @@ TEST_F(ControlLookTest, AColourOfItsOwnShowsAndTheDesktopColourComesBack) {
 
 TEST_F(ControlLookTest, GreyTextOfAComboBoxIsGreyAndTurnsBlackWithTheWindowTextColour) {
     // The focus is elsewhere, so that no caret is drawn in the combo box.
-    auto* edit = Place<TEdit>(form, "Edit1", 10, 40, 97, 21);
-    auto* combo = Place<TComboBox>(form, "ComboBox1", 10, 10, 97, 21);
+    auto* edit = Place<TEdit>(form, form, "Edit1", 10, 40, 97, 21);
+    auto* combo = Place<TComboBox>(form, form, "ComboBox1", 10, 10, 97, 21);
     combo->Font()->SetColor(clBtnShadow);
     combo->SetText("Quick Search");
     form->SetActiveControl(edit);
-    form->Show();
-    Pump();
+    Create();
     auto* box = WidgetOf<QComboBox>(*combo);
     ASSERT_NE(nullptr, box);
     ASSERT_NE(nullptr, box->lineEdit());
@@ -103,10 +100,9 @@ TEST_F(ControlLookTest, GreyTextOfAComboBoxIsGreyAndTurnsBlackWithTheWindowTextC
 }
 
 TEST_F(ControlLookTest, APasswordEditMasksWithItsOwnCharacter) {
-    auto* edit = Place<TEdit>(form, "Edit1", 10, 10, 160, 21);
+    auto* edit = Place<TEdit>(form, form, "Edit1", 10, 10, 160, 21);
     edit->SetPasswordChar('*');
-    form->Show();
-    Pump();
+    Create();
     auto* line = WidgetOf<QLineEdit>(*edit);
     ASSERT_NE(nullptr, line);
     line->setFocus();
@@ -122,10 +118,10 @@ TEST_F(ControlLookTest, APasswordEditMasksWithItsOwnCharacter) {
 }
 
 TEST_F(ControlLookTest, MovingTheMouseRunsTheHandlerOfTheControlUnderIt) {
-    auto* panel = Place<TPanel>(form, "Panel1", 0, 0, 480, 113);
-    auto* label = Place<TLabel>(panel, "Label1", 24, 24, 200, 37);
+    auto* panel = Place<TPanel>(form, form, "Panel1", 0, 0, 480, 113);
+    auto* label = Place<TLabel>(form, panel, "Label1", 24, 24, 200, 37);
     label->SetCaption("The table name display here");
-    auto* speed = Place<TSpeedButton>(form, "SpeedButton1", 10, 140, 25, 25);
+    auto* speed = Place<TSpeedButton>(form, form, "SpeedButton1", 10, 140, 25, 25);
     speed->SetFlat(true);
     std::vector<std::string> moves;
     for (TControl* control : {static_cast<TControl*>(panel), static_cast<TControl*>(label),
@@ -134,8 +130,7 @@ TEST_F(ControlLookTest, MovingTheMouseRunsTheHandlerOfTheControlUnderIt) {
             moves.push_back(control->Name());
         };
     }
-    form->Show();
-    Pump();
+    Create();
 
     // No button is held: only a widget that tracks the mouse hears these moves. The label lets
     // its move go on to the panel, which must not take it for its own.

@@ -3,6 +3,7 @@
 
 #include "GuiFixture.h"
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/qt/QtText.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 using platform::ProgramText;
+using toolkit::Place;
 using toolkit::qt::ToQString;
 
 class FormInputTest : public guitest::GuiTest {
@@ -26,32 +28,24 @@ protected:
         form->SetName("TestForm");
         form->SetBounds(100, 80, 420, 300);
         form->SetCaption(ProgramText("录入"));
-        edit = Place<TEdit>("Edit1", 10, 10, 200, 21);
+        edit = Place<TEdit>(form, form, "Edit1", 10, 10, 200, 21);
         edit->OnChange = [this](TObject*) { ++changes; };
-        memo = Place<TMemo>("Memo1", 10, 40, 200, 60);
-        combo = Place<TComboBox>("ComboBox1", 10, 110, 200, 21);
+        memo = Place<TMemo>(form, form, "Memo1", 10, 40, 200, 60);
+        combo = Place<TComboBox>(form, form, "ComboBox1", 10, 110, 200, 21);
         combo->SetStyle(csDropDownList);
         combo->Items()->Add("first");
         combo->Items()->Add(ProgramText("第二"));
-        check = Place<TCheckBox>("CheckBox1", 10, 140, 200, 17);
+        check = Place<TCheckBox>(form, form, "CheckBox1", 10, 140, 200, 17);
         check->SetCaption("Tick");
         check->OnClick = [this](TObject*) { ++checkClicks; };
-        label = Place<TLabel>("Label1", 220, 10, 0, 0);
+        label = Place<TLabel>(form, form, "Label1", 220, 10, 0, 0);
         label->SetCaption("Name");
-        ok = Place<TButton>("Button1", 220, 40, 75, 25);
+        ok = Place<TButton>(form, form, "Button1", 220, 40, 75, 25);
         ok->SetCaption("OK");
         ok->SetDefault(true);
         ok->OnClick = [this](TObject*) { ++okClicks; };
+        form->DoCreate();
         form->Show();
-    }
-
-    template <class Control>
-    Control* Place(const char* name, int left, int top, int width, int height) {
-        auto* control = new Control(form);
-        control->SetName(name);
-        control->SetParent(form);
-        control->SetBounds(left, top, width, height);
-        return control;
     }
 
     TForm* form;
