@@ -6,6 +6,7 @@
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Options.h"
+#include "platform/DataFolder.h"
 #include "platform/DateTime.h"
 #include "platform/FileQueries.h"
 #include "platform/Paths.h"
@@ -21,26 +22,24 @@ namespace {
 
 constexpr const char* kBackupFilter = "*.bak|*.bak";
 constexpr std::string_view kBackupExtension = ".bak";
-constexpr std::string_view kAttachmentFolder = "FileStorage";
 // The online backup's result when the whole database was copied.
 constexpr int kBackupDone = 101;
 
-// The attachment folder beside the live database.
 std::string LiveAttachments(const TmainForm& form) {
-    return platform::JoinPath(platform::FolderOfPath(form.DbPath), kAttachmentFolder);
+    return platform::FileStorageFolder(form.DbPath);
 }
 
 // Where a backup keeps its copy of the attachments: the folder named like the chosen file
 // without its extension, beside it, and FileStorage inside.
 std::string BackupAttachments(const std::string& chosenName) {
     const std::string folder =
-        platform::JoinPath(platform::FolderOfPath(chosenName), FileNameWithoutExt(chosenName));
-    return platform::JoinPath(folder, kAttachmentFolder);
+        platform::JoinPath(platform::FolderOf(chosenName), FileNameWithoutExt(chosenName));
+    return platform::JoinPath(folder, platform::kFileStorageFolderName);
 }
 
 // The chosen name with ".bak" added unless it already ends so, in any letter case.
 std::string WithBackupExtension(const std::string& name) {
-    const std::string fileName = name.substr(platform::FolderOfPath(name).size());
+    const std::string fileName = name.substr(platform::FolderOf(name).size());
     const std::size_t dot = fileName.rfind('.');
     if (dot != std::string::npos &&
         platform::EqualsNoCase(std::string_view(fileName).substr(dot), kBackupExtension)) {

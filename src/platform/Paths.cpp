@@ -107,19 +107,6 @@ std::string ExecutableFolder() {
     return ec ? std::string() : ProgramPath(exe.parent_path());
 }
 
-std::string FolderOfPath(std::string_view path) {
-    size_t end = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsSeparator(path[i])) {
-            end = i;
-        } else if (IsGbkLeadByte(path[i]) && i + 1 < path.size()) {
-            ++i;
-        }
-    }
-    // The root keeps its separator.
-    return std::string(path.substr(0, end == 0 && !path.empty() && IsSeparator(path[0]) ? 1 : end));
-}
-
 std::string ExecutableFileName() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

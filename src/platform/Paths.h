@@ -32,10 +32,6 @@ std::string ProgramPath(const std::filesystem::path& path);
 std::vector<std::string> DataFolderCandidates();
 std::string ChooseDataFolder();
 
-// The folder part of a program path: everything before its last "\" or "/" (empty when there
-// is none).
-std::string FolderOfPath(std::string_view path);
-
 // The folder of the running program, and a program named in Windows form ("Mirtel.exe")
 // beside it, without the ".exe".
 std::string ExecutableFolder();

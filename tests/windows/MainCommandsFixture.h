@@ -101,17 +101,28 @@ protected:
         }
     }
 
+    // The name the next confirmation dialog takes: each is a new window owned by the main
+    // window, and a second one of a name takes a numbered one.
+    std::string NextConfirmationName() const {
+        int made = 0;
+        for (int i = 0; i < this->main->ComponentCount(); ++i) {
+            made += dynamic_cast<TReBackUpForm*>(this->main->Components(i)) != nullptr ? 1 : 0;
+        }
+        return made == 0 ? "ReBackUpForm" : "ReBackUpForm_" + std::to_string(made);
+    }
+
     // The confirmation dialog answered with `password` and OK.
     void ExpectAdministratorConfirmation(const std::string& password = "604173") {
-        this->env.prompter.ExpectModal("ReBackUpForm", [password](TForm& form) {
+        this->env.prompter.ExpectModal(NextConfirmationName(), [password](TForm& form) {
             kit::Edit(kit::Find<TEdit>(form, "Edit1"), password);
             kit::Click(kit::Find<TButton>(form, "Button1"));
         });
     }
     // The confirmation dialog left with Exit.
     void ExpectAdministratorRefusal() {
-        this->env.prompter.ExpectModal(
-            "ReBackUpForm", [](TForm& form) { kit::Click(kit::Find<TButton>(form, "Button2")); });
+        this->env.prompter.ExpectModal(NextConfirmationName(), [](TForm& form) {
+            kit::Click(kit::Find<TButton>(form, "Button2"));
+        });
     }
 
 private:

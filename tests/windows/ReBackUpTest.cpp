@@ -22,7 +22,7 @@ protected:
     std::shared_ptr<Refusal> TryPassword(const std::string& password,
                                          const std::vector<std::string>& boxes = {}) {
         auto seen = std::make_shared<Refusal>();
-        env.prompter.ExpectModal("ReBackUpForm", [password, seen](TForm& form) {
+        env.prompter.ExpectModal(NextConfirmationName(), [password, seen](TForm& form) {
             auto& edit = kit::Find<TEdit>(form, "Edit1");
             auto& ok = kit::Find<TButton>(form, "Button1");
             kit::Edit(edit, password);
@@ -72,6 +72,7 @@ TEST_P(ReBackUpBackendTest, OnlyTheStoredPasswordOrWithoutARowTheDefaultOneConfi
         } else {
             RemoveAdministratorRow();
         }
+        const std::string dialogName = NextConfirmationName();
         const auto seen = c.confirmed
                               ? TryPassword(c.typed)
                               : TryPassword(c.typed, {"The administrator password is incorrect."});
@@ -81,7 +82,7 @@ TEST_P(ReBackUpBackendTest, OnlyTheStoredPasswordOrWithoutARowTheDefaultOneConfi
             const kit::ShownBox& box = env.prompter.LastBox();
             EXPECT_EQ("Error", box.caption);
             EXPECT_EQ(toolkit::BoxIcon::Exclamation, box.icon);
-            EXPECT_EQ("ReBackUpForm", box.ownerName);
+            EXPECT_EQ(dialogName, box.ownerName);
             EXPECT_EQ(clRed, seen->editColor);
             EXPECT_TRUE(seen->editFocused);
             EXPECT_TRUE(seen->okEnabled);
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, ReBackUpBackendTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
 TEST_F(ReBackUpTest, TheDialogShowsTheRestoreTextsAndCallersRewriteTheirOwn) {
-    env.prompter.ExpectModal("ReBackUpForm", [](TForm& form) {
+    env.prompter.ExpectModal(NextConfirmationName(), [](TForm& form) {
         EXPECT_EQ("Confirm restore", form.Caption());
         EXPECT_EQ(339, form.ClientWidth());
         EXPECT_EQ(227, form.ClientHeight());
@@ -109,7 +110,7 @@ TEST_F(ReBackUpTest, TheDialogShowsTheRestoreTextsAndCallersRewriteTheirOwn) {
     EXPECT_FALSE(ConfirmAsAdministrator(main));
 
     const ReBackUpTexts texts{"Confirm it", "two", "three", "four", "five"};
-    env.prompter.ExpectModal("ReBackUpForm", [](TForm& form) {
+    env.prompter.ExpectModal(NextConfirmationName(), [](TForm& form) {
         EXPECT_EQ("Confirm it", form.Caption());
         EXPECT_EQ("Please enter the administrator password:          ",
                   kit::Find<TLabel>(form, "label1").Caption());
@@ -122,7 +123,7 @@ TEST_F(ReBackUpTest, TheDialogShowsTheRestoreTextsAndCallersRewriteTheirOwn) {
 }
 
 TEST_F(ReBackUpTest, BlanksAreDroppedEnterConfirmsAndTheNextTryClearsTheRedEdit) {
-    env.prompter.ExpectModal("ReBackUpForm", [](TForm& form) {
+    env.prompter.ExpectModal(NextConfirmationName(), [](TForm& form) {
         auto& edit = kit::Find<TEdit>(form, "Edit1");
         kit::Type(edit, "60 41 7\r");
         EXPECT_EQ("60417", edit.Text());

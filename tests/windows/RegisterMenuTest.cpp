@@ -181,6 +181,7 @@ TEST_F(RegisterMenuTest, ALocalFailureReloadsWhatIsLeftAndShowsTheError) {
 TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure) {
     const std::string annHex = StrToHexStr("ann");
     const std::string adminHex = StrToHexStr("Administrator");
+    login::AddFixedRegisterItems(*main);
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "the second rights row fails" : "all sent");
         int rights = 0;
@@ -201,7 +202,7 @@ TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure
         main->CurTable = "Reg";
         main->FieldCount = 0;
         if (main->FindComponent("Reg") == nullptr) {
-            BuildMenu({fixtures::Register{"Reg", "Reg", "", {}}});
+            login::AddRegisterItem(*main, StrToHexStr("Reg"), "Reg");
         }
         ExpectAdministratorConfirmation();
         env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
