@@ -39,10 +39,7 @@ std::string BackupAttachments(const std::string& chosenName) {
 
 // The chosen name with ".bak" added unless it already ends so, in any letter case.
 std::string WithBackupExtension(const std::string& name) {
-    const std::string fileName = name.substr(platform::FolderOf(name).size());
-    const std::size_t dot = fileName.rfind('.');
-    if (dot != std::string::npos &&
-        platform::EqualsNoCase(std::string_view(fileName).substr(dot), kBackupExtension)) {
+    if (platform::EqualsNoCase(platform::FileExtension(name), kBackupExtension)) {
         return name;
     }
     return name + std::string(kBackupExtension);
