@@ -10,7 +10,7 @@ packages=(
   libpng-dev libgif-dev libjpeg-dev zlib1g-dev libzint-dev
   libxml2-dev libzip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  mariadb-server mariadb-client php-cli php-mysql
+  mariadb-server mariadb-client php-cli php-mysql lighttpd
   fonts-wqy-microhei xvfb xdotool imagemagick clang-format
 )
 

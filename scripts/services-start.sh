@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts the test services: a private MariaDB (own data folder, socket and port on 127.0.0.1)
-# and PHP's built-in web server serving a copy of the bridge with a test configuration.
-# Nothing goes through systemd; both run as the calling user and are stopped by process id
-# with scripts/services-stop.sh <state-dir>.
+# Starts the test services: a private MariaDB (own data folder, socket and port on 127.0.0.1),
+# PHP's built-in web server serving a copy of the bridge with a test configuration, and
+# lighttpd serving a folder of download files (it answers ranges and sends Last-Modified, which
+# PHP's server does not). Nothing goes through systemd; all run as the calling user and are
+# stopped by process id with scripts/services-stop.sh <state-dir>.
 #
 # Usage: scripts/services-start.sh <state-dir>
 # Writes <state-dir>/env, to be sourced: it exports the variables the bridge tests read.
@@ -87,6 +88,24 @@ echo $! >"$state/php.pid"
 wait_until "PHP's web server" "$(cat "$state/php.pid")" "$state/php.log" \
     bash -c "exec 3<>/dev/tcp/127.0.0.1/$web_port"
 
+# lighttpd for downloads: its own small config, no modules beyond the built-in static files, and
+# no stat cache, so that a file the tests change is served changed at once.
+downloads=$state/downloads
+mkdir -p "$downloads"
+download_port=$(free_port)
+cat >"$state/lighttpd.conf" <<CONF
+server.document-root = "$downloads"
+server.port = $download_port
+server.bind = "127.0.0.1"
+server.modules = ()
+mimetype.assign = ("" => "application/octet-stream")
+server.stat-cache-engine = "disable"
+CONF
+lighttpd -D -f "$state/lighttpd.conf" >"$state/lighttpd.log" 2>&1 &
+echo $! >"$state/lighttpd.pid"
+wait_until lighttpd "$(cat "$state/lighttpd.pid")" "$state/lighttpd.log" \
+    bash -c "exec 3<>/dev/tcp/127.0.0.1/$download_port"
+
 cat >"$state/env" <<ENV
 export QV_BRIDGE_URL='http://127.0.0.1:$web_port/dosql.php?key=$access_key'
 export QV_BRIDGE_KEY='$access_key'
@@ -94,5 +113,8 @@ export QV_BRIDGE_DATABASE='$database'
 export QV_BRIDGE_FILES='$www'
 export QV_MARIADB_SOCKET='$socket'
 export QV_MARIADB_PORT='$db_port'
+export QV_DOWNLOAD_URL='http://127.0.0.1:$download_port'
+export QV_DOWNLOAD_FILES='$downloads'
 ENV
-echo "services-start: MariaDB on 127.0.0.1:$db_port, bridge at http://127.0.0.1:$web_port/dosql.php"
+echo "services-start: MariaDB on 127.0.0.1:$db_port, bridge at http://127.0.0.1:$web_port/dosql.php," \
+    "downloads at http://127.0.0.1:$download_port/"

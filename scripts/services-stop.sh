@@ -25,5 +25,6 @@ stop_pid_file() {
     rm -f "$file"
 }
 
+stop_pid_file "$state/lighttpd.pid"
 stop_pid_file "$state/php.pid"
 stop_pid_file "$state/mariadbd.pid"

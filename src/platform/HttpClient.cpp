@@ -84,6 +84,22 @@ HttpReply HttpSend(const HttpAddress& address, const HttpRequest& request) {
     return reply;
 }
 
+std::string BasicCredentials(std::string_view user, std::string_view password) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string plain = std::string(user) + ":" + std::string(password);
+    std::string encoded = "Basic ";
+    for (std::size_t i = 0; i < plain.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, plain.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            group = group << 8 | (j < n ? static_cast<unsigned char>(plain[i + j]) : 0u);
+        for (std::size_t j = 0; j < 4; ++j)
+            encoded += j <= n ? kDigits[(group >> (18 - 6 * j)) & 0x3F] : '=';
+    }
+    return encoded;
+}
+
 std::string DecodeUtf8Reply(std::string body) {
     // Plain ASCII is the same text in the program's code page: the common case (query replies
     // of stored values) skips the conversion.

@@ -52,6 +52,10 @@ std::string FormatRequestHead(const HttpAddress& address, const HttpRequest& req
 // cannot be formatted. Any status is returned; callers decide which statuses count as failure.
 HttpReply HttpSend(const HttpAddress& address, const HttpRequest& request);
 
+// The value of an Authorization header for Basic authentication: "Basic " and the Base64
+// form of "<user>:<password>".
+std::string BasicCredentials(std::string_view user, std::string_view password);
+
 // A reply body taken as UTF-8 and turned into program text; the empty text when it is not
 // well-formed UTF-8.
 std::string DecodeUtf8Reply(std::string body);

@@ -1,0 +1,84 @@
+#include "components/HttpGetFiles.h"
+
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+
+#include <system_error>
+
+namespace components {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path NativeOrThrow(std::string_view fileName) {
+    std::optional<fs::path> path = platform::NativePath(fileName);
+    if (!path || fileName.empty())
+        throw EInOutError("Cannot open file \"" + std::string(fileName) + "\".");
+    return *path;
+}
+
+std::string SideFileName(std::string_view fileName) {
+    return std::string(fileName) + ".utt";
+}
+
+} // namespace
+
+ResumePoint ReadResumePoint(std::string_view fileName) {
+    const fs::path target = NativeOrThrow(fileName);
+    const fs::path side = NativeOrThrow(SideFileName(fileName));
+    std::error_code error;
+    if (!fs::is_regular_file(target, error) || !fs::is_regular_file(side, error))
+        return {};
+    std::ifstream in(side, std::ios::binary);
+    std::string line;
+    if (!in || (!std::getline(in, line) && !in.eof()))
+        throw EInOutError("Cannot read file \"" + SideFileName(fileName) + "\".");
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        return {};
+    const std::uintmax_t size = fs::file_size(target, error);
+    if (error)
+        throw EInOutError("Cannot read file \"" + std::string(fileName) + "\".");
+    return {line, size};
+}
+
+void WriteSideFile(std::string_view fileName, std::string_view lastModified) {
+    std::ofstream out(NativeOrThrow(SideFileName(fileName)), std::ios::binary | std::ios::trunc);
+    out << lastModified << "\r\n";
+    out.close();
+    if (!out)
+        throw EInOutError("Cannot write file \"" + SideFileName(fileName) + "\".");
+}
+
+TargetFile::TargetFile(fs::path path, std::ios::openmode mode)
+    : m_path(std::move(path)), m_out(m_path, mode) {
+    if (!m_out)
+        throw EInOutError("Cannot open file \"" + platform::ProgramPath(m_path) + "\".");
+}
+
+TargetFile TargetFile::Rewrite(std::string_view fileName) {
+    return TargetFile(NativeOrThrow(fileName), std::ios::binary | std::ios::trunc);
+}
+
+TargetFile TargetFile::Append(std::string_view fileName, std::uint64_t from) {
+    TargetFile file(NativeOrThrow(fileName), std::ios::binary | std::ios::in | std::ios::out);
+    file.m_out.seekp(static_cast<std::streamoff>(from));
+    if (!file.m_out)
+        throw EInOutError("Cannot seek in file \"" + std::string(fileName) + "\".");
+    return file;
+}
+
+void TargetFile::Write(const char* bytes, std::size_t size) {
+    m_out.write(bytes, static_cast<std::streamsize>(size));
+    if (!m_out)
+        throw EInOutError("Cannot write file \"" + platform::ProgramPath(m_path) + "\".");
+}
+
+void TargetFile::Close() {
+    m_out.close();
+    if (!m_out)
+        throw EInOutError("Cannot write file \"" + platform::ProgramPath(m_path) + "\".");
+}
+
+} // namespace components

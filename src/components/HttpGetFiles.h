@@ -1,0 +1,46 @@
+#pragma once
+
+// The downloader's files: the target, and its side file FileName + ".utt" holding the
+// Last-Modified value of the server's file on one line ended by CR LF.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace components {
+
+// What an earlier download left: the stored Last-Modified value (empty when the target or its
+// side file is missing) and the bytes of the target on disk then.
+struct ResumePoint {
+    std::string lastModified;
+    std::uint64_t size = 0;
+};
+
+// Raises EInOutError when the side file exists but cannot be read.
+ResumePoint ReadResumePoint(std::string_view fileName);
+// Replaces the side file. Raises EInOutError when it cannot be written.
+void WriteSideFile(std::string_view fileName, std::string_view lastModified);
+
+// The target file, open for writing the body. Raises EInOutError when it cannot be opened or
+// written.
+class TargetFile {
+public:
+    // Created empty, or emptied.
+    static TargetFile Rewrite(std::string_view fileName);
+    // Kept, written on from byte `from`.
+    static TargetFile Append(std::string_view fileName, std::uint64_t from);
+
+    void Write(const char* bytes, std::size_t size);
+    // Flushes and closes; raises when the last bytes cannot be written.
+    void Close();
+
+private:
+    TargetFile(std::filesystem::path path, std::ios::openmode mode);
+
+    std::filesystem::path m_path;
+    std::ofstream m_out;
+};
+
+} // namespace components
