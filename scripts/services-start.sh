@@ -115,6 +115,7 @@ export QV_MARIADB_SOCKET='$socket'
 export QV_MARIADB_PORT='$db_port'
 export QV_DOWNLOAD_URL='http://127.0.0.1:$download_port'
 export QV_DOWNLOAD_FILES='$downloads'
+export QV_DOWNLOAD_SERVER_PID='$(cat "$state/lighttpd.pid")'
 ENV
 echo "services-start: MariaDB on 127.0.0.1:$db_port, bridge at http://127.0.0.1:$web_port/dosql.php," \
     "downloads at http://127.0.0.1:$download_port/"

@@ -118,34 +118,49 @@ void THTTPGetThread::Execute() {
 bool THTTPGetThread::DownloadFile() {
     const components::ResumePoint stored = components::ReadResumePoint(m_settings.fileName);
     m_address = components::DownloadAddress(m_settings.url);
-    std::optional<platform::HttpReply> first(Send(std::nullopt));
-    if (first->Status() != 200)
-        return false;
-    const std::optional<std::uint64_t> length = first->ContentLength();
-    const bool unchanged =
-        !stored.lastModified.empty() && first->Header("Last-Modified") == stored.lastModified;
-    // A changed file, a file of unknown length or a stored part longer than the file: the
-    // whole file comes anew from this reply.
-    if (!unchanged || !length || stored.size > *length)
-        return RewriteFrom(*first);
-    m_contentLength = *length;
-    if (stored.size == *length)
-        return true; // complete already: only its side file was left behind
-    first.reset();   // its body is not read: the connection closes
+    if (stored.lastModified.empty())
+        return FetchWhole();
 
-    platform::HttpReply rest = Send(RangeRequest{stored.size, *length, stored.lastModified});
+    // A broken download to resume: first the file's date and length. A HEAD asks for them
+    // without the body; a POST cannot be asked that way, so its reply's body goes unread.
+    const bool post = !m_settings.postData.empty();
+    std::optional<platform::HttpReply> probe(Send(post ? Ask::Whole : Ask::Head));
+    if (probe->Status() != 200)
+        return false;
+    const std::optional<std::uint64_t> length = probe->ContentLength();
+    const bool unchanged = probe->Header("Last-Modified") == stored.lastModified;
+    if (unchanged && length && stored.size == *length) {
+        m_contentLength = *length;
+        return true; // complete already: only its side file was left behind
+    }
+    // A changed file, one of unknown length or a stored part longer than the file: the whole
+    // file comes anew.
+    if (!unchanged || !length || stored.size > *length) {
+        if (post)
+            return RewriteFrom(*probe);
+        probe.reset();
+        return FetchWhole();
+    }
+    m_contentLength = *length;
+    probe.reset(); // a POST's body is not read: the connection closes
+
+    platform::HttpReply rest =
+        Send(Ask::Rest, RangeRequest{stored.size, *length, stored.lastModified});
     switch (rest.Status()) {
     case 206:
         return AppendFrom(rest, stored.size);
     case 200: // the range was ignored, or the file changed since the first reply
         return RewriteFrom(rest);
-    case 416: { // the server's file is not what the side file says: start again
-        platform::HttpReply fresh = Send(std::nullopt);
-        return fresh.Status() == 200 && RewriteFrom(fresh);
-    }
+    case 416: // the server's file is not what the side file says: start again
+        return FetchWhole();
     default:
         return false;
     }
+}
+
+bool THTTPGetThread::FetchWhole() {
+    platform::HttpReply reply = Send(Ask::Whole);
+    return reply.Status() == 200 && RewriteFrom(reply);
 }
 
 bool THTTPGetThread::RewriteFrom(platform::HttpReply& reply) {
@@ -180,7 +195,7 @@ bool THTTPGetThread::AppendFrom(platform::HttpReply& reply, std::uint64_t from) 
 
 bool THTTPGetThread::DownloadText() {
     m_address = components::DownloadAddress(m_settings.url);
-    platform::HttpReply reply = Send(std::nullopt);
+    platform::HttpReply reply = Send(Ask::Whole);
     if (reply.Status() / 100 != 2)
         return false;
     m_contentLength = reply.ContentLength().value_or(0);
@@ -195,11 +210,11 @@ bool THTTPGetThread::DownloadText() {
     return count > 0;
 }
 
-platform::HttpReply THTTPGetThread::Send(const std::optional<RangeRequest>& range) {
+platform::HttpReply THTTPGetThread::Send(Ask ask, const std::optional<RangeRequest>& range) {
     ThrowIfTerminated();
     const bool post = !m_settings.postData.empty();
     platform::HttpRequest request;
-    request.method = post ? "POST" : "GET";
+    request.method = ask == Ask::Head ? "HEAD" : post ? "POST" : "GET";
     request.version = "HTTP/1.1";
     request.headers = {
         {"Host", m_address.HostHeader()},

@@ -78,6 +78,7 @@ public:
     const std::string& ResultText() const { return m_resultText; }
 
 private:
+    enum class Ask { Whole, Head, Rest };
     struct RangeRequest {
         std::uint64_t from;
         std::uint64_t to;
@@ -91,7 +92,9 @@ private:
     bool RewriteFrom(platform::HttpReply& reply);
     // The rest of the file from a 206 reply to the range request.
     bool AppendFrom(platform::HttpReply& reply, std::uint64_t from);
-    platform::HttpReply Send(const std::optional<RangeRequest>& range);
+    // The whole file from a plain request: a 200 reply written anew.
+    bool FetchWhole();
+    platform::HttpReply Send(Ask ask, const std::optional<RangeRequest>& range = std::nullopt);
     // Reads the body into `sink`, reporting progress from `before` bytes on; the count read.
     template <class Sink>
     std::uint64_t ReadBody(platform::HttpReply& reply, std::uint64_t before, Sink&& sink);

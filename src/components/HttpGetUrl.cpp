@@ -14,7 +14,7 @@ void ParseUrl(std::string_view url, std::string& host, std::string& path, std::s
     host = std::string(url.substr(0, pathStart));
     path = pathStart == std::string_view::npos ? "/" : std::string(url.substr(pathStart));
     if (path.front() == '?')
-        path.insert(0, "/");
+        path = "/" + path;
     if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
         port = host.substr(colon + 1);
         host.resize(colon);

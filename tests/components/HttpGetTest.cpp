@@ -139,6 +139,8 @@ TEST_F(HttpGetTest, AnUnchangedFileResumesWithARangeRequestValidByItsDate) {
     EXPECT_EQ(end.progress.back().readed, 100000);
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("HEAD /a.bin HTTP/1.1\r\n", 0), 0u) << "date and length first";
+    EXPECT_EQ(requests[1].rfind("GET /a.bin HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(kit::HeaderValue(Head(requests[1]), "RANGE"), "bytes=40000-100000");
     EXPECT_EQ(kit::HeaderValue(Head(requests[1]), "If-Range"), kStamp);
     const std::string head = Head(requests[1]);
@@ -188,7 +190,7 @@ TEST_F(HttpGetTest, NoRangeRequestWhenTheStoredPartIsNotShorter) {
         ASSERT_EQ(end.kind, Kind::File);
         EXPECT_EQ(end.fileSize, 1000);
         EXPECT_EQ(ReadBytes(Target()), body) << "complete stays, longer is written anew";
-        EXPECT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests().size(), stored == 1000 ? 1u : 2u) << "no range request";
     }
 }
 
@@ -200,7 +202,7 @@ TEST_F(HttpGetTest, AChangedFileIsWrittenAnew) {
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(ReadBytes(Target()), body);
     EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests().size(), 2u) << "no range request";
 }
 
 TEST_F(HttpGetTest, AbortAndTimeOutEndAStalledTransferInOnError) {
