@@ -1,6 +1,7 @@
 #include "components/HttpGetFiles.h"
 
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 
 #include <system_error>
@@ -24,10 +25,10 @@ std::string SideFileName(std::string_view fileName) {
 } // namespace
 
 ResumePoint ReadResumePoint(std::string_view fileName) {
-    const fs::path target = NativeOrThrow(fileName);
+    const std::optional<std::uintmax_t> size = platform::FileSize(fileName);
     const fs::path side = NativeOrThrow(SideFileName(fileName));
     std::error_code error;
-    if (!fs::is_regular_file(target, error) || !fs::is_regular_file(side, error))
+    if (!size || !fs::is_regular_file(side, error))
         return {};
     std::ifstream in(side, std::ios::binary);
     std::string line;
@@ -37,10 +38,7 @@ ResumePoint ReadResumePoint(std::string_view fileName) {
         line.pop_back();
     if (line.empty())
         return {};
-    const std::uintmax_t size = fs::file_size(target, error);
-    if (error)
-        throw EInOutError("Cannot read file \"" + std::string(fileName) + "\".");
-    return {line, size};
+    return {line, *size};
 }
 
 void WriteSideFile(std::string_view fileName, std::string_view lastModified) {
