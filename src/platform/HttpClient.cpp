@@ -77,9 +77,11 @@ std::string FormatRequestHead(const HttpAddress& address, const HttpRequest& req
 }
 
 HttpReply HttpSend(const HttpAddress& address, const HttpRequest& request) {
-    const std::string bytes = FormatRequestHead(address, request) + request.body;
+    const std::string head = FormatRequestHead(address, request);
     HttpReply reply(Socket::Connect(address.host, address.port, request.timeouts, request.abort));
-    reply.m_socket.SendAll(bytes);
+    // The body goes as it is: an uploaded file is not copied behind the head first.
+    reply.m_socket.SendAll(head);
+    reply.m_socket.SendAll(request.body);
     reply.ReadHead();
     return reply;
 }
