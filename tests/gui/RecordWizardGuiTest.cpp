@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -60,6 +61,14 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
     EXPECT_EQ(2, FormA->FieldPos);
 
     ASSERT_TRUE(HasFocus(*FormA->DateTimePicker1));
+    auto* picker = WidgetOf<QDateTimeEdit>(*FormA->DateTimePicker1);
+    ASSERT_NE(nullptr, picker);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    DecodeDate(Date(), year, month, day);
+    EXPECT_EQ(QDate(year, month, day), picker->date()) << "the picker shows today";
+    EXPECT_EQ(QStringLiteral("yyyy-MM-dd"), picker->displayFormat());
     Enter();
     ASSERT_TRUE(HasFocus(*FormA->ComboBox1));
     TypeText(Focus(), QString::fromUtf8("机密"));

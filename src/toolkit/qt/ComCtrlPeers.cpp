@@ -106,15 +106,12 @@ protected:
             }
             m_widget->setDisplayFormat(ToQtDateTimePattern(pattern));
             m_widget->setCalendarPopup(date);
+            ShowPickerValue();
             break;
         }
-        case Property::DateTime: {
-            const QDateTime value = ToQDateTime(m_picker.DateTime());
-            if (m_widget->dateTime() != value) {
-                m_widget->setDateTime(value);
-            }
+        case Property::DateTime:
+            ShowPickerValue();
             break;
-        }
         default:
             WidgetPeer::Apply(property);
             break;
@@ -124,6 +121,18 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
 private:
+    // A display format without date sections pins the widget's date range to the date it held
+    // then, and a later date format keeps that range: a picker switched from time to date
+    // kind would show the old date whatever it is given. The picker has no range of its own.
+    void ShowPickerValue() {
+        m_widget->clearMinimumDateTime();
+        m_widget->clearMaximumDateTime();
+        const QDateTime value = ToQDateTime(m_picker.DateTime());
+        if (m_widget->dateTime() != value) {
+            m_widget->setDateTime(value);
+        }
+    }
+
     TDateTimePicker& m_picker;
     QDateTimeEdit* m_widget;
 };
