@@ -80,8 +80,9 @@ int ProgramMain() {
     Application->SetTitle(std::string(store::kProgramTitle));
     // Documents a visible office server leaves to the user go to the data folder the login
     // chose, asked when the server is released.
-    office::RegisterOfficeServers(platform::OfficeRegistry(),
-                                  [] { return platform::OutputFolder(LoginForm->DataDir); });
+    office::OfficeEnvironment officeEnvironment;
+    officeEnvironment.outputFolder = [] { return platform::OutputFolder(LoginForm->DataDir); };
+    office::RegisterOfficeServers(platform::OfficeRegistry(), officeEnvironment);
     // The record window first: it becomes the main window and the frame of the canvas. The
     // start-up main window and the canvas come before the login window, whose start-up writes
     // into both.

@@ -67,6 +67,17 @@ std::string UnknownMemberMessage(std::string_view member);
 // Lower-case ASCII form of a member or ProgID name, the key names are compared by.
 std::string FoldName(std::string_view name);
 
+// Hashing and comparing names without regard to ASCII letter case, so that a member is found
+// by the name as called without building a folded copy.
+struct FoldedNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+};
+struct FoldedNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 // The members of one object class by name. A member with only a getter refuses assignment; a
 // member with only a putter refuses reading.
 template <class T> class MemberTable {
@@ -80,13 +91,13 @@ public:
 
     MemberTable(std::initializer_list<std::pair<std::string_view, Entry>> entries) {
         for (const auto& [name, entry] : entries) {
-            m_entries.emplace(FoldName(name), entry);
+            m_entries.emplace(std::string(name), entry);
         }
     }
 
     Variant Invoke(T& self, std::string_view member, InvokeKind kind,
                    const DispatchArgs& args) const {
-        const auto found = m_entries.find(FoldName(member));
+        const auto found = m_entries.find(member);
         if (found == m_entries.end()) {
             throw EOleError(UnknownMemberMessage(member));
         }
@@ -106,7 +117,7 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, Entry> m_entries;
+    std::unordered_map<std::string, Entry, FoldedNameHash, FoldedNameEqual> m_entries;
 };
 
 // Makes a new instance of a server (a new office application). Throwing fails the attempt.

@@ -1,5 +1,6 @@
 #include "kit/OfficeFiles.h"
 
+#include "platform/office/CellRef.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
 
@@ -57,7 +58,8 @@ OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool 
       m_savedRegistry(std::exchange(platform::OfficeRegistry(), {})) {
     if (withServers) {
         office::RegisterOfficeServers(platform::OfficeRegistry(),
-                                      [this] { return m_outputFolder.string(); });
+                                      {.outputFolder = [this] { return m_outputFolder.string(); },
+                                       .clipboardPicture = [this] { return clipboardPicture; }});
     }
     m_savedStarter = platform::SetProgramStarter(
         [this](const std::string& program, const std::vector<std::string>& args) {
@@ -72,6 +74,14 @@ OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool 
 OfficeServersScope::~OfficeServersScope() {
     platform::SetProgramStarter(m_savedStarter);
     platform::OfficeRegistry() = std::move(m_savedRegistry);
+}
+
+std::string CellPath(int row, int column) {
+    std::string name;
+    office::AppendColumnName(name, column);
+    name += std::to_string(row);
+    return "//s:row[@r='" + std::to_string(row) + "']/s:c[@r='" + name +
+           "' or (not(@r) and position()=" + std::to_string(column) + ")]";
 }
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {

@@ -5,9 +5,11 @@
 
 #include "platform/Automation.h"
 #include "platform/Shell.h"
+#include "platform/office/OfficeServers.h"
 #include "platform/office/XmlTree.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +42,19 @@ public:
     // What was opened, in order.
     const std::vector<std::string>& Started() const { return m_started; }
 
+    // What a paste finds on the clipboard.
+    std::optional<office::ClipboardPicture> clipboardPicture;
+
 private:
     std::filesystem::path m_outputFolder;
     std::vector<std::string> m_started;
     platform::ServerRegistry m_savedRegistry;
     platform::ProgramStarter m_savedStarter;
 };
+
+// The XPath of a sheet's cell: by its address, or by its place where a row leaves the address
+// out (its n-th cell is in column n).
+std::string CellPath(int row, int column);
 
 // The files of a folder, sorted by name; none when it does not exist.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);

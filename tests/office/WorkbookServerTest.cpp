@@ -1,6 +1,7 @@
 #include "WorkbookFixture.h"
 #include "platform/CodePage.h"
 #include "platform/ErrorCheck.h"
+#include "platform/office/Package.h"
 
 using platform::ProgramText;
 using platform::Variant;
@@ -35,19 +36,19 @@ TEST_F(OfficeServerTest, VisibleWorkbookIsWrittenAndOpenedWhenTheServerIsRelease
 
     const kit::OfficePart sheet(file, "xl/worksheets/sheet1.xml");
     const kit::OfficePart styles(file, "xl/styles.xml");
-    EXPECT_EQ(sheet.Text("//s:c[@r='A1']/s:is/s:t"), "收文登记");
+    EXPECT_EQ(sheet.Text(kit::CellPath(1, 1) + "/s:is/s:t"), "收文登记");
     EXPECT_EQ(sheet.Count("//s:mergeCell[@ref='A1:C1']"), 1);
-    for (const auto& [cell, text] :
-         {std::pair{"A3", "00123"}, {"B3", "2016-12-08"}, {"C3", "123456789012345678"}}) {
-        SCOPED_TRACE(cell);
-        EXPECT_EQ(sheet.Text(std::string("//s:c[@r='") + cell + "']/s:is/s:t"), text);
-        const int xf = std::stoi(sheet.Text(std::string("//s:c[@r='") + cell + "']/@s"));
+    for (const auto& [column, text] :
+         {std::pair{1, "00123"}, {2, "2016-12-08"}, {3, "123456789012345678"}}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(sheet.Text(kit::CellPath(3, column) + "/s:is/s:t"), text);
+        const int xf = std::stoi(sheet.Text(kit::CellPath(3, column) + "/@s"));
         const std::string xfPath = "//s:cellXfs/s:xf[" + std::to_string(xf + 1) + "]";
         EXPECT_EQ(styles.Text(xfPath + "/@numFmtId"), "49");
         const int font = std::stoi(styles.Text(xfPath + "/@fontId"));
         EXPECT_EQ(styles.Count("//s:fonts/s:font[" + std::to_string(font + 1) + "]/s:b"), 1);
     }
-    const int titleXf = std::stoi(sheet.Text("//s:c[@r='A1']/@s"));
+    const int titleXf = std::stoi(sheet.Text(kit::CellPath(1, 1) + "/@s"));
     const std::string titlePath = "//s:cellXfs/s:xf[" + std::to_string(titleXf + 1) + "]";
     EXPECT_EQ(styles.Text(titlePath + "/s:alignment/@horizontal"), "center");
     EXPECT_EQ(styles.Text(titlePath + "/s:alignment/@vertical"), "center");
@@ -56,8 +57,8 @@ TEST_F(OfficeServerTest, VisibleWorkbookIsWrittenAndOpenedWhenTheServerIsRelease
               "18");
     // Outside a text-formatted cell a plain number is a number, as typed into a spreadsheet;
     // what would not read back as typed stays text.
-    EXPECT_EQ(sheet.Text("//s:c[@r='A4']/s:v"), "123");
-    EXPECT_EQ(sheet.Text("//s:c[@r='B4']/s:is/s:t"), "00123");
+    EXPECT_EQ(sheet.Text(kit::CellPath(4, 1) + "/s:v"), "123");
+    EXPECT_EQ(sheet.Text(kit::CellPath(4, 2) + "/s:is/s:t"), "00123");
 }
 
 TEST_F(OfficeServerTest, OpenedWorkbookReadsBackItsValuesAndUsedRange) {
@@ -88,4 +89,32 @@ TEST_F(OfficeServerTest, OpenedWorkbookReadsBackItsValuesAndUsedRange) {
     ExpectErrorMessage<platform::EOleError>([&] { book.Get("Sheets"); },
                                             "The object invoked has disconnected from its clients");
     excel.server.Call("Quit");
+}
+
+TEST_F(OfficeServerTest, PasteLeavesTheClipboardPictureAtTheActiveCellOfTheSheet) {
+    const std::string png = "\x89PNG\r\n\x1a\n-picture-bytes";
+    {
+        auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+        excel.server.Set("Visible", true);
+        excel.server.Get("Workbooks").Call("Add");
+        ExpectErrorMessage<platform::EOleError>(
+            [&] { excel.server.Get("WorkSheets", {1}).Call("Paste"); },
+            "Paste method of Worksheet class failed");
+        servers.clipboardPicture = office::ClipboardPicture{png, 120, 120};
+        excel.server.Get("Cells", {3, 2}).Call("Select");
+        excel.server.Get("WorkSheets", {1}).Call("Select");
+        excel.server.Get("WorkSheets", {1}).Call("Paste");
+    }
+    const auto file = OnlyOutput();
+    const kit::OfficePart sheet(file, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet.Count("/s:worksheet/s:drawing"), 1);
+    const kit::OfficePart drawing(file, "xl/drawings/drawing1.xml");
+    EXPECT_EQ(drawing.Text("//*[local-name()='from']/*[local-name()='col']"), "1");
+    EXPECT_EQ(drawing.Text("//*[local-name()='from']/*[local-name()='row']"), "2");
+    EXPECT_EQ(drawing.Text("//*[local-name()='ext']/@cx"), std::to_string(120 * 9525));
+    const kit::OfficePart rels(file, "xl/drawings/_rels/drawing1.xml.rels");
+    EXPECT_EQ(rels.Text("//*[local-name()='Relationship']/@Target"), "../media/image1.png");
+    EXPECT_EQ(office::Package::Load(file).Find("xl/media/image1.png")->bytes, png);
+    const kit::OfficePart types(file, "[Content_Types].xml");
+    EXPECT_EQ(types.Count("//*[@PartName='/xl/drawings/drawing1.xml']"), 1);
 }

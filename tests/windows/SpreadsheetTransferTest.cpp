@@ -94,21 +94,19 @@ TEST_P(SpreadsheetTransferTest, ExportWritesTitleNamesAndTickedRowsAsText) {
     EXPECT_TRUE(file.filename().string().starts_with("Book1-"));
     const kit::OfficePart sheet(file, "xl/worksheets/sheet1.xml");
     const kit::OfficePart styles(file, "xl/styles.xml");
-    auto cellText = [&](const std::string& name) {
-        return platform::Utf8ToProgram(sheet.Text("//s:c[@r='" + name + "']/s:is/s:t"));
+    auto cellText = [&](int row, int column) {
+        return platform::Utf8ToProgram(sheet.Text(kit::CellPath(row, column) + "/s:is/s:t"));
     };
-    EXPECT_EQ(cellText("A1"), reg.displayName);
+    EXPECT_EQ(cellText(1, 1), reg.displayName);
     EXPECT_EQ(sheet.Count("//s:mergeCell[@ref='A1:E1']"), 1);
     EXPECT_EQ(sheet.Count("//s:row[@r='2']/s:c"), 0);
-    const char* columns = "ABCDE";
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 1; c <= 5; ++c) {
         SCOPED_TRACE(c);
-        const std::string column(1, columns[c]);
-        EXPECT_EQ(cellText(column + "3"), reg.fields[c].name);
-        EXPECT_EQ(cellText(column + "4"), texts[1][c]);
-        EXPECT_EQ(cellText(column + "5"), texts[4][c]);
-        for (const char* row : {"3", "4", "5"}) {
-            const std::string xf = sheet.Text("//s:c[@r='" + column + row + "']/@s");
+        EXPECT_EQ(cellText(3, c), reg.fields[c - 1].name);
+        EXPECT_EQ(cellText(4, c), texts[1][c - 1]);
+        EXPECT_EQ(cellText(5, c), texts[4][c - 1]);
+        for (const int row : {3, 4, 5}) {
+            const std::string xf = sheet.Text(kit::CellPath(row, c) + "/@s");
             ASSERT_FALSE(xf.empty());
             const std::string xfPath =
                 "//s:cellXfs/s:xf[" + std::to_string(std::stoi(xf) + 1) + "]";
@@ -116,7 +114,7 @@ TEST_P(SpreadsheetTransferTest, ExportWritesTitleNamesAndTickedRowsAsText) {
             const std::string font = styles.Text(xfPath + "/@fontId");
             EXPECT_EQ(
                 styles.Count("//s:fonts/s:font[" + std::to_string(std::stoi(font) + 1) + "]/s:b"),
-                row == std::string("3") ? 1 : 0);
+                row == 3 ? 1 : 0);
         }
     }
     EXPECT_EQ(sheet.Count("//s:row[@r='6']"), 0);

@@ -3,8 +3,8 @@
 namespace office {
 
 void RegisterOfficeServers(platform::ServerRegistry& registry,
-                           const OutputFolderSource& outputFolder) {
-    RegisterWorkbookServers(registry, outputFolder);
+                           const OfficeEnvironment& environment) {
+    RegisterWorkbookServers(registry, environment);
 }
 
 } // namespace office

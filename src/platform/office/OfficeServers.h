@@ -11,13 +11,33 @@
 #include "platform/Automation.h"
 #include "platform/office/OutputFiles.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace office {
 
+// A picture on the clipboard as a paste puts it into a document: PNG bytes and its size in
+// pixels.
+struct ClipboardPicture {
+    std::string png;
+    int width = 0;
+    int height = 0;
+};
+// What the clipboard holds now; nothing when it holds no picture.
+using ClipboardPictureSource = std::function<std::optional<ClipboardPicture>()>;
+
+// What the servers need from the program around them.
+struct OfficeEnvironment {
+    OutputFolderSource outputFolder;
+    ClipboardPictureSource clipboardPicture;
+};
+
 void RegisterWorkbookServers(platform::ServerRegistry& registry,
-                             const OutputFolderSource& outputFolder);
+                             const OfficeEnvironment& environment);
 
 // Every office server this program provides.
 void RegisterOfficeServers(platform::ServerRegistry& registry,
-                           const OutputFolderSource& outputFolder);
+                           const OfficeEnvironment& environment);
 
 } // namespace office

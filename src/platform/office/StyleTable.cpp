@@ -241,6 +241,16 @@ std::uint32_t StyleTable::DeriveFont(std::uint32_t font, const StyleChange& chan
 std::uint32_t StyleTable::Derive(std::uint32_t style, const StyleChange& change) {
     if (style >= m_xfNodes.size())
         style = 0;
+    // Cells are mostly changed in runs of the same change on the same format.
+    if (m_lastDerived && m_lastDerived->from == style && m_lastDerived->kind == change.kind &&
+        m_lastDerived->value == change.value)
+        return m_lastDerived->to;
+    const std::uint32_t derived = DeriveNew(style, change);
+    m_lastDerived = LastDerived{style, change.kind, change.value, derived};
+    return derived;
+}
+
+std::uint32_t StyleTable::DeriveNew(std::uint32_t style, const StyleChange& change) {
     std::string key = std::to_string(style);
     key += '\x1f';
     key += static_cast<char>('0' + static_cast<int>(change.kind));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     std::uint32_t NumberFormatId(const std::string& code);
     std::uint32_t DeriveFont(std::uint32_t font, const StyleChange& change);
     void UpdateCount(xmlNode* list, std::size_t count);
+    std::uint32_t DeriveNew(std::uint32_t style, const StyleChange& change);
 
     XmlTree m_tree;
     xmlNode* m_numFmts = nullptr;
@@ -54,6 +56,13 @@ private:
     std::vector<xmlNode*> m_xfNodes;
     std::map<std::uint32_t, std::string> m_customFormats;
     std::map<std::string, std::uint32_t> m_derived;
+    struct LastDerived {
+        std::uint32_t from;
+        StyleChange::Kind kind;
+        std::string value;
+        std::uint32_t to;
+    };
+    std::optional<LastDerived> m_lastDerived;
     // IsTextStyle per style: 0 not known yet, 1 text, 2 not text.
     std::vector<std::uint8_t> m_textStyle;
 };

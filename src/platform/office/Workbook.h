@@ -46,6 +46,8 @@ public:
     // Appends an empty sheet, with its part, relationship and content type.
     void AddSheet(const std::string& name);
     void RenameSheet(std::size_t index, const std::string& name);
+    // Places a PNG picture of that size in pixels with its top left corner at the cell.
+    void AddPicture(std::size_t sheet, CellPos at, const std::string& png, int width, int height);
 
     // The cell's text as the cell shows its value (shared strings resolved).
     const std::string& CellText(const Cell& cell) const;
@@ -59,6 +61,10 @@ private:
     static std::unique_ptr<Workbook> FromXls(const std::filesystem::path& file);
     void LoadSheet(Worksheet& sheet);
     std::string SheetPart(Worksheet& sheet);
+    std::string DrawingOf(Worksheet& sheet);
+    // A part name of the pattern ("xl/media/image%.png") that no part has yet.
+    std::string FreePartName(std::string_view prefix, std::string_view suffix) const;
+    void AddContentType(std::string_view partName, std::string_view contentType);
 
     Package m_package;
     std::string m_workbookPart;

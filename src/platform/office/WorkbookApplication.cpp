@@ -212,8 +212,7 @@ Variant MakeWorkbookObject(std::shared_ptr<Application> app, std::shared_ptr<Ope
     return Variant(std::make_shared<WorkbookObject>(std::move(app), std::move(book)));
 }
 
-Application::Application(OutputFolderSource outputFolder)
-    : m_outputFolder(std::move(outputFolder)) {
+Application::Application(OfficeEnvironment environment) : m_environment(std::move(environment)) {
 }
 
 Application::~Application() {
@@ -226,9 +225,9 @@ Application::~Application() {
 }
 
 void Application::SaveForUser() {
-    if (!m_visible || m_quit || !m_outputFolder)
+    if (!m_visible || m_quit || !m_environment.outputFolder)
         return;
-    const std::string folder = m_outputFolder();
+    const std::string folder = m_environment.outputFolder();
     for (const auto& book : m_books) {
         const auto file = ClaimOutputFile(folder, book->baseName, "xlsx");
         try {
@@ -354,8 +353,11 @@ Variant Application::GetSheets(const DispatchArgs& args) {
 Variant Application::ForwardToSheet(std::string_view member, const DispatchArgs& args) {
     return GetActiveSheet({}).AsObject()->Invoke(member, InvokeKind::Call, args);
 }
+// The most frequent call of all: straight to the cell, without a sheet object in between.
 Variant Application::GetCells(const DispatchArgs& args) {
-    return ForwardToSheet("Cells", args);
+    auto book = ActiveBook();
+    const std::size_t active = book->book->ActiveSheet();
+    return SheetCells(Self(), std::move(book), active, args);
 }
 Variant Application::GetRange(const DispatchArgs& args) {
     return ForwardToSheet("Range", args);
@@ -382,11 +384,10 @@ Variant Application::Quit(const DispatchArgs&) {
 namespace office {
 
 void RegisterWorkbookServers(platform::ServerRegistry& registry,
-                             const OutputFolderSource& outputFolder) {
+                             const OfficeEnvironment& environment) {
     for (const char* progId : {"Excel.Application", "Ket.Application"}) {
-        registry.Register(progId, [outputFolder] {
-            return std::make_shared<workbook::Application>(outputFolder);
-        });
+        registry.Register(
+            progId, [environment] { return std::make_shared<workbook::Application>(environment); });
     }
 }
 

@@ -5,7 +5,7 @@
 // released only when the last object obtained from it is.
 
 #include "platform/Automation.h"
-#include "platform/office/OutputFiles.h"
+#include "platform/office/OfficeServers.h"
 #include "platform/office/Workbook.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ struct OpenBook {
 
 class Application : public platform::IDispatch {
 public:
-    explicit Application(OutputFolderSource outputFolder);
+    explicit Application(OfficeEnvironment environment);
     // A visible server that was not told to quit leaves its open workbooks to the user: each
     // is written to the output folder and opened with the desktop's spreadsheet program.
     ~Application() override;
@@ -44,6 +44,10 @@ public:
     void CloseAll();
     const std::vector<std::shared_ptr<OpenBook>>& Books() const { return m_books; }
     void CheckRunning() const;
+    // The picture a paste puts in; nothing when the clipboard holds none.
+    std::optional<office::ClipboardPicture> PastedPicture() const {
+        return m_environment.clipboardPicture ? m_environment.clipboardPicture() : std::nullopt;
+    }
 
 private:
     Variant GetVisible(const DispatchArgs&);
@@ -63,7 +67,7 @@ private:
     Variant Quit(const DispatchArgs&);
     void SaveForUser();
 
-    OutputFolderSource m_outputFolder;
+    OfficeEnvironment m_environment;
     std::vector<std::shared_ptr<OpenBook>> m_books;
     int m_nextBookNumber = 1;
     bool m_visible = false;
@@ -76,6 +80,9 @@ Variant MakeSheetObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBo
                         std::size_t sheet);
 Variant MakeSheetsObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book);
 Variant MakeWorkbookObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book);
+// Cells(row, column) of a sheet, or all its cells without arguments.
+Variant SheetCells(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book,
+                   std::size_t sheet, const DispatchArgs& args);
 
 // The sheet a collection call names: a 1-based number or a sheet name.
 std::size_t SheetIndex(Workbook& book, const Variant& which);

@@ -56,11 +56,16 @@ void AppendText(std::string& out, std::string_view text) {
     out += "</t>";
 }
 
-void AppendCell(std::string& out, int rowNumber, const Cell& cell) {
-    out += "<c r=\"";
-    AppendColumnName(out, cell.column);
-    out += std::to_string(rowNumber);
-    out += '"';
+// While a row's cells stand in every column from A on, each goes without its address, which
+// readers then count: the n-th cell is in column n. Such rows compress to half the size.
+void AppendCell(std::string& out, int rowNumber, const Cell& cell, bool counted) {
+    out += "<c";
+    if (!counted) {
+        out += " r=\"";
+        AppendColumnName(out, cell.column);
+        out += std::to_string(rowNumber);
+        out += '"';
+    }
     if (cell.style != 0) {
         out += " s=\"";
         out += std::to_string(cell.style);
@@ -108,12 +113,16 @@ void AppendCell(std::string& out, int rowNumber, const Cell& cell) {
     out += "</v></c>";
 }
 
-std::string SheetRows(const SheetModel& model) {
-    std::string out;
-    std::size_t cells = 0;
-    for (const Row& row : model.Rows())
-        cells += row.cells.size();
-    out.reserve(cells * 48 + model.Rows().size() * 24);
+// Appends the rows to `out`.
+void AppendRows(std::string& out, const SheetModel& model) {
+    // Reserving what the rows will take keeps the part from growing by copies of itself.
+    std::size_t bytes = 0;
+    for (const Row& row : model.Rows()) {
+        bytes += 64 + row.attributes.size();
+        for (const Cell& cell : row.cells)
+            bytes += 64 + cell.value.size() + (cell.formula ? cell.formula->xml.size() : 0);
+    }
+    out.reserve(out.size() + bytes);
     for (const Row& row : model.Rows()) {
         out += "<row r=\"";
         out += std::to_string(row.number);
@@ -129,11 +138,13 @@ std::string SheetRows(const SheetModel& model) {
             continue;
         }
         out += '>';
-        for (const Cell& cell : row.cells)
-            AppendCell(out, row.number, cell);
+        int position = 0;
+        for (const Cell& cell : row.cells) {
+            ++position;
+            AppendCell(out, row.number, cell, cell.column == position);
+        }
         out += "</row>";
     }
-    return out;
 }
 
 void WriteMerges(Worksheet& sheet) {
@@ -188,12 +199,9 @@ std::string Workbook::SheetPart(Worksheet& sheet) {
     const auto marker = xml.find(kMarkerComment);
     if (marker == std::string::npos)
         throw platform::EOleError("The sheet '" + sheet.name + "' cannot be written");
-    std::string rows = SheetRows(sheet.cells);
-    std::string part;
-    part.reserve(xml.size() + rows.size());
-    part.append(xml, 0, marker);
-    part += rows;
-    rows = std::string();
+    // The rows go straight into the part: a sheet's rows are most of its bytes, held once.
+    std::string part(xml, 0, marker);
+    AppendRows(part, sheet.cells);
     part.append(xml, marker + kMarkerComment.size(), std::string::npos);
     return part;
 }

@@ -211,6 +211,23 @@ void FontObject::PutSize(const DispatchArgs&, const Variant& value) {
     ApplyStyle(m_ref, m_rect, {StyleChange::Kind::FontSize, Variant(size).AsString()});
 }
 
+Variant MakeRange(const SheetRef& ref, CellRect rect, Shape shape);
+
+// Cells(row, column) counted from the rectangle's first cell; Cells() the rectangle itself.
+Variant CellsIn(const SheetRef& ref, const CellRect& rect, const DispatchArgs& args) {
+    ref.Sheet();
+    const Variant* row = args.Find(0, "RowIndex");
+    if (!row)
+        return MakeRange(ref, rect);
+    const Variant* column = args.Find(1, "ColumnIndex");
+    const auto r = rect.top + row->AsInteger() - 1;
+    const auto c = rect.left + (column ? column->AsInteger() : 1) - 1;
+    if (r < 1 || r > kMaxRows || c < 1 || c > kMaxColumns)
+        throw EOleError("Application-defined or object-defined error");
+    const CellPos pos{static_cast<int>(r), static_cast<int>(c)};
+    return MakeRange(ref, {pos.row, pos.column, pos.row, pos.column});
+}
+
 class RangeObject : public platform::IDispatch {
 public:
     RangeObject(SheetRef ref, CellRect rect, Shape shape)
@@ -460,17 +477,7 @@ Variant RangeObject::Part(const DispatchArgs& args, Shape shape) {
 }
 
 Variant RangeObject::GetCells(const DispatchArgs& args) {
-    m_ref.Sheet();
-    const Variant* row = args.Find(0, "RowIndex");
-    if (!row)
-        return MakeRange(m_ref, m_rect);
-    const Variant* column = args.Find(1, "ColumnIndex");
-    const auto r = m_rect.top + row->AsInteger() - 1;
-    const auto c = m_rect.left + (column ? column->AsInteger() : 1) - 1;
-    if (r < 1 || r > kMaxRows || c < 1 || c > kMaxColumns)
-        throw EOleError("Application-defined or object-defined error");
-    const CellPos pos{static_cast<int>(r), static_cast<int>(c)};
-    return MakeRange(m_ref, {pos.row, pos.column, pos.row, pos.column});
+    return CellsIn(m_ref, m_rect, args);
 }
 
 // Replaces What by Replacement in every text cell of the range (LookAt 1: whole cells only;
@@ -547,7 +554,7 @@ public:
 private:
     Variant Whole() { return MakeRange(m_ref, {1, 1, kMaxRows, kMaxColumns}); }
     Variant GetCells(const DispatchArgs& args) {
-        return Whole().AsObject()->Invoke("Cells", InvokeKind::Call, args);
+        return CellsIn(m_ref, {1, 1, kMaxRows, kMaxColumns}, args);
     }
     Variant GetRange(const DispatchArgs& args);
     Variant GetRows(const DispatchArgs& args) {
@@ -598,11 +605,25 @@ Variant SheetObject::GetRange(const DispatchArgs& args) {
                       std::max(first.bottom, last.bottom), std::max(first.right, last.right)});
 }
 
+// The clipboard's picture lands with its top left corner at the sheet's active cell.
 Variant SheetObject::Paste(const DispatchArgs&) {
-    throw EOleError("Paste method of Worksheet class failed");
+    Worksheet& sheet = m_ref.Sheet();
+    const auto picture = m_ref.app->PastedPicture();
+    if (!picture || picture->png.empty() || picture->width <= 0 || picture->height <= 0)
+        throw EOleError("Paste method of Worksheet class failed");
+    m_ref.Book().AddPicture(m_ref.index, sheet.activeCell, picture->png, picture->width,
+                            picture->height);
+    return {};
 }
 
 } // namespace
+
+Variant SheetCells(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book,
+                   std::size_t sheet, const DispatchArgs& args) {
+    const SheetRef ref{std::move(app), std::move(book), sheet};
+    ref.Sheet();
+    return CellsIn(ref, {1, 1, kMaxRows, kMaxColumns}, args);
+}
 
 Variant MakeSheetObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book,
                         std::size_t sheet) {

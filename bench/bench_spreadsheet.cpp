@@ -1,0 +1,219 @@
+// Spreadsheet export and import of a register of 100 000 records x 10 fields (texts, a date, a
+// time), against the least work each job needs, measured in the same run:
+// - export: the same texts written straight into an .xlsx with libzip (one sheet part of inline
+//   strings built in memory, plus the few fixed parts); the export's peak memory against the
+//   bytes of the sheet part it wrote;
+// - import (local): reading that workbook with libzip + libxml2 (every cell's text) and running
+//   the same inserts in one bare SQLite transaction.
+//
+//   bench_spreadsheet [records]
+
+#include "../tests/fixtures/RegisterFixture.h"
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "platform/Automation.h"
+#include "platform/Shell.h"
+#include "platform/office/OfficeServers.h"
+#include "platform/office/Package.h"
+#include "store/RecordInsertSql.h"
+#include "store/StoredDateTime.h"
+#include "toolkit/Application.h"
+#include "toolkit/Prompter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+#include <zip.h>
+
+namespace {
+
+double Seconds(const std::function<void()>& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The process's peak resident memory since the last ResetPeak, in bytes.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+std::size_t StatusBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
+    }
+    return 0;
+}
+
+// Answers every file dialog with one name and refuses every box.
+class BenchPrompter : public toolkit::Prompter {
+public:
+    std::string fileName;
+    int ShowBox(const toolkit::BoxRequest& request) override {
+        std::fprintf(stderr, "unexpected box: %s\n", request.text.c_str());
+        std::exit(1);
+    }
+    std::optional<std::string> ExecuteFileDialog(const toolkit::FileDialogRequest&) override {
+        return fileName;
+    }
+    void ModalFormShown(TForm&) override {}
+};
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// The yardstick of the export: the list's texts, as UTF-8, into one sheet part and a zip.
+void BareExport(const TListView& list, int fields, const std::filesystem::path& file) {
+    std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
+                        "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int row = 0; row < list.Items()->Count(); ++row) {
+        sheet += "<row r=\"" + std::to_string(row + 4) + "\">";
+        const TListSubItems& texts = *list.Items()->Item(row)->SubItems();
+        for (int c = 0; c < fields; ++c) {
+            sheet += "<c t=\"inlineStr\" s=\"1\"><is><t>";
+            AppendEscaped(sheet, platform::ProgramToUtf8(texts[c]));
+            sheet += "</t></is></c>";
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_file_add(archive, "xl/worksheets/sheet1.xml",
+                 zip_source_buffer(archive, sheet.data(), sheet.size(), 0), 0);
+    zip_close(archive);
+}
+
+// The yardstick of the import: every cell text of the sheet part, then the inserts.
+std::size_t BareImport(const std::filesystem::path& file, const std::string& dbPath,
+                       const fixtures::Register& reg) {
+    const office::Package package = office::Package::Load(file);
+    const office::Part* part = package.Find("xl/worksheets/sheet1.xml");
+    xmlDoc* doc = xmlReadMemory(part->bytes.data(), static_cast<int>(part->bytes.size()), nullptr,
+                                nullptr, XML_PARSE_NONET);
+    std::vector<std::string> itemNames;
+    for (const auto& field : reg.fields)
+        itemNames.push_back(StrToHexStr(field.name));
+    sqlite3* db = nullptr;
+    sqlite3_open(dbPath.c_str(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::size_t rows = 0;
+    xmlNode* data = xmlDocGetRootElement(doc)->children;
+    while (data && xmlStrcmp(data->name, BAD_CAST "sheetData") != 0)
+        data = data->next;
+    for (xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
+        std::vector<std::string> values;
+        for (xmlNode* cell = row->children; cell; cell = cell->next) {
+            xmlChar* text = xmlNodeGetContent(cell);
+            values.push_back(StrToHexStr(platform::Utf8ToProgram(reinterpret_cast<char*>(text))));
+            xmlFree(text);
+        }
+        if (++rows <= 3 || values.size() != itemNames.size())
+            continue;
+        const std::string sql = store::InsertStoredRecordSql(reg.table, itemNames, values);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    xmlFreeDoc(doc);
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv-bench-sheet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "drives" / "d");
+    ::setenv("QUARNDEX_DRIVES", (root / "drives").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    const std::filesystem::path output = root / "Output";
+    office::OfficeEnvironment environment;
+    environment.outputFolder = [&] { return output.string(); };
+    office::RegisterOfficeServers(platform::OfficeRegistry(), environment);
+    platform::SetProgramStarter(
+        [](const std::string&, const std::vector<std::string>&) { return true; });
+
+    int status = 0;
+    {
+        toolkit::ApplicationScope scope;
+        BenchPrompter prompter;
+        Application->SetPrompter(&prompter);
+        Application->CreateForm(mainForm);
+        Application->CreateForm(LoginForm);
+        LoginForm->CurUser = "Administrator";
+        TmainForm& main = *mainForm;
+        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
+        {
+            fixtures::LocalSink sink(main.DbPath);
+            fixtures::CreateRegister(sink, reg);
+            fixtures::AddGeneratedRecords(sink, reg, records, Date());
+        }
+        main.CurTable = reg.table;
+        main.OpenTROV(main.CurTable);
+        main.N20Click(nullptr);
+
+        const double bareExport =
+            Seconds([&] { BareExport(*main.ListView1, 10, root / "bare.xlsx"); });
+        const std::size_t rssBefore = StatusBytes("VmRSS:");
+        ResetPeak();
+        const double exportTime = Seconds([&] { main.Execl2Click(nullptr); });
+        const std::size_t peak = StatusBytes("VmHWM:") - rssBefore;
+        const auto exported = std::filesystem::directory_iterator(output)->path();
+        const std::size_t sheetBytes =
+            office::Package::Load(exported).Find("xl/worksheets/sheet1.xml")->bytes.size();
+
+        std::filesystem::copy_file(main.DbPath, root / "bare.db");
+        const double bareImport =
+            Seconds([&] { BareImport(exported, (root / "bare.db").string(), reg); });
+        prompter.fileName = exported.string();
+        const double importTime = Seconds([&] { main.Execl1Click(nullptr); });
+        if (main.ListView1->Items()->Count() != 2 * records) {
+            std::fprintf(stderr, "the list holds %d rows after the import, not %d\n",
+                         main.ListView1->Items()->Count(), 2 * records);
+            status = 1;
+        }
+
+        std::printf("records                      %d x %zu fields\n", records, reg.fields.size());
+        std::printf("bare libzip export           %8.3f s\n", bareExport);
+        std::printf("Export (Execl2Click)         %8.3f s  ratio %.2f (target 3)\n", exportTime,
+                    exportTime / bareExport);
+        std::printf("export peak memory           %8.1f MB for %.1f MB of sheet XML: ratio %.2f "
+                    "(target 3)\n",
+                    peak / 1e6, sheetBytes / 1e6, static_cast<double>(peak) / sheetBytes);
+        std::printf("bare libzip+libxml2+SQLite   %8.3f s\n", bareImport);
+        std::printf("Import (Execl1Click), local  %8.3f s  ratio %.2f (target 3)\n", importTime,
+                    importTime / bareImport);
+        Application->SetPrompter(nullptr);
+    }
+    if (!std::getenv("QV_BENCH_KEEP"))
+        std::filesystem::remove_all(root);
+    return status;
+}
