@@ -64,7 +64,6 @@ private:
     std::string DrawingOf(Worksheet& sheet);
     // A part name of the pattern ("xl/media/image%.png") that no part has yet.
     std::string FreePartName(std::string_view prefix, std::string_view suffix) const;
-    void AddContentType(std::string_view partName, std::string_view contentType);
 
     Package m_package;
     std::string m_workbookPart;

@@ -3,6 +3,7 @@
 
 #include "platform/Automation.h"
 #include "platform/TextBytes.h"
+#include "platform/office/Relationships.h"
 #include "platform/office/Workbook.h"
 
 #include <charconv>
@@ -13,8 +14,6 @@
 namespace office {
 namespace {
 
-constexpr const char* kRelationshipsNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* kMarker = "qv:sheetData";
 
 [[noreturn]] void Damaged(std::string_view what) {
@@ -212,11 +211,7 @@ std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
     xmlNode* root = book->m_workbookTree->Root();
     xmlNode* sheets = FirstChild(root, "sheets");
     for (xmlNode* s = FirstChild(sheets, "sheet"); s; s = NextSibling(s, "sheet")) {
-        xmlChar* id = xmlGetNsProp(s, reinterpret_cast<const xmlChar*>("id"),
-                                   reinterpret_cast<const xmlChar*>(kRelationshipsNs));
-        const std::string rid = id ? reinterpret_cast<const char*>(id) : "";
-        xmlFree(id);
-        const auto rel = rels.find(rid);
+        const auto rel = rels.find(RelationshipId(s));
         if (rel == rels.end() || !EndsWith(rel->second.type, "/worksheet"))
             continue; // chart sheets and dialog sheets hold no cells
         Worksheet sheet{

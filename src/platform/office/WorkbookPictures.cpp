@@ -3,6 +3,7 @@
 // them together.
 
 #include "platform/Automation.h"
+#include "platform/office/Relationships.h"
 #include "platform/office/Workbook.h"
 
 #include <libxml/tree.h>
@@ -10,10 +11,6 @@
 namespace office {
 namespace {
 
-constexpr const char* kRelationshipsNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kPackageRelationshipsNs =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kDrawingType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 constexpr const char* kImageType =
@@ -42,42 +39,6 @@ std::string RelativeTarget(std::string_view fromPart, std::string_view toPart) {
 std::string FolderOf(std::string_view part) {
     const auto slash = part.rfind('/');
     return slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-}
-
-// The relationships of a part, parsed, or a new empty set.
-XmlTree LoadRelationships(const Package& package, const std::string& name) {
-    if (const Part* part = package.Find(name))
-        return XmlTree::Parse(part->bytes, name);
-    return XmlTree::Parse(std::string("<Relationships xmlns=\"") + kPackageRelationshipsNs + "\"/>",
-                          name);
-}
-
-std::string AddRelationship(XmlTree& rels, const char* type, const std::string& target) {
-    std::string id;
-    for (int n = 1;; ++n) {
-        id = "rId" + std::to_string(n);
-        bool used = false;
-        for (xmlNode* r = FirstChild(rels.Root(), "Relationship"); r && !used;
-             r = NextSibling(r, "Relationship"))
-            used = Attribute(r, "Id") == id;
-        if (!used)
-            break;
-    }
-    xmlNode* relationship =
-        xmlNewChild(rels.Root(), rels.Root()->ns, XmlChars("Relationship"), nullptr);
-    xmlSetProp(relationship, XmlChars("Id"), XmlChars(id.c_str()));
-    xmlSetProp(relationship, XmlChars("Type"), XmlChars(type));
-    xmlSetProp(relationship, XmlChars("Target"), XmlChars(target.c_str()));
-    return id;
-}
-
-std::string TargetOf(const XmlTree& rels, const std::string& id) {
-    for (xmlNode* r = FirstChild(rels.Root(), "Relationship"); r;
-         r = NextSibling(r, "Relationship")) {
-        if (Attribute(r, "Id") == id)
-            return Attribute(r, "Target");
-    }
-    return {};
 }
 
 std::string AnchorXml(CellPos at, int width, int height, const std::string& imageId,
@@ -111,29 +72,13 @@ std::string Workbook::FreePartName(std::string_view prefix, std::string_view suf
     }
 }
 
-void Workbook::AddContentType(std::string_view partName, std::string_view contentType) {
-    const Part* typesPart = m_package.Find("[Content_Types].xml");
-    if (!typesPart)
-        throw platform::EOleError("The workbook is damaged: [Content_Types].xml is missing");
-    XmlTree types = XmlTree::Parse(typesPart->bytes, "[Content_Types].xml");
-    const std::string name = "/" + std::string(partName);
-    xmlNode* entry = xmlNewChild(types.Root(), types.Root()->ns, XmlChars("Override"), nullptr);
-    xmlSetProp(entry, XmlChars("PartName"), XmlChars(name.c_str()));
-    xmlSetProp(entry, XmlChars("ContentType"), XmlChars(std::string(contentType).c_str()));
-    m_package.Set("[Content_Types].xml", types.Serialize());
-}
-
 // The sheet's drawing part, made (with its relationship and the sheet's drawing element) when
 // the sheet has none.
 std::string Workbook::DrawingOf(Worksheet& sheet) {
-    const std::string relsName = RelationshipsPartName(sheet.partName);
-    XmlTree rels = LoadRelationships(m_package, relsName);
+    XmlTree rels = LoadRelationships(m_package, sheet.partName);
     xmlNode* root = sheet.tree.Root();
     if (xmlNode* drawing = FirstChild(root, "drawing")) {
-        xmlChar* id = xmlGetNsProp(drawing, XmlChars("id"), XmlChars(kRelationshipsNs));
-        const std::string rid = id ? reinterpret_cast<const char*>(id) : "";
-        xmlFree(id);
-        const std::string target = TargetOf(rels, rid);
+        const std::string target = RelationshipTarget(rels, RelationshipId(drawing));
         if (target.empty())
             throw platform::EOleError("The sheet's drawing cannot be found");
         // Targets are relative to the sheet's folder ("../drawings/drawing1.xml").
@@ -149,16 +94,13 @@ std::string Workbook::DrawingOf(Worksheet& sheet) {
                                "<xdr:wsDr xmlns:xdr=\"" +
                                    std::string(kDrawingNs) + "\" xmlns:a=\"" + kMainDrawingNs +
                                    "\"/>");
-    AddContentType(drawingName, kDrawingContentType);
+    AddContentTypeOverride(m_package, drawingName, kDrawingContentType);
     const std::string rid =
         AddRelationship(rels, kDrawingType, RelativeTarget(sheet.partName, drawingName));
-    m_package.Set(relsName, rels.Serialize());
+    m_package.Set(RelationshipsPartName(sheet.partName), rels.Serialize());
 
-    xmlNs* r = xmlSearchNsByHref(sheet.tree.Doc(), root, XmlChars(kRelationshipsNs));
-    if (!r)
-        r = xmlNewNs(root, XmlChars(kRelationshipsNs), XmlChars("r"));
     xmlNode* drawing = xmlNewDocNode(sheet.tree.Doc(), root->ns, XmlChars("drawing"), nullptr);
-    xmlSetNsProp(drawing, r, XmlChars("id"), XmlChars(rid.c_str()));
+    SetRelationshipId(drawing, rid);
     for (xmlNode* child = root->children; child; child = child->next) {
         for (const char* name : kAfterDrawing) {
             if (IsElement(child, name)) {
@@ -192,11 +134,10 @@ void Workbook::AddPicture(std::size_t sheetIndex, CellPos at, const std::string&
         m_package.Set("[Content_Types].xml", types.Serialize());
     }
 
-    const std::string drawingRelsName = RelationshipsPartName(drawingName);
-    XmlTree drawingRels = LoadRelationships(m_package, drawingRelsName);
+    XmlTree drawingRels = LoadRelationships(m_package, drawingName);
     const std::string imageId =
         AddRelationship(drawingRels, kImageType, RelativeTarget(drawingName, imageName));
-    m_package.Set(drawingRelsName, drawingRels.Serialize());
+    m_package.Set(RelationshipsPartName(drawingName), drawingRels.Serialize());
 
     const Part* drawingPart = m_package.Find(drawingName);
     if (!drawingPart)

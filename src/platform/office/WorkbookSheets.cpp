@@ -2,6 +2,7 @@
 // together, so the package stays one that spreadsheet programs open.
 
 #include "platform/Automation.h"
+#include "platform/office/Relationships.h"
 #include "platform/office/Workbook.h"
 
 #include <libxml/tree.h>
@@ -9,25 +10,10 @@
 namespace office {
 namespace {
 
-constexpr const char* kRelationshipsNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kWorksheetType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 constexpr const char* kWorksheetContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-
-// A relationship id the part does not use yet.
-std::string FreeRelationshipId(xmlNode* relationships) {
-    for (int n = 1;; ++n) {
-        const std::string id = "rId" + std::to_string(n);
-        bool used = false;
-        for (xmlNode* r = FirstChild(relationships, "Relationship"); r && !used;
-             r = NextSibling(r, "Relationship"))
-            used = Attribute(r, "Id") == id;
-        if (!used)
-            return id;
-    }
-}
 
 } // namespace
 
@@ -52,28 +38,11 @@ void Workbook::AddSheet(const std::string& name) {
         if (!m_package.Find(partName))
             break;
     }
-    const std::string relsName = RelationshipsPartName(m_workbookPart);
-    const Part* relsPart = m_package.Find(relsName);
-    if (!relsPart)
-        throw platform::EOleError("The workbook is damaged: " + relsName + " is missing");
-    XmlTree rels = XmlTree::Parse(relsPart->bytes, relsName);
-    const std::string id = FreeRelationshipId(rels.Root());
-    xmlNode* relationship =
-        xmlNewChild(rels.Root(), rels.Root()->ns, XmlChars("Relationship"), nullptr);
-    xmlSetProp(relationship, XmlChars("Id"), XmlChars(id.c_str()));
-    xmlSetProp(relationship, XmlChars("Type"), XmlChars(kWorksheetType));
     const std::string target = "/" + partName;
-    xmlSetProp(relationship, XmlChars("Target"), XmlChars(target.c_str()));
-    m_package.Set(relsName, rels.Serialize());
-
-    const Part* typesPart = m_package.Find("[Content_Types].xml");
-    if (!typesPart)
-        throw platform::EOleError("The workbook is damaged: [Content_Types].xml is missing");
-    XmlTree types = XmlTree::Parse(typesPart->bytes, "[Content_Types].xml");
-    xmlNode* override = xmlNewChild(types.Root(), types.Root()->ns, XmlChars("Override"), nullptr);
-    xmlSetProp(override, XmlChars("PartName"), XmlChars(target.c_str()));
-    xmlSetProp(override, XmlChars("ContentType"), XmlChars(kWorksheetContentType));
-    m_package.Set("[Content_Types].xml", types.Serialize());
+    XmlTree rels = LoadRelationships(m_package, m_workbookPart);
+    const std::string id = AddRelationship(rels, kWorksheetType, target);
+    m_package.Set(RelationshipsPartName(m_workbookPart), rels.Serialize());
+    AddContentTypeOverride(m_package, partName, kWorksheetContentType);
 
     xmlNode* root = m_workbookTree->Root();
     xmlNode* sheets = FirstChild(root, "sheets");
@@ -83,10 +52,7 @@ void Workbook::AddSheet(const std::string& name) {
     xmlNode* entry = xmlNewChild(sheets, root->ns, XmlChars("sheet"), nullptr);
     xmlSetProp(entry, XmlChars("name"), XmlChars(name.c_str()));
     xmlSetProp(entry, XmlChars("sheetId"), XmlChars(std::to_string(sheetId + 1).c_str()));
-    xmlNs* r = xmlSearchNsByHref(m_workbookTree->Doc(), root, XmlChars(kRelationshipsNs));
-    if (!r)
-        r = xmlNewNs(root, XmlChars(kRelationshipsNs), XmlChars("r"));
-    xmlSetNsProp(entry, r, XmlChars("id"), XmlChars(id.c_str()));
+    SetRelationshipId(entry, id);
 
     Worksheet sheet{name, partName, XmlTree::Parse(BlankSheetXml(), partName), {}, {}, {}};
     LoadSheet(sheet);
