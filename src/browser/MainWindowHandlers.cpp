@@ -57,6 +57,7 @@ void TmainForm::ConnectHandlers() {
     OnResize = Handler(this, &TmainForm::FormResize);
     Timer1->OnTimer = Handler(this, &TmainForm::Timer1Timer);
     Timer2->OnTimer = Handler(this, &TmainForm::Timer2Timer);
+    ConnectQuickSearch();
 
     SetMoveHint(*ListView1, "Hint: Right-click to Select all/Deselect or Delete/Clear");
     SetMoveHint(*BitBtn2, "Hint: Switch table or create/modify/delete table");

@@ -10,11 +10,11 @@
 #include "platform/IntegerText.h"
 #include "store/HexText.h"
 #include "store/RegisterSql.h"
+#include "store/RowLimit.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteRowReader.h"
 #include "store/StoredDateTime.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -57,18 +57,6 @@ struct DefinitionCarry {
     std::string itemName;
     int model = fmText;
 };
-
-// The row limit of the last-N-records filter. The box takes only digits from the keyboard, but
-// the login puts a stored value into it, and that text goes into the statement: anything but
-// digits is refused with the conversion error instead of reaching the database.
-std::string RowLimitText(const std::string& text) {
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) {
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    }
-    return text;
-}
 
 } // namespace
 
@@ -315,7 +303,7 @@ std::string RegisterLoader::RowQuery() {
         filter.cutOff = FormatDateTime("yyyyMMdd", Date() - days);
     }
     if (m_form.CheckBox4->Checked()) {
-        filter.limit = RowLimitText(m_form.Edit1->Text());
+        filter.limit = store::RowLimitText(m_form.Edit1->Text());
     }
     return store::SelectRecordsSql(m_dialect, m_table, m_form.FieldNames, filter);
 }
@@ -343,13 +331,7 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
 
 void RegisterLoader::FillLocal(const std::string& sql) {
     store::RowReader rows(m_db, sql);
-    const auto fieldCount = static_cast<std::size_t>(m_form.FieldCount);
-    std::vector<int> columns(fieldCount);
-    for (std::size_t field = 0; field < fieldCount; ++field) {
-        columns[field] =
-            store::FindColumn(rows.Names(), store::FieldColumnName(m_form.FieldNames[field]));
-    }
-    const int idColumn = store::FindColumn(rows.Names(), "ID");
+    const browser::RecordColumns columns(rows, m_form.FieldNames);
     browser::RowBuilder builder(m_form.FieldModels, m_form.FieldFormats);
-    browser::FillNewestFirst(rows, columns, idColumn, builder, *m_form.ListView1->Items());
+    browser::FillNewestFirst(rows, columns.fields, columns.id, builder, *m_form.ListView1->Items());
 }

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "store/SQLiteRowReader.h"
+#include "store/Schema.h"
 #include "store/StoredDateTime.h"
 
 #include <algorithm>
@@ -74,6 +75,15 @@ void RowBuilder::AddField(std::string_view stored) {
 void RowBuilder::AddId(std::int64_t id) {
     Digits digits;
     m_row.Add(DecimalText(id, digits));
+}
+
+RecordColumns::RecordColumns(const store::RowReader& rows,
+                             std::span<const std::string> fieldNames) {
+    fields.reserve(fieldNames.size());
+    for (const std::string& name : fieldNames) {
+        fields.push_back(store::FindColumn(rows.Names(), store::FieldColumnName(name)));
+    }
+    id = store::FindColumn(rows.Names(), "ID");
 }
 
 void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems) {

@@ -44,6 +44,14 @@ private:
     std::size_t m_field = 0;
 };
 
+// Where a local row query over a records table holds each field's value and the ID.
+struct RecordColumns {
+    // fieldNames: the fields' stored names in field order.
+    RecordColumns(const store::RowReader& rows, std::span<const std::string> fieldNames);
+    std::vector<int> fields;
+    int id = -1;
+};
+
 // A new last row, numbered by its position.
 void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems);
 

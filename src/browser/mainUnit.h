@@ -16,6 +16,11 @@ inline constexpr int emModify = 2;
 inline constexpr int emSearch = 3;
 inline constexpr int emScanEntry = 4;
 
+namespace store {
+class Backend;
+struct SearchPlan;
+} // namespace store
+
 class TmainForm : public TForm {
 public:
     // Builds the controls, menus and timers, then runs FormCreate (through the toolkit's
@@ -147,12 +152,29 @@ public:
     // Set by a restore: the close starts a fresh copy of the program after its writes.
     bool RestartAfterClose = false;
 
+    // Quick search (QuickSearch.cpp).
+    void ComboBox1Change(TObject* Sender);
+    void ComboBox1Enter(TObject* Sender);
+    void ComboBox1KeyPress(TObject* Sender, char& Key);
+    void Edit3KeyPress(TObject* Sender, char& Key);
+    void SpeedButton1Click(TObject* Sender);
+
+    // Runs a search of the open register and shows the records it found in the list, newest
+    // first, with no row selected. False, with the list as it was, when the bridge failed or
+    // nothing was found, each after its box ("No found" owned by `owner`, the bridge's by the
+    // backend's window). Bridge replies are read into `reply`.
+    bool ShowFoundRecords(const store::SearchPlan& plan, const store::Backend& backend,
+                          BridgeQueryReply& reply, const TWinControl* owner);
+
 private:
     void BuildControls();
     void BuildPanel1();
     void BuildPanel2();
     void BuildMenus();
     void ConnectHandlers();
+    void ConnectQuickSearch();
+    // The kind of the field chosen for the quick search; fmText when none is chosen.
+    int QuickSearchModel() const;
     // Panel 0 of the status bar shows `text` while the mouse moves over `control`.
     void SetMoveHint(TControl& control, const std::string& text);
 

@@ -28,17 +28,22 @@ std::string SelectRegisterTitleSql(Dialect dialect, std::string_view tableName) 
     return sql;
 }
 
+std::string BridgeRecordsSelect(std::span<const std::string> itemNames) {
+    std::string sql = "SELECT `ID`,";
+    for (const std::string& itemName : itemNames) {
+        sql += '`' + FieldColumnName(itemName) + "`,";
+    }
+    sql += "`x101` FROM ";
+    return sql;
+}
+
 std::string SelectRecordsSql(Dialect dialect, std::string_view tableName,
                              std::span<const std::string> itemNames, const RowFilter& filter) {
     const bool bridge = dialect == Dialect::Bridge;
     const std::string records = RecordsTableName(tableName);
     std::string sql;
     if (bridge) {
-        sql = "SELECT `ID`,";
-        for (const std::string& itemName : itemNames) {
-            sql += '`' + FieldColumnName(itemName) + "`,";
-        }
-        sql += "`x101` FROM `" + records + '`';
+        sql = BridgeRecordsSelect(itemNames) + '`' + records + '`';
     } else {
         sql = "SELECT * FROM " + records;
     }

@@ -30,6 +30,10 @@ struct RowFilter {
     std::optional<std::string> limit;
 };
 
+// "SELECT `ID`,`x_<h1>`,…,`x_<hn>`,`x101` FROM ": the bridge dialect selects a register's
+// records column by column, the ID first and x101 last.
+std::string BridgeRecordsSelect(std::span<const std::string> itemNames);
+
 // The register's records, newest first. itemNames are the fields' stored names in field order.
 std::string SelectRecordsSql(Dialect dialect, std::string_view tableName,
                              std::span<const std::string> itemNames, const RowFilter& filter);

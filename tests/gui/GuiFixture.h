@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <algorithm>
@@ -81,6 +82,15 @@ protected:
         for (int i = 0; i < 3; ++i) {
             Application->ProcessMessages();
         }
+    }
+
+    // Keeps a picture as a test artifact in the build tree.
+    static void SaveArtifact(const QImage& shot, const QString& fileName) {
+        ASSERT_FALSE(shot.isNull());
+        const QString folder = QStringLiteral(QV_ARTIFACT_DIR);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QLatin1Char('/') + fileName;
+        EXPECT_TRUE(shot.save(file)) << file.toStdString();
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "GuiFixture.h"
 #include "windows/ProgramStartFixture.h"
 
-#include <QDir>
 #include <QImage>
 
 namespace {
@@ -43,10 +42,7 @@ TEST_F(LoginWindowShotTest, TheStartShowsOnlyTheLoginWindow) {
 
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(login->size(), shot.size());
-    const QString folder = QStringLiteral(QV_ARTIFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/login-window.png");
-    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+    SaveArtifact(shot, QStringLiteral("login-window.png"));
 }
 
 } // namespace

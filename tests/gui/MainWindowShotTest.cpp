@@ -5,7 +5,6 @@
 #include "windows/MainWindowFixture.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
@@ -41,11 +40,7 @@ TEST_F(MainWindowShotTest, ShowsARegisterOf100000RecordsAtOnce) {
     const QRect newest = table->visualRect(model->index(99999, 1));
     EXPECT_TRUE(table->viewport()->rect().intersects(newest)) << "the newest row is in view";
 
-    ASSERT_FALSE(shot.isNull());
-    const QString folder = QStringLiteral(QV_ARTIFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/main-window-100000.png");
-    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+    SaveArtifact(shot, QStringLiteral("main-window-100000.png"));
 }
 
 } // namespace

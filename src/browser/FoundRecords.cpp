@@ -1,0 +1,137 @@
+// What a search found, in the main window's list: the records in the order the search gives
+// them, the newest first, numbered from 1, with no row selected.
+
+#include "browser/RegisterRows.h"
+#include "browser/mainUnit.h"
+#include "platform/Errors.h"
+#include "platform/IntegerText.h"
+#include "store/Backend.h"
+#include "store/SQLiteRowReader.h"
+#include "store/SearchSql.h"
+#include "toolkit/Prompter.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The list tells its peer nothing until the rows are in.
+class ItemsUpdate {
+public:
+    explicit ItemsUpdate(TListItems& items) : m_items(items) { m_items.BeginUpdate(); }
+    ~ItemsUpdate() { m_items.EndUpdate(); }
+    ItemsUpdate(const ItemsUpdate&) = delete;
+    ItemsUpdate& operator=(const ItemsUpdate&) = delete;
+
+private:
+    TListItems& m_items;
+};
+
+// The rows of the list, gathered before the list is touched, so that a failed query or a
+// search that finds nothing leaves the list as it was.
+class FoundRows {
+public:
+    FoundRows(const TmainForm& form, const store::SearchPlan& plan)
+        : m_plan(plan), m_builder(form.FieldModels, form.FieldFormats) {}
+
+    // Whether the search wants more rows: not after a row that could not be shown, nor once
+    // it has the newest rows it keeps.
+    bool Wanted() const {
+        return !m_error && (!m_plan.keepNewest || m_rows.size() < *m_plan.keepNewest);
+    }
+
+    // A row of the statement: storedValue(field) gives its stored values, id() its ID when it
+    // has one. A row that fails the check is dropped.
+    template <class StoredValueOf, class IdOf> void Offer(StoredValueOf&& storedValue, IdOf&& id) {
+        if (!m_plan.check.Passes(storedValue)) {
+            return;
+        }
+        m_builder.BeginRow();
+        try {
+            for (std::size_t field = 0; field < m_builder.FieldCount(); ++field) {
+                m_builder.AddField(storedValue(field));
+            }
+            if (const std::optional<std::int64_t> number = id()) {
+                m_builder.AddId(*number);
+            }
+        } catch (const Exception&) {
+            m_error = std::current_exception();
+            return;
+        }
+        m_rows.push_back(m_builder.Pack());
+    }
+
+    bool Empty() const { return m_rows.empty() && !m_error; }
+
+    // Replaces the list's rows. A row that could not be shown ends the list after the rows
+    // before it, and its error leaves the handler.
+    void Show(TListItems& items) {
+        {
+            ItemsUpdate update(items);
+            items.Clear();
+            for (toolkit::PackedTexts& row : m_rows) {
+                browser::AddNumberedRow(items, std::move(row));
+            }
+        }
+        if (m_error) {
+            std::rethrow_exception(m_error);
+        }
+    }
+
+private:
+    const store::SearchPlan& m_plan;
+    browser::RowBuilder m_builder;
+    std::vector<toolkit::PackedTexts> m_rows;
+    std::exception_ptr m_error;
+};
+
+void ReadLocalRows(TSQLiteDatabase& db, const store::SearchPlan& plan,
+                   const std::vector<std::string>& fieldNames, FoundRows& found) {
+    store::RowReader rows(db, plan.sql);
+    const browser::RecordColumns columns(rows, fieldNames);
+    std::string numberText;
+    while (found.Wanted() && rows.Next()) {
+        found.Offer(
+            [&](std::size_t field) {
+                return store::CellText(rows.Value(columns.fields[field]), numberText);
+            },
+            [&]() -> std::optional<std::int64_t> {
+                return store::CellInteger(rows.Value(columns.id));
+            });
+    }
+}
+
+void ReadBridgeRows(const BridgeQueryReply& reply, FoundRows& found) {
+    for (std::size_t row = 0; row < reply.RowCount() && found.Wanted(); ++row) {
+        found.Offer([&](std::size_t field) { return reply.ValueOrEmpty(row, field + 1); },
+                    [&]() -> std::optional<std::int64_t> {
+                        if (!reply.HasValue(row, 0)) {
+                            return std::nullopt;
+                        }
+                        return StrToInt(reply.Value(row, 0));
+                    });
+    }
+}
+
+} // namespace
+
+bool TmainForm::ShowFoundRecords(const store::SearchPlan& plan, const store::Backend& backend,
+                                 BridgeQueryReply& reply, const TWinControl* owner) {
+    FoundRows found(*this, plan);
+    if (backend.IsBridge()) {
+        if (!backend.Bridge().Query(store::RecordsTableName(CurTable), plan.sql, reply, "0404")) {
+            return false;
+        }
+        ReadBridgeRows(reply, found);
+    } else {
+        ReadLocalRows(backend.Local(), plan, FieldNames, found);
+    }
+    if (found.Empty()) {
+        MessageBox(owner, "No matching records found.", "No found", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    found.Show(*ListView1->Items());
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// What a record search asks of a field, and the check of the text conditions after the
+// statement.
+//
+// A stored text is HexText, and a statement can only look for the typed text's hexadecimal
+// digits in it. Digits match across the border of two bytes ("A", 41, is found in the bytes
+// 14 1F), and in GBK text the tail of one character and the head of the next can form a third
+// character's code. So a text condition runs in the statement as a pre-filter, and the rows it
+// gives are checked again on their decoded values, character by character.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+enum class SearchOperator {
+    Later,         // a stored date or time after the value (">")
+    Earlier,       // before it ("<")
+    Same,          // equal to it ("=")
+    TextIs,        // the whole text is the value ("Like")
+    TextContains,  // the text holds the value ("Contain", and the quick search of a text)
+    DigitsContain, // the stored digits hold the value (the quick search of a date or time)
+};
+
+struct SearchTerm {
+    std::size_t field = 0; // position among the register's fields, from 0
+    SearchOperator op = SearchOperator::TextContains;
+    // The stored digits of a date or time ("yyyyMMdd", "hhmmss"); the typed program text for
+    // the text operators.
+    std::string value;
+};
+
+// The character check of a search's TextContains terms.
+class SearchCheck {
+public:
+    SearchCheck() = default;
+    explicit SearchCheck(std::span<const SearchTerm> terms);
+
+    // Whether any term needs the check; without one every row passes.
+    bool Applies() const { return !m_conditions.empty(); }
+
+    // Whether the row's decoded values hold every term's text at a character boundary.
+    // storedValue(field) gives the row's stored value of a field. A value that is not HexText
+    // passes: showing it raises the conversion error, as showing any such row does.
+    template <class StoredValueOf> bool Passes(StoredValueOf&& storedValue) const {
+        for (const Condition& condition : m_conditions) {
+            if (!Holds(storedValue(condition.field), condition.text)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Condition {
+        std::size_t field;
+        std::string text;
+    };
+    bool Holds(std::string_view stored, std::string_view text) const;
+
+    std::vector<Condition> m_conditions;
+    mutable std::string m_decoded; // reused from row to row
+};
+
+} // namespace store

@@ -1,0 +1,79 @@
+// The quick search on the offscreen screen, driven by keys as a user drives it: the field box
+// takes arrow keys and drops letters, the value box follows the field, Enter searches, and the
+// list shows the records found, newest first. Its picture is kept as a test artifact.
+
+#include "GuiFixture.h"
+#include "windows/MainWindowFixture.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+using QuickSearchGuiTest = windowstest::MainWindowFixtureOf<guitest::GuiTest>;
+
+void PressKey(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
+    const fixtures::Register reg = MakeRegister("QuickGui", 4, 30);
+    Open(reg.table);
+    Pump();
+    auto* combo = WidgetOf<QComboBox>(*main->ComboBox1);
+    auto* edit = WidgetOf<QLineEdit>(*main->Edit3);
+    auto* picker = WidgetOf<QDateTimeEdit>(*main->DateTimePicker1);
+    auto* table = WidgetOf<QTableView>(*main->ListView1);
+    ASSERT_TRUE(combo && edit && picker && table);
+    EXPECT_EQ(QStringLiteral("Quick search"), combo->currentText());
+
+    combo->setFocus();
+    Pump();
+    EXPECT_EQ(QString(), combo->currentText()) << "the prompt goes when the box is entered";
+    EXPECT_EQ(clWindowText, main->ComboBox1->Font()->Color());
+    TypeText(combo->lineEdit(), QStringLiteral("x"), Qt::Key_X);
+    Pump();
+    EXPECT_EQ(QString(), combo->currentText()) << "letters are dropped";
+
+    PressKey(combo, Qt::Key_Down);
+    PressKey(combo, Qt::Key_Down);
+    PressKey(combo, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(2, main->ComboBox1->ItemIndex());
+    EXPECT_TRUE(picker->isVisible()) << "a date field is searched with the picker";
+    EXPECT_FALSE(edit->isVisible());
+    PressKey(combo, Qt::Key_Up);
+    PressKey(combo, Qt::Key_Up);
+    Pump();
+    EXPECT_EQ(0, main->ComboBox1->ItemIndex());
+    EXPECT_EQ(QString::fromUtf8("标题"), combo->currentText());
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_FALSE(picker->isVisible());
+
+    // Records 7, 17 and 27 hold "7-1" in their first field.
+    edit->setFocus();
+    TypeText(edit, QStringLiteral("7-1"));
+    TypeText(edit, QStringLiteral("\r"), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ((std::vector<std::string>{"27", "17", "7"}), Ids());
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(3, model->rowCount());
+    EXPECT_EQ(QStringLiteral("1"), model->data(model->index(0, 0)).toString());
+    EXPECT_EQ(QString::fromUtf8("标题 27-1 号文件内容"),
+              model->data(model->index(0, 1)).toString());
+    EXPECT_FALSE(table->currentIndex().isValid()) << "no row is selected";
+    EXPECT_EQ("Finish search", main->seabtn->Caption());
+    EXPECT_EQ(clRed, main->seabtn->Font()->Color());
+
+    const QImage shot = WidgetOf(*main)->grab().toImage();
+    SaveArtifact(shot, QStringLiteral("quick-search.png"));
+}
+
+} // namespace
