@@ -7,42 +7,16 @@
 //   bench_open_register [records]
 
 #include "../tests/fixtures/RegisterFixture.h"
-#include "browser/mainUnit.h"
-#include "login/Login.h"
+#include "BenchKit.h"
 #include "store/StoredDateTime.h"
-#include "toolkit/Application.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-// The best of `runs` timings of `job`, each after an untimed `prepare`.
-double BestSeconds(
-    int runs, const std::function<void()>& job, const std::function<void()>& prepare = [] {}) {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        job();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-std::size_t HeapInUse() {
-    malloc_trim(0);
-    return mallinfo2().uordblks;
-}
 
 // The yardstick: the loader's row query, every value decoded or formatted as the list shows it.
 std::size_t BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
@@ -71,36 +45,15 @@ std::size_t BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
     return bytes;
 }
 
-std::size_t ListTextBytes(const TListView& list) {
-    std::size_t bytes = 0;
-    for (int row = 0; row < list.Items()->Count(); ++row) {
-        const TListItem& item = *list.Items()->Item(row);
-        bytes += item.Caption().size();
-        for (int sub = 0; sub < item.SubItems()->Count(); ++sub) {
-            bytes += (*item.SubItems())[sub].size();
-        }
-    }
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    using bench::BestSeconds;
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("qv-bench-open-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "drives" / "d");
-    ::setenv("QUARNDEX_DRIVES", (root / "drives").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-
     int status = 0;
     {
-        toolkit::ApplicationScope scope;
-        Application->CreateForm(mainForm);
-        Application->CreateForm(LoginForm);
-        LoginForm->CurUser = "Administrator";
-        TmainForm& main = *mainForm;
-
+        bench::MainWindowBench window("open");
+        TmainForm& main = window.Main();
         fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
         {
             fixtures::LocalSink sink(main.DbPath);
@@ -113,15 +66,15 @@ int main(int argc, char** argv) {
         const double bare = BestSeconds(3, [&] { bareBytes = BareLoad(main.DbPath, reg); });
         main.OpenTROV(main.CurTable); // warm-up
         main.ListView1->Items()->Clear();
-        const std::size_t heapBefore = HeapInUse();
+        const std::size_t heapBefore = bench::HeapInUse();
         main.OpenTROV(main.CurTable);
-        const std::size_t listHeap = HeapInUse() - heapBefore;
+        const std::size_t listHeap = bench::HeapInUse() - heapBefore;
         auto open = [&] { main.OpenTROV(main.CurTable); };
         auto empty = [&] { main.ListView1->Items()->Clear(); };
         const double load = BestSeconds(3, open, empty);
         // A reload also frees the rows it replaces.
         const double reload = BestSeconds(3, open);
-        const std::size_t textBytes = ListTextBytes(*main.ListView1);
+        const std::size_t textBytes = bench::ListTextBytes(*main.ListView1);
         if (main.ListView1->Items()->Count() != records) {
             std::fprintf(stderr, "the list holds %d rows, not %d\n",
                          main.ListView1->Items()->Count(), records);
@@ -153,6 +106,5 @@ int main(int argc, char** argv) {
                         bridge, bridge / load, main.ListView1->Items()->Count());
         }
     }
-    std::filesystem::remove_all(root);
     return status;
 }

@@ -20,29 +20,28 @@ const std::vector<std::string> kNames{"41", "4243", "44"};
 TEST(SearchSqlTest, EachTermInBothDialects) {
     struct Case {
         const char* name;
-        SearchTerm term;
-        std::string bridge;
-        std::string local;
+        std::size_t field;
+        SearchOperator op;
+        const char* value;
+        const char* bridge;
+        const char* local;
     };
     const Case cases[] = {
-        {"later", {2, SearchOperator::Later, "20240305"}, "x_44>20240305", "x_44>\"20240305\""},
-        {"earlier", {2, SearchOperator::Earlier, "093000"}, "x_44<093000", "x_44<\"093000\""},
-        {"same", {2, SearchOperator::Same, "093000"}, "x_44=093000", "x_44=\"093000\""},
-        {"text is", {0, SearchOperator::TextIs, "Ab"}, "x_41=\"4162\"", "x_41=\"4162\""},
-        {"text is empty", {0, SearchOperator::TextIs, ""}, "x_41=\"\"", "x_41=\"\""},
-        {"text contains",
-         {1, SearchOperator::TextContains, "\"%"},
-         "x_4243 like \"%2225%\"",
+        {"later", 2, SearchOperator::Later, "20240305", "x_44>20240305", "x_44>\"20240305\""},
+        {"earlier", 2, SearchOperator::Earlier, "093000", "x_44<093000", "x_44<\"093000\""},
+        {"same", 2, SearchOperator::Same, "093000", "x_44=093000", "x_44=\"093000\""},
+        {"text is", 0, SearchOperator::TextIs, "Ab", "x_41=\"4162\"", "x_41=\"4162\""},
+        {"text is empty", 0, SearchOperator::TextIs, "", "x_41=\"\"", "x_41=\"\""},
+        {"text contains", 1, SearchOperator::TextContains, "\"%", "x_4243 like \"%2225%\"",
          "x_4243 like \"%2225%\""},
-        {"digits contain",
-         {2, SearchOperator::DigitsContain, "20240305"},
-         "x_44 like \"%20240305%\"",
+        {"digits contain", 2, SearchOperator::DigitsContain, "20240305", "x_44 like \"%20240305%\"",
          "x_44 like \"%20240305%\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.bridge, store::SearchConditionSql(Dialect::Bridge, kNames, {&c.term, 1}));
-        EXPECT_EQ(c.local, store::SearchConditionSql(Dialect::Local, kNames, {&c.term, 1}));
+        const SearchTerm term{c.field, c.op, c.value};
+        EXPECT_EQ(c.bridge, store::SearchConditionSql(Dialect::Bridge, kNames, {&term, 1}));
+        EXPECT_EQ(c.local, store::SearchConditionSql(Dialect::Local, kNames, {&term, 1}));
     }
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the window benchmarks share: timing, the heap in use, the text a list shows, and a main
+// window with a logged-in user on a data folder of its own.
+
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "toolkit/Application.h"
+#include "toolkit/Prompter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+
+// The best of `runs` timings of `job`, each after an untimed `prepare`.
+inline double BestSeconds(
+    int runs, const std::function<void()>& job, const std::function<void()>& prepare = [] {}) {
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        job();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+inline std::size_t HeapInUse() {
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+inline std::size_t ListTextBytes(const TListView& list) {
+    std::size_t bytes = 0;
+    for (int row = 0; row < list.Items()->Count(); ++row) {
+        const TListItem& item = *list.Items()->Item(row);
+        bytes += item.Caption().size();
+        for (int sub = 0; sub < item.SubItems()->Count(); ++sub) {
+            bytes += (*item.SubItems())[sub].size();
+        }
+    }
+    return bytes;
+}
+
+// Answers every box with OK and counts them: the benches run handlers that may tell the user
+// something.
+class CountingPrompter : public toolkit::Prompter {
+public:
+    int ShowBox(const toolkit::BoxRequest& /*request*/) override {
+        ++boxes;
+        return IDOK;
+    }
+    std::optional<std::string>
+    ExecuteFileDialog(const toolkit::FileDialogRequest& /*request*/) override {
+        return std::nullopt;
+    }
+    void ModalFormShown(TForm& /*form*/) override {}
+    int boxes = 0;
+};
+
+// The main window and the login window of the Administrator, on a data folder under the
+// temporary folder that goes when the bench ends.
+class MainWindowBench {
+public:
+    explicit MainWindowBench(const std::string& name)
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("qv-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_root / "drives" / "d");
+        ::setenv("QUARNDEX_DRIVES", (m_root / "drives").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_root / "xdg").c_str(), 1);
+        m_scope.emplace();
+        Application->SetPrompter(&prompter);
+        Application->CreateForm(mainForm);
+        Application->CreateForm(LoginForm);
+        LoginForm->CurUser = "Administrator";
+    }
+    ~MainWindowBench() {
+        m_scope.reset();
+        std::filesystem::remove_all(m_root);
+    }
+    MainWindowBench(const MainWindowBench&) = delete;
+    MainWindowBench& operator=(const MainWindowBench&) = delete;
+
+    TmainForm& Main() const { return *mainForm; }
+
+    CountingPrompter prompter;
+
+private:
+    std::filesystem::path m_root;
+    std::optional<toolkit::ApplicationScope> m_scope;
+};
+
+} // namespace bench
