@@ -3,8 +3,12 @@
 // What the window benchmarks share: timing, the heap in use, the text a list shows, and a main
 // window with a logged-in user on a data folder of its own.
 
+#include "../tests/fixtures/RegisterFixture.h"
 #include "browser/mainUnit.h"
+#include "editor/UnitA.h"
+#include "editor/dy96.h"
 #include "login/Login.h"
+#include "store/StoredDateTime.h"
 #include "toolkit/Application.h"
 #include "toolkit/Prompter.h"
 
@@ -16,6 +20,7 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +57,24 @@ inline std::size_t ListTextBytes(const TListView& list) {
     return bytes;
 }
 
+// The yardstick's row: every field's stored value (statement column k for field k, the ID in
+// column 0) decoded or formatted as the list shows it. Gives the bytes of the shown text.
+inline std::size_t BareRowText(sqlite3_stmt* statement, const fixtures::Register& reg) {
+    std::size_t bytes = 0;
+    std::string shown;
+    for (std::size_t field = 0; field < reg.fields.size(); ++field) {
+        const auto* text = reinterpret_cast<const char*>(
+            sqlite3_column_text(statement, static_cast<int>(field + 1)));
+        const std::string_view value(text != nullptr ? text : "");
+        const fixtures::Field& def = reg.fields[field];
+        shown = def.model == fmDate || def.model == fmTime
+                    ? *store::TryDisplayStoredDateTime(def.model, def.format, value)
+                    : HexStrToStr(value);
+        bytes += shown.size();
+    }
+    return bytes + std::to_string(sqlite3_column_int64(statement, 0)).size();
+}
+
 // Answers every box with OK and counts them: the benches run handlers that may tell the user
 // something.
 class CountingPrompter : public toolkit::Prompter {
@@ -68,8 +91,8 @@ public:
     int boxes = 0;
 };
 
-// The main window and the login window of the Administrator, on a data folder under the
-// temporary folder that goes when the bench ends.
+// The windows of program start (the record window first) with the Administrator logged in, on
+// a data folder under the temporary folder that goes when the bench ends.
 class MainWindowBench {
 public:
     explicit MainWindowBench(const std::string& name)
@@ -80,8 +103,10 @@ public:
         ::setenv("XDG_DATA_HOME", (m_root / "xdg").c_str(), 1);
         m_scope.emplace();
         Application->SetPrompter(&prompter);
+        Application->CreateForm(FormA);
         Application->CreateForm(mainForm);
         Application->CreateForm(LoginForm);
+        Application->CreateForm(dy96Form);
         LoginForm->CurUser = "Administrator";
     }
     ~MainWindowBench() {
@@ -92,6 +117,15 @@ public:
     MainWindowBench& operator=(const MainWindowBench&) = delete;
 
     TmainForm& Main() const { return *mainForm; }
+
+    // The sample register of ten fields with `records` generated records in the local file.
+    fixtures::Register MakeSampleRegister(int records) const {
+        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
+        fixtures::LocalSink sink(mainForm->DbPath);
+        fixtures::CreateRegister(sink, reg);
+        fixtures::AddGeneratedRecords(sink, reg, records, Date());
+        return reg;
+    }
 
     CountingPrompter prompter;
 

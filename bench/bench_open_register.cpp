@@ -6,9 +6,7 @@
 //
 //   bench_open_register [records]
 
-#include "../tests/fixtures/RegisterFixture.h"
 #include "BenchKit.h"
-#include "store/StoredDateTime.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,19 +24,8 @@ std::size_t BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
     const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     std::size_t bytes = 0;
-    std::string shown;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (std::size_t field = 0; field < reg.fields.size(); ++field) {
-            const auto* text = reinterpret_cast<const char*>(
-                sqlite3_column_text(statement, static_cast<int>(field + 1)));
-            const std::string_view value(text != nullptr ? text : "");
-            const fixtures::Field& def = reg.fields[field];
-            shown = def.model == fmDate || def.model == fmTime
-                        ? *store::TryDisplayStoredDateTime(def.model, def.format, value)
-                        : HexStrToStr(value);
-            bytes += shown.size();
-        }
-        bytes += std::to_string(sqlite3_column_int64(statement, 0)).size();
+        bytes += bench::BareRowText(statement, reg);
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -54,12 +41,7 @@ int main(int argc, char** argv) {
     {
         bench::MainWindowBench window("open");
         TmainForm& main = window.Main();
-        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
-        {
-            fixtures::LocalSink sink(main.DbPath);
-            fixtures::CreateRegister(sink, reg);
-            fixtures::AddGeneratedRecords(sink, reg, records, Date());
-        }
+        fixtures::Register reg = window.MakeSampleRegister(records);
         main.CurTable = reg.table;
 
         std::size_t bareBytes = 0;

@@ -9,12 +9,10 @@
 //
 //   bench_search [records]
 
-#include "../tests/fixtures/RegisterFixture.h"
 #include "BenchKit.h"
+#include "editor/CanvasFields.h"
 #include "platform/TextPieces.h"
-#include "store/Backend.h"
 #include "store/SearchSql.h"
-#include "store/StoredDateTime.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,30 +34,19 @@ std::size_t BareSearch(const std::string& dbPath, const fixtures::Register& reg,
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     std::size_t rows = 0;
-    std::size_t bytes = 0;
-    std::string shown;
-    auto value = [&](std::size_t column) {
-        const auto* cell = reinterpret_cast<const char*>(
-            sqlite3_column_text(statement, static_cast<int>(column + 1)));
-        return std::string_view(cell != nullptr ? cell : "");
-    };
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        if (platform::FindText(HexStrToStr(value(field)), text) == std::string_view::npos) {
+        const auto* searched = reinterpret_cast<const char*>(
+            sqlite3_column_text(statement, static_cast<int>(field + 1)));
+        if (platform::FindText(HexStrToStr(searched != nullptr ? searched : ""), text) ==
+                std::string_view::npos ||
+            bench::BareRowText(statement, reg) == 0) {
             continue;
         }
-        for (std::size_t column = 0; column < reg.fields.size(); ++column) {
-            const fixtures::Field& def = reg.fields[column];
-            shown = def.model == fmDate || def.model == fmTime
-                        ? *store::TryDisplayStoredDateTime(def.model, def.format, value(column))
-                        : HexStrToStr(value(column));
-            bytes += shown.size();
-        }
-        bytes += std::to_string(sqlite3_column_int64(statement, 0)).size();
         ++rows;
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return bytes > 0 ? rows : 0;
+    return rows;
 }
 
 void QuickSearch(TmainForm& main, const std::string& text) {
@@ -82,12 +69,7 @@ int main(int argc, char** argv) {
     bench::MainWindowBench window("search");
     TmainForm& main = window.Main();
 
-    fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
-    {
-        fixtures::LocalSink sink(main.DbPath);
-        fixtures::CreateRegister(sink, reg);
-        fixtures::AddGeneratedRecords(sink, reg, records, Date());
-    }
+    fixtures::Register reg = window.MakeSampleRegister(records);
     main.CurTable = reg.table;
     main.OpenTROV(main.CurTable);
     auto empty = [&] { main.ListView1->Items()->Clear(); };
@@ -136,7 +118,8 @@ int main(int argc, char** argv) {
                 listHeap / 1e6, textBytes / 1e6,
                 static_cast<double>(listHeap) / static_cast<double>(textBytes));
 
-    // "Contain" of the records whose number ends in 0, and a date after the middle record's.
+    // "Contain" of the records whose number ends in 0, and a date after the middle record's:
+    // the record window's conditions, and the same statement for the yardstick.
     const std::vector<SearchTerm> terms{
         {0, SearchOperator::TextContains, "0-1 "},
         {2, SearchOperator::Later, FormatDateTime("yyyyMMdd", Date() - records / 2)}};
@@ -145,14 +128,24 @@ int main(int argc, char** argv) {
     std::size_t bareRows = 0;
     const double bare =
         BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, plan.sql, 0, "0-1 "); });
+    // The record window opened for the search with its conditions picked, untimed.
+    auto openConditions = [&] {
+        empty();
+        main.EditorMode = emSearch;
+        FormA->Show();
+        const std::string condition(editor::kConditionPrefix);
+        const std::string value(editor::kValuePrefix);
+        editor::FindFieldControl<TComboBox>(condition, 1)->SetItemIndex(1); // Contain
+        editor::FindFieldControl<TEdit>(value, 1)->SetText("0-1 ");
+        editor::FindFieldControl<TComboBox>(condition, 3)->SetItemIndex(0); // >
+        editor::FindFieldControl<TDateTimePicker>(value, 3)->SetDate(Date() - records / 2);
+    };
     const double conditions = BestSeconds(
-        3,
-        [&] {
-            TSQLiteDatabase db = SqliteOpenDatabase(main.DbPath);
-            const store::Backend backend = LoginForm->BackendFor(&main, db);
-            main.ShowFoundRecords(plan, backend, main.XMLDocument1, &main);
-        },
-        empty);
+        3, [&] { FormA->Button4Click(FormA->Button4); }, openConditions);
+    if (FormA->Visible()) {
+        std::fprintf(stderr, "the record window stayed open\n");
+        status = 1;
+    }
     if (static_cast<std::size_t>(ShownRows(main)) != bareRows) {
         std::fprintf(stderr, "conditions: %d rows shown, %zu by the yardstick\n", ShownRows(main),
                      bareRows);

@@ -100,6 +100,7 @@ void TFormA::BuildBottomPanel() {
     sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", false);
     sysbtn->SetLayout(blGlyphRight);
     Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", true);
+    Button4->OnClick = toolkit::Handler(this, &TFormA::Button4Click);
     BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"), true);
     Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", false);
     Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
