@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -87,10 +85,7 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
     EXPECT_EQ(QString::fromUtf8("关于开会的通知"), canvasEdit->text());
     EXPECT_TRUE(canvasEdit->isVisible());
 
-    const QImage shot = WidgetOf(*FormA)->grab().toImage();
-    const QString folder = QStringLiteral(QV_ARTIFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(shot.save(folder + QStringLiteral("/record-wizard.png")));
+    SaveArtifact(WidgetOf(*FormA)->grab().toImage(), QStringLiteral("record-wizard.png"));
 
     Enter();
     EXPECT_FALSE(FormA->Visible());
