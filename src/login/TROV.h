@@ -7,31 +7,7 @@
 
 namespace login {
 
-// The single-instance lock: an advisory lock on a file of that name in $XDG_RUNTIME_DIR (else
-// the temporary folder). The system releases it when the process ends, however it ends; the
-// file itself stays. Programs this process starts do not inherit it.
-class InstanceLock {
-public:
-    enum class State {
-        Acquired,      // this process holds it now
-        HeldElsewhere, // another copy holds it
-        Unavailable,   // the lock file could not be made; nothing is known
-    };
-
-    explicit InstanceLock(const std::string& name);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-
-    State Result() const { return m_state; }
-    // The lock file's path (UTF-8).
-    static std::string PathOf(const std::string& name);
-
-private:
-    int m_fd = -1;
-    State m_state = State::Unavailable;
-};
-
+// The name of the single-instance lock (platform/InstanceLock.h).
 inline constexpr const char* kInstanceLockName = "Quarndex";
 
 } // namespace login

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,33 @@ bool Matches(std::string_view pattern, std::string_view name) {
     return Matches(pattern.substr(1), name.substr(1));
 }
 
+// A name beside `target` for a copy in progress.
+fs::path PartialName(const fs::path& target) {
+    fs::path partial = target;
+    partial += ".part" + std::to_string(::getpid());
+    return partial;
+}
+
+[[noreturn]] void ThrowCannotCopy(std::string_view from, std::string_view to) {
+    throw EInOutError("Cannot copy " + std::string(from) + " to " + std::string(to));
+}
+
+// Removes a copy in progress on every path out of a copy.
+class PartialCopy {
+public:
+    explicit PartialCopy(fs::path path) : m_path(std::move(path)) {}
+    ~PartialCopy() {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+    }
+    PartialCopy(const PartialCopy&) = delete;
+    PartialCopy& operator=(const PartialCopy&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 } // namespace
 
 std::optional<std::uintmax_t> FileSize(std::string_view path) {
@@ -56,20 +84,49 @@ std::optional<std::uintmax_t> FileSize(std::string_view path) {
 void CopyFileReplacing(std::string_view from, std::string_view to) {
     const std::optional<fs::path> source = NativePath(from);
     const std::optional<fs::path> target = NativePath(to);
-    std::error_code ec;
-    if (source && target) {
-        fs::path partial = *target;
-        partial += ".part" + std::to_string(::getpid());
-        if (fs::copy_file(*source, partial, fs::copy_options::overwrite_existing, ec) && !ec) {
-            fs::rename(partial, *target, ec);
-            if (!ec) {
-                return;
-            }
-        }
-        std::error_code ignored;
-        fs::remove(partial, ignored);
+    if (!source || !target) {
+        ThrowCannotCopy(from, to);
     }
-    throw EInOutError("Cannot copy " + std::string(from) + " to " + std::string(to));
+    const PartialCopy partial(PartialName(*target));
+    std::error_code ec;
+    if (!fs::copy_file(*source, partial.Path(), fs::copy_options::overwrite_existing, ec) || ec) {
+        ThrowCannotCopy(from, to);
+    }
+    fs::rename(partial.Path(), *target, ec);
+    if (ec) {
+        ThrowCannotCopy(from, to);
+    }
+}
+
+bool CopyNativeFileNoReplace(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        return false;
+    }
+    const PartialCopy partial(PartialName(target));
+    if (!fs::copy_file(source, partial.Path(), fs::copy_options::overwrite_existing, ec) || ec) {
+        return false;
+    }
+    // link(2) fails when the name is taken, so a file that appeared meanwhile is not replaced.
+    fs::create_hard_link(partial.Path(), target, ec);
+    if (ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported) {
+        // A file system without links (a FAT stick): the name was free a moment ago.
+        std::error_code existsEc;
+        if (fs::exists(fs::symlink_status(target, existsEc))) {
+            return false;
+        }
+        ec.clear();
+        fs::rename(partial.Path(), target, ec);
+    }
+    return !ec;
+}
+
+void CopyFileNoReplace(std::string_view from, std::string_view to) {
+    const std::optional<fs::path> source = NativePath(from);
+    const std::optional<fs::path> target = NativePath(to);
+    if (!source || !target || !CopyNativeFileNoReplace(*source, *target)) {
+        ThrowCannotCopy(from, to);
+    }
 }
 
 bool ForceFolder(std::string_view path) {
@@ -90,13 +147,21 @@ int DeleteFilesByMask(std::string_view mask) {
     if (!folder) {
         return 0;
     }
-    int deleted = 0;
+    // The matches are collected first: deleting while listing would disturb the listing. The
+    // listing steps with an error code, so a folder that goes away ends it instead of raising.
+    std::vector<fs::path> matches;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(*folder, ec)) {
-        std::error_code fileEc;
-        if (entry.is_regular_file(fileEc) &&
-            Matches(pattern, ProgramPath(entry.path().filename())) &&
-            fs::remove(entry.path(), fileEc)) {
+    for (fs::directory_iterator it(*folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc) && Matches(pattern, ProgramPath(it->path().filename()))) {
+            matches.push_back(it->path());
+        }
+    }
+    int deleted = 0;
+    for (const fs::path& match : matches) {
+        std::error_code removeEc;
+        if (fs::remove(match, removeEc)) {
             ++deleted;
         }
     }

@@ -4,6 +4,7 @@
 // process's current folder.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,15 @@ std::optional<std::uintmax_t> FileSize(std::string_view path);
 // the target under another name and renamed, so a failed copy never leaves a part of the file
 // under the target's name. Raises EInOutError "Cannot copy <from> to <to>".
 void CopyFileReplacing(std::string_view from, std::string_view to);
+
+// Copies the file `from` to `to`, failing when a file or folder of that name exists. The copy is
+// written beside the target under another name and linked in under the target's name only when
+// complete (and only when that name is still free, checked by the link itself). Raises
+// EInOutError "Cannot copy <from> to <to>".
+void CopyFileNoReplace(std::string_view from, std::string_view to);
+// The same on native paths, answering false instead of raising.
+bool CopyNativeFileNoReplace(const std::filesystem::path& source,
+                             const std::filesystem::path& target);
 
 // Creates the folder with its missing parents; false when it does not exist afterwards.
 bool ForceFolder(std::string_view path);

@@ -1,6 +1,7 @@
 #include "platform/FolderTree.h"
 
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -85,8 +86,8 @@ bool CopyTree(const fs::path& source, const fs::path& target, const fs::path& to
             fs::create_directory(to, createEc);
             CopyTree(from, to, topTarget);
         } else if (entries->is_regular_file(typeEc)) {
-            std::error_code copyEc;
-            fs::copy_file(from, to, fs::copy_options::none, copyEc); // fails when `to` exists
+            // A file that exists is kept, and a failed copy is skipped without a part left.
+            platform::CopyNativeFileNoReplace(from, to);
         }
     }
     return true;
@@ -110,7 +111,9 @@ bool CopyFolderTree(std::string_view source, std::string_view target) {
     const std::optional<fs::path> to = platform::NativePath(target);
     if (!to)
         return true; // nothing can be copied to a drive that does not exist; the files are skipped
-    return CopyTree(*from, *to, fs::absolute(*to));
+    std::error_code ec;
+    const fs::path topTarget = fs::absolute(*to, ec);
+    return CopyTree(*from, *to, ec ? *to : topTarget);
 }
 
 bool DeleteFolderTree(std::string_view folder) {

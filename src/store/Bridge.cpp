@@ -2,15 +2,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileContents.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpForm.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace store {
 namespace {
@@ -47,64 +41,6 @@ std::string Post(std::string_view url, const BridgeHeaders& headers, std::string
     if (reply.Status() / 100 != 2)
         throw platform::EHttpStatusError(reply.Status(), reply.StatusLine());
     return platform::DecodeUtf8Reply(reply.ReadAll());
-}
-
-// Owns an open file descriptor.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : m_fd(fd) {}
-    ~FileHandle() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-[[noreturn]] void ThrowCannotOpen(std::string_view path, const std::string& reason) {
-    throw EInOutError("Cannot open file \"" + std::string(path) + "\". " + reason);
-}
-
-std::string SystemReason(int error) {
-    return platform::Utf8ToProgram(std::strerror(error));
-}
-
-// Reads a whole local file, letting other readers in but not a writer that holds the file
-// locked: the lock taken here is shared, so an exclusive holder makes the open fail.
-std::string ReadFileForUpload(std::string_view path) {
-    const std::string nativePath = platform::ProgramToUtf8(path);
-    FileHandle file(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        ThrowCannotOpen(path, SystemReason(errno));
-    if (::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
-        ThrowCannotOpen(path, errno == EWOULDBLOCK ? "The file is being written by another process."
-                                                   : SystemReason(errno));
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        ThrowCannotOpen(path, SystemReason(errno));
-    if (S_ISDIR(info.st_mode))
-        ThrowCannotOpen(path, SystemReason(EISDIR));
-
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EInOutError("Cannot read file \"" + std::string(path) + "\". " +
-                              SystemReason(errno));
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    return bytes;
 }
 
 } // namespace
@@ -158,7 +94,7 @@ std::string BridgeExecSql(std::string_view url, std::string_view action, std::st
 
 std::string BridgeUploadFile(std::string_view url, std::string_view remoteName,
                              std::string_view dbtable, std::string_view localPath) {
-    std::string body = store::ReadFileForUpload(localPath);
+    std::string body = platform::ReadWholeFile(localPath);
     store::BridgeHeaders headers = TableAction(dbtable, actUpload);
     headers.filename = std::string(remoteName);
     return store::BridgePostRaw(url, headers, std::move(body));

@@ -73,4 +73,40 @@ TEST(FileOpsTest, SizesLargeFilesAndCreatesFoldersWithTheirParents) {
     EXPECT_FALSE(platform::ForceFolder(big + "/inside")) << "below a file";
 }
 
+TEST(FileOpsTest, CopiesWithoutReplacingOnlyToAFreeName) {
+    TempFolder temp;
+    const std::string from = temp.Write("a.bin", std::string("one\0two", 7));
+    const std::string kept = temp.Write("store/kept.bin", "kept");
+    platform::CopyFileNoReplace(from, temp / "store/new.bin");
+    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(temp / "store/new.bin"));
+
+    const struct {
+        const char* name;
+        std::string from;
+        std::string to;
+    } refused[] = {
+        {"a file of that name", from, kept},
+        {"a folder of that name", from, temp / "store"},
+        {"no source", temp / "missing.bin", temp / "store/other.bin"},
+        {"no target folder", from, temp / "no/such/b.bin"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            platform::CopyFileNoReplace(c.from, c.to);
+            ADD_FAILURE() << "copied";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ("Cannot copy " + c.from + " to " + c.to, error.Message());
+        }
+    }
+    EXPECT_EQ("kept", ReadFileBytes(kept));
+    EXPECT_EQ((std::vector<std::string>{"kept.bin", "new.bin"}), FilesIn(temp.Path() / "store"))
+        << "no part of a copy is left behind";
+}
+
+TEST(FileOpsTest, DeletingByMaskInAFolderThatIsNotThereDeletesNothing) {
+    TempFolder temp;
+    EXPECT_EQ(0, platform::DeleteFilesByMask(temp / "gone/*.*"));
+}
+
 } // namespace

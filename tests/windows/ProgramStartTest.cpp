@@ -1,3 +1,4 @@
+#include "platform/InstanceLock.h"
 #include "windows/ProgramStartFixture.h"
 
 #include <filesystem>
@@ -54,8 +55,8 @@ TEST_F(ProgramStartTest, CreatesTheSixWindowsInOrderAndHandsOverToTheLoginWindow
 }
 
 TEST_F(ProgramStartTest, SecondCopyShowsTheNoticeAndEndsWithoutAnyWindow) {
-    const login::InstanceLock running(login::kInstanceLockName);
-    ASSERT_EQ(login::InstanceLock::State::Acquired, running.Result());
+    const platform::InstanceLock running(login::kInstanceLockName);
+    ASSERT_EQ(platform::InstanceLock::State::Acquired, running.Result());
 
     env.prompter.ExpectBox("The program is running.", IDOK);
     env.exits.Expect(0, [] { ProgramMain(); });
@@ -75,21 +76,21 @@ TEST_F(ProgramStartTest, SecondCopyShowsTheNoticeAndEndsWithoutAnyWindow) {
 
 TEST_F(ProgramStartTest, TheLockIsFreeAgainOnceItsHolderHasGone) {
     {
-        const login::InstanceLock first(login::kInstanceLockName);
-        ASSERT_EQ(login::InstanceLock::State::Acquired, first.Result());
-        const login::InstanceLock second(login::kInstanceLockName);
-        EXPECT_EQ(login::InstanceLock::State::HeldElsewhere, second.Result());
+        const platform::InstanceLock first(login::kInstanceLockName);
+        ASSERT_EQ(platform::InstanceLock::State::Acquired, first.Result());
+        const platform::InstanceLock second(login::kInstanceLockName);
+        EXPECT_EQ(platform::InstanceLock::State::HeldElsewhere, second.Result());
     }
-    const login::InstanceLock again(login::kInstanceLockName);
-    EXPECT_EQ(login::InstanceLock::State::Acquired, again.Result());
+    const platform::InstanceLock again(login::kInstanceLockName);
+    EXPECT_EQ(platform::InstanceLock::State::Acquired, again.Result());
     EXPECT_EQ((Root() / "run" / "Quarndex.lock").string(),
-              login::InstanceLock::PathOf(login::kInstanceLockName));
+              platform::InstanceLock::PathOf(login::kInstanceLockName));
 }
 
 TEST_F(ProgramStartTest, ALockFileThatCannotBeMadeLetsTheStartGoOn) {
     UseRuntimeDir((Root() / "no such folder").string());
-    EXPECT_EQ(login::InstanceLock::State::Unavailable,
-              login::InstanceLock(login::kInstanceLockName).Result());
+    EXPECT_EQ(platform::InstanceLock::State::Unavailable,
+              platform::InstanceLock(login::kInstanceLockName).Result());
 
     EXPECT_EQ(0, RunStart(300));
     EXPECT_NE(nullptr, MySQLConfigForm);

@@ -2,12 +2,12 @@
 
 #include "platform/Automation.h"
 #include "platform/DateTime.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace office {
 
@@ -29,9 +29,7 @@ std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view 
         if (!file) {
             break;
         }
-        const int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        if (platform::OpenFile(*file, O_WRONLY | O_CREAT | O_EXCL, 0644)) {
             return *file;
         }
         if (errno != EEXIST) {

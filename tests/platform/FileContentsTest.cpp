@@ -1,0 +1,72 @@
+#include "platform/FileContents.h"
+
+#include "TempFolder.h"
+#include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+namespace {
+
+TEST(FileContentsTest, ReadsEveryByteOfAFile) {
+    TempFolder temp;
+    std::string bytes(200 * 1024 + 7, '\0'); // more than one piece
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    EXPECT_EQ(bytes, platform::ReadWholeFile(temp.Write("big.bin", bytes)));
+    EXPECT_EQ("", platform::ReadWholeFile(temp.Write("empty.bin", "")));
+}
+
+TEST(FileContentsTest, FilesThatCannotBeReadGiveTheFrameworkError) {
+    TempFolder temp;
+    const std::string locked = temp.Write("locked.bin", "x");
+    const platform::FileDescriptor writer = platform::OpenFile(locked, O_RDWR);
+    ASSERT_TRUE(writer);
+    ASSERT_EQ(0, ::flock(writer.Get(), LOCK_EX));
+    const struct {
+        const char* name;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"missing", temp / "none.bin",
+         "Cannot open file \"" + temp / "none.bin" + "\". No such file or directory"},
+        {"a folder", temp.Path().string(),
+         "Cannot open file \"" + temp.Path().string() + "\". Is a directory"},
+        {"locked by a writer", locked,
+         "Cannot open file \"" + locked + "\". The file is being written by another process."},
+        {"a drive that does not exist", "Q:\\none.bin",
+         "Cannot open file \"Q:\\none.bin\". No such file or directory"},
+    };
+    const ScopedEnv noDrives("QUARNDEX_DRIVES", temp / "drives");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            platform::ReadWholeFile(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(c.message, error.Message());
+        }
+    }
+}
+
+TEST(FileDescriptorTest, ClosesOnceWhoeverOwnsItLast) {
+    TempFolder temp;
+    platform::FileDescriptor first = platform::OpenFile(temp.Write("f", "x"), O_RDONLY);
+    const int fd = first.Get();
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(-1, ::fcntl(fd, F_GETFD));
+    EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "programs started later do not inherit it";
+    {
+        platform::FileDescriptor second = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(fd, second.Get());
+        EXPECT_NE(-1, ::fcntl(fd, F_GETFD));
+    }
+    EXPECT_EQ(-1, ::fcntl(fd, F_GETFD)) << "closed with its last owner";
+    EXPECT_FALSE(platform::OpenFile(temp / "none", O_RDONLY));
+}
+
+} // namespace
