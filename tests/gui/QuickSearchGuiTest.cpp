@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -23,6 +24,11 @@ void PressKey(QWidget* widget, Qt::Key key) {
     QApplication::sendEvent(widget, &release);
 }
 
+// Pixels of black text (a grey prompt has none).
+int DarkPixels(const QImage& shot) {
+    return guitest::CountPixels(shot, [](QColor color) { return color.lightness() < 80; });
+}
+
 TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
     const fixtures::Register reg = MakeRegister("QuickGui", 4, 30);
     Open(reg.table);
@@ -33,6 +39,7 @@ TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
     auto* table = WidgetOf<QTableView>(*main->ListView1);
     ASSERT_TRUE(combo && edit && picker && table);
     EXPECT_EQ(QStringLiteral("Quick search"), combo->currentText());
+    EXPECT_EQ(0, DarkPixels(Shot(combo->lineEdit()))) << "the prompt in grey";
 
     combo->setFocus();
     Pump();
@@ -54,6 +61,7 @@ TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
     Pump();
     EXPECT_EQ(0, main->ComboBox1->ItemIndex());
     EXPECT_EQ(QString::fromUtf8("标题"), combo->currentText());
+    EXPECT_GT(DarkPixels(Shot(combo->lineEdit())), 30) << "the field in black";
     ASSERT_TRUE(edit->isVisible());
     EXPECT_FALSE(picker->isVisible());
 
@@ -71,9 +79,12 @@ TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
     EXPECT_FALSE(table->currentIndex().isValid()) << "no row is selected";
     EXPECT_EQ("Finish search", main->seabtn->Caption());
     EXPECT_EQ(clRed, main->seabtn->Font()->Color());
+    auto* searchButton = WidgetOf<QToolButton>(*main->seabtn);
+    ASSERT_NE(nullptr, searchButton);
+    EXPECT_EQ(QStringLiteral("Finish search"), searchButton->text());
+    EXPECT_GT(guitest::CountPixels(Shot(searchButton), guitest::IsRed), 0) << "red on the screen";
 
-    const QImage shot = WidgetOf(*main)->grab().toImage();
-    SaveArtifact(shot, QStringLiteral("quick-search.png"));
+    SaveArtifact(Shot(WidgetOf(*main)), QStringLiteral("quick-search.png"));
 }
 
 } // namespace
