@@ -57,7 +57,8 @@ std::filesystem::path WriteTemplate(const std::filesystem::path& file) {
     package.Set("xl/styles.xml",
                 std::string("<styleSheet xmlns=\"") + kMain +
                     "\"><fonts count=\"1\"><font><sz val=\"11\"/></font></fonts><cellXfs "
-                    "count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>");
+                    "count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"14\" "
+                    "fontId=\"0\"/></cellXfs></styleSheet>");
     package.Set("xl/sharedStrings.xml",
                 std::string("<sst xmlns=\"") + kMain +
                     "\" count=\"4\" uniqueCount=\"3\"><si><t>{&lt;No&gt;}</t></si>"
@@ -71,7 +72,7 @@ std::filesystem::path WriteTemplate(const std::filesystem::path& file) {
                 SheetXml("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row>"));
     package.Set("xl/worksheets/sheet3.xml",
                 SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>{&lt;NO&gt;}</t></is>"
-                         "</c></row>"));
+                         "</c><c r=\"B1\" s=\"1\"><v>42712</v></c></row>"));
     package.Save(file);
     return file;
 }
@@ -107,6 +108,9 @@ TEST_F(OfficeServerTest, TemplateCellsTakeTheValueAsTextOnTheSelectedSheetsOnly)
         excel.server.Get("WorkSheets", {1}).Call("Select");
         EXPECT_EQ(excel.server.Get("ActiveSheet").Get("Name").AsString(), "One");
         EXPECT_EQ(excel.server.Get("Cells", {1, 1}).Get("Value").AsString(), "2016-12");
+        // A date cell reads as its date.
+        EXPECT_EQ(excel.server.Get("WorkSheets", {3}).Get("Cells", {1, 2}).Get("Value").AsString(),
+                  "2016-12-08");
         ReplaceOnSheets(excel.server, {1}, "kept", platform::ProgramText("第一行\n第二行"));
     }
     EXPECT_EQ(ReadFileBytes(templateFile), templateBytes);

@@ -206,6 +206,23 @@ TEST_P(SpreadsheetTransferTest, WithoutASpreadsheetProgramNothingHappensButTheMe
     EXPECT_TRUE(kit::FilesIn(OutputFolder()).empty());
 }
 
+TEST_P(SpreadsheetTransferTest, ImportThatCannotOpenItsFileOrReachTheBridgeStops) {
+    const fixtures::Register reg = MakeRegister("Failing", 3, 1);
+    Open(reg.table);
+    const auto missing = std::filesystem::path(DataDir()) / "missing.xlsx";
+    Import(missing, ("'" + missing.string() + "' could not be found.").c_str());
+    EXPECT_EQ(FieldTexts().size(), 1u);
+
+    // A bridge that cannot be reached: the first insert fails, the register is not reloaded.
+    const auto file = MakeSheet("one.xlsx", {{"", "", reg.fields[2].name}, {"a", "b", ""}});
+    LoginForm->IsMySQL = true;
+    LoginForm->PhpSqlUrl = "http://127.0.0.1:1/dosql.php";
+    main->ListView1->Items()->Clear();
+    Import(file, "Could not access network location.");
+    EXPECT_EQ(env.prompter.LastBox().caption, "Network error");
+    EXPECT_EQ(main->ListView1->Items()->Count(), 0);
+}
+
 TEST_P(SpreadsheetTransferTest, ImportLeavesARunningProgramAndItsWorkbooksOpen) {
     const fixtures::Register reg = MakeRegister("Running", 3, 0);
     Open(reg.table);
