@@ -4,8 +4,8 @@
 // is the least work the job needs: a bare loop that runs the same statement with the SQLite C
 // API, checks the searched text character by character, and decodes or formats every value of
 // the rows that pass. Prints both times and their ratio, and the list's heap memory against the
-// bytes of the text it shows. With the test services' QV_BRIDGE_URL set, the quick search also
-// runs through the bridge, reported against the local time.
+// bytes of the text it shows. With the test services' QV_BRIDGE_URL set, both searches also run
+// through the bridge, reported against the local times.
 //
 //   bench_search [records]
 
@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
                         "local %.1f\n",
                         c.name, bridge, ShownRows(main), bridge / quickLocal[i]);
         }
+        const double bridge = BestSeconds(
+            2, [&] { FormA->Button4Click(FormA->Button4); }, openConditions);
+        std::printf("conditions (%6d rows)       %8.3f s through the bridge: ratio to local %.1f\n",
+                    ShownRows(main), bridge, bridge / conditions);
     }
     if (window.prompter.boxes != 3) { // the "none" case, once per run
         std::fprintf(stderr, "%d boxes were shown, not 3\n", window.prompter.boxes);
