@@ -51,6 +51,8 @@ void TmainForm::ConnectHandlers() {
     N14->OnClick = Handler(this, &TmainForm::N14Click);
     N9->OnClick = Handler(this, &TmainForm::N9Click);
     N10->OnClick = Handler(this, &TmainForm::N10Click);
+    N5->OnClick = Handler(this, &TmainForm::N5Click);
+    N16->OnClick = Handler(this, &TmainForm::N16Click);
     OnCloseQuery = Handler(this, &TmainForm::FormCloseQuery);
     Execl1->OnClick = Handler(this, &TmainForm::Execl1Click);
     Execl2->OnClick = Handler(this, &TmainForm::Execl2Click);

@@ -148,6 +148,9 @@ public:
     // Backup and restore of the local database (Backup.cpp).
     void N9Click(TObject* Sender);
     void N10Click(TObject* Sender);
+    // The user manager and the change of one's own password (UserCommands.cpp).
+    void N5Click(TObject* Sender);
+    void N16Click(TObject* Sender);
 
     // Set by a restore: the close starts a fresh copy of the program after its writes.
     bool RestartAfterClose = false;

@@ -1,7 +1,14 @@
 #include "users/DialogChecks.h"
 
+#include "browser/mainUnit.h"
+#include "login/Login.h"
+#include "store/BridgeSession.h"
+#include "store/SQLiteDatabase.h"
+#include "store/Schema.h"
 #include "toolkit/Questions.h"
 #include "toolkit/Toolkit.h"
+
+#include <exception>
 
 namespace users {
 
@@ -19,6 +26,50 @@ void DropBlank(char& key) {
     if (key == ' ') {
         key = 0;
     }
+}
+
+bool EnterRunsOk(char& key) {
+    if (key == '\r') {
+        key = 0;
+        return true;
+    }
+    DropBlank(key);
+    return false;
+}
+
+OkButtonGuard::OkButtonGuard(TButton& ok) : m_ok(ok), m_exceptions(std::uncaught_exceptions()) {
+    m_ok.SetEnabled(false);
+}
+
+OkButtonGuard::~OkButtonGuard() {
+    if (!m_keep && std::uncaught_exceptions() == m_exceptions) {
+        m_ok.SetEnabled(true);
+    }
+}
+
+std::optional<std::vector<std::string>> StoredUserNames(const TWinControl* owner,
+                                                        BridgeQueryReply& document,
+                                                        std::string_view notXmlMessage) {
+    std::vector<std::string> names;
+    if (LoginForm->IsMySQL) {
+        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, owner);
+        if (!bridge.QueryWithNotice(store::kUserTable,
+                                    store::SelectUsersSql(store::Dialect::Bridge), document,
+                                    notXmlMessage)) {
+            return std::nullopt;
+        }
+        for (std::size_t row = 0; row < document.RowCount(); ++row) {
+            names.push_back(document.ValueOrEmpty(row, 0));
+        }
+        return names;
+    }
+    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
+    TSQLiteTable users = SqliteQueryTable(db, store::SelectUsersSql(store::Dialect::Local));
+    const int column = users.FieldIndex("User");
+    for (; !users.Eof(); users.Next()) {
+        names.push_back(users.FieldAsString(column));
+    }
+    return names;
 }
 
 } // namespace users

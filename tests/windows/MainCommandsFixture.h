@@ -101,15 +101,17 @@ protected:
         }
     }
 
-    // The name the next confirmation dialog takes: each is a new window owned by the main
+    // The name the next window of that name owned by `owner` takes: each dialog is a new
     // window, and a second one of a name takes a numbered one.
-    std::string NextConfirmationName() const {
+    static std::string NextFormName(const TComponent& owner, const std::string& name) {
         int made = 0;
-        for (int i = 0; i < this->main->ComponentCount(); ++i) {
-            made += dynamic_cast<TReBackUpForm*>(this->main->Components(i)) != nullptr ? 1 : 0;
+        for (int i = 0; i < owner.ComponentCount(); ++i) {
+            const std::string& other = owner.Components(i)->Name();
+            made += other == name || other.starts_with(name + "_") ? 1 : 0;
         }
-        return made == 0 ? "ReBackUpForm" : "ReBackUpForm_" + std::to_string(made);
+        return made == 0 ? name : name + "_" + std::to_string(made);
     }
+    std::string NextConfirmationName() const { return NextFormName(*this->main, "ReBackUpForm"); }
 
     // The confirmation dialog answered with `password` and OK.
     void ExpectAdministratorConfirmation(const std::string& password = "604173") {
