@@ -181,6 +181,16 @@ TEST_P(QuickSearchTest, DamagedLimitIsRefused) {
     EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
 }
 
+TEST_P(QuickSearchTest, ValueThatIsNotHexTextEndsTheListAfterTheNewerRows) {
+    fixtures::InsertRecords(Sink(), reg,
+                            {{"4G", "20240305", "", ""}, {StrToHexStr("ok"), "20240305", "", ""}});
+    env.prompter.ExpectBox("'$4G' is not a valid integer value.");
+    SearchDateTime(1, EncodeDate(2024, 3, 5));
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    EXPECT_EQ((std::vector<std::string>{"8"}), Ids()) << "the rows shown before it stay";
+    ExpectSearchState(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSearchTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
