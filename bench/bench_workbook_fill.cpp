@@ -1,0 +1,245 @@
+// Filling a workbook template through the workbook server the way the template output does:
+// three sheets of 10 000 cells in all, 50 placeholders (in shared strings and inline texts),
+// each replaced on every sheet (select the sheet, Cells.Replace with its named arguments), the
+// workbook written out when the server is released. The yardstick, measured in the same run,
+// is a bare libzip + libxml2 pass over the same template: unzip every part, parse the XML
+// parts, replace in every text node, serialize, zip again.
+//
+//   bench_workbook_fill
+
+#include "platform/Automation.h"
+#include "platform/Shell.h"
+#include "platform/office/OfficeServers.h"
+#include "platform/office/Package.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+constexpr int kPlaceholders = 50;
+constexpr int kCells = 10000;
+constexpr int kSheets = 3;
+constexpr int kColumns = 10;
+
+double Seconds(const std::function<void()>& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Placeholder(int k) {
+    return "{<Field" + std::to_string(k) + ">}";
+}
+
+std::string ColumnName(int column) {
+    return std::string(1, static_cast<char>('A' + column - 1));
+}
+
+// Every 7th cell holds a placeholder (shared strings and inline texts alternate), the others
+// plain texts and numbers.
+void WriteTemplate(const std::filesystem::path& file) {
+    const char* main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    office::Package package;
+    package.Set("[Content_Types].xml",
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" ContentType=\"application/"
+                "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+                "ContentType=\"application/xml\"/></Types>");
+    package.Set("_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                               "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+                               "schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                               "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    std::string sheets;
+    std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "relationships\">";
+    for (int s = 1; s <= kSheets; ++s) {
+        sheets += "<sheet name=\"S" + std::to_string(s) + "\" sheetId=\"" + std::to_string(s) +
+                  "\" r:id=\"rId" + std::to_string(s) + "\"/>";
+        rels += "<Relationship Id=\"rId" + std::to_string(s) +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "worksheet\" Target=\"worksheets/sheet" +
+                std::to_string(s) + ".xml\"/>";
+    }
+    rels += "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId10\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    package.Set("xl/workbook.xml",
+                std::string("<workbook xmlns=\"") + main +
+                    "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships\"><sheets>" +
+                    sheets + "</sheets></workbook>");
+    package.Set("xl/_rels/workbook.xml.rels", rels);
+    package.Set("xl/styles.xml", std::string("<styleSheet xmlns=\"") + main +
+                                     "\"><fonts count=\"1\"><font/></fonts><cellXfs "
+                                     "count=\"1\"><xf/></cellXfs></styleSheet>");
+    std::string strings = std::string("<sst xmlns=\"") + main + "\">";
+    for (int k = 1; k <= kPlaceholders; ++k)
+        strings += "<si><t>No. {&lt;Field" + std::to_string(k) + "&gt;} of the year</t></si>";
+    strings += "</sst>";
+    package.Set("xl/sharedStrings.xml", strings);
+    int cell = 0;
+    for (int s = 1; s <= kSheets; ++s) {
+        std::string xml = std::string("<worksheet xmlns=\"") + main + "\"><sheetData>";
+        const int cellsHere = kCells / kSheets + (s == 1 ? kCells % kSheets : 0);
+        for (int i = 0; i < cellsHere; ++i, ++cell) {
+            const int row = i / kColumns + 1;
+            const int column = i % kColumns + 1;
+            if (column == 1)
+                xml += "<row r=\"" + std::to_string(row) + "\">";
+            const std::string ref = ColumnName(column) + std::to_string(row);
+            const int placeholder = cell % kPlaceholders + 1;
+            if (cell % 7 == 0 && cell % 2 == 0)
+                xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(placeholder - 1) +
+                       "</v></c>";
+            else if (cell % 7 == 0)
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>see {&lt;field" +
+                       std::to_string(placeholder) + "&gt;}</t></is></c>";
+            else if (cell % 3 == 0)
+                xml += "<c r=\"" + ref + "\"><v>" + std::to_string(cell) + "</v></c>";
+            else
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>plain text " +
+                       std::to_string(cell) + "</t></is></c>";
+            if (column == kColumns || i + 1 == cellsHere)
+                xml += "</row>";
+        }
+        xml += "</sheetData></worksheet>";
+        package.Set("xl/worksheets/sheet" + std::to_string(s) + ".xml", xml);
+    }
+    package.Save(file);
+}
+
+void ReplaceInTextNodes(xmlNode* node, const std::vector<std::string>& from,
+                        const std::vector<std::string>& to) {
+    for (; node; node = node->next) {
+        if (node->type == XML_TEXT_NODE && node->content) {
+            std::string text(reinterpret_cast<const char*>(node->content));
+            bool changed = false;
+            for (std::size_t k = 0; k < from.size(); ++k) {
+                const auto at = text.find(from[k]);
+                if (at != std::string::npos) {
+                    text.replace(at, from[k].size(), to[k]);
+                    changed = true;
+                }
+            }
+            if (changed)
+                xmlNodeSetContent(node, reinterpret_cast<const xmlChar*>(text.c_str()));
+        }
+        ReplaceInTextNodes(node->children, from, to);
+    }
+}
+
+// The yardstick: unzip, parse, replace once in every text node, serialize, zip.
+void BareFill(const std::filesystem::path& source, const std::filesystem::path& target,
+              const std::vector<std::string>& from, const std::vector<std::string>& to) {
+    int error = 0;
+    zip_t* in = zip_open(source.c_str(), ZIP_RDONLY, &error);
+    zip_t* out = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    std::vector<std::string> keep;
+    keep.reserve(static_cast<std::size_t>(zip_get_num_entries(in, 0)));
+    for (zip_int64_t i = 0; i < zip_get_num_entries(in, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(in, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* entry = zip_fopen_index(in, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(entry, bytes.data(), bytes.size());
+        zip_fclose(entry);
+        if (std::string_view(stat.name).ends_with(".xml")) {
+            xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                        nullptr, XML_PARSE_NONET);
+            ReplaceInTextNodes(xmlDocGetRootElement(doc), from, to);
+            xmlChar* dumped = nullptr;
+            int size = 0;
+            xmlDocDumpMemoryEnc(doc, &dumped, &size, "UTF-8");
+            bytes.assign(reinterpret_cast<char*>(dumped), static_cast<std::size_t>(size));
+            xmlFree(dumped);
+            xmlFreeDoc(doc);
+        }
+        keep.push_back(std::move(bytes));
+        zip_file_add(out, stat.name,
+                     zip_source_buffer(out, keep.back().data(), keep.back().size(), 0), 0);
+    }
+    zip_close(out);
+    zip_close(in);
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv-bench-fill-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    const std::filesystem::path templateFile = root / "form.xlsx";
+    WriteTemplate(templateFile);
+    office::OfficeEnvironment environment;
+    environment.outputFolder = [&] { return (root / "Output").string(); };
+    office::RegisterOfficeServers(platform::OfficeRegistry(), environment);
+    platform::SetProgramStarter(
+        [](const std::string&, const std::vector<std::string>&) { return true; });
+
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (int k = 1; k <= kPlaceholders; ++k) {
+        from.push_back(Placeholder(k));
+        to.push_back("value " + std::to_string(k));
+    }
+    double bare = 1e30;
+    double fill = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        bare =
+            std::min(bare, Seconds([&] { BareFill(templateFile, root / "bare.xlsx", from, to); }));
+        fill = std::min(
+            fill, Seconds([&] {
+                auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+                excel.server.Set("Visible", true);
+                excel.server.Get("workbooks").Call("add", {templateFile.string()});
+                for (int k = 1; k <= kPlaceholders; ++k) {
+                    excel.server.Set("DisplayAlerts", false);
+                    const int sheets =
+                        static_cast<int>(excel.server.Get("Sheets").Get("Count").AsInteger());
+                    for (int s = 1; s <= sheets; ++s) {
+                        excel.server.Get("WorkSheets", {s}).Call("Select");
+                        excel.server.Get("Cells").Call(
+                            "Replace", {},
+                            {{"What", from[static_cast<std::size_t>(k - 1)]},
+                             {"Replacement", to[static_cast<std::size_t>(k - 1)]},
+                             {"LookAt", 2},
+                             {"SearchOrder", 1},
+                             {"MatchCase", false}});
+                    }
+                    excel.server.Get("WorkSheets", {1}).Call("Select");
+                }
+            }));
+    }
+    // Every placeholder of every sheet must be gone from what the server wrote.
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Output")) {
+        const office::Package output = office::Package::Load(entry.path());
+        for (int s = 1; s <= kSheets; ++s) {
+            std::string xml =
+                output.Find("xl/worksheets/sheet" + std::to_string(s) + ".xml")->bytes;
+            for (char& c : xml)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (auto at = xml.find("{&lt;field"); at != std::string::npos;
+                 at = xml.find("{&lt;field", at + 1))
+                ++left;
+        }
+    }
+    std::printf("template                     %d sheets, %d cells, %d placeholders\n", kSheets,
+                kCells, kPlaceholders);
+    std::printf("bare libzip + libxml2 pass   %8.4f s\n", bare);
+    std::printf("fill through the server      %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
+    std::printf("placeholders left            %d\n", left);
+    std::filesystem::remove_all(root);
+    return left == 0 ? 0 : 1;
+}
