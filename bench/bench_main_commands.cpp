@@ -4,6 +4,8 @@
 //   one bare SQLite transaction plus a bare load of what is left;
 // - backing up and restoring a 100 000-record database with 1 000 attachment files against
 //   sqlite3_backup_step(-1) plus a recursive copy of the attachment folder.
+// - rebuilding a user's rights with 200 ticked registers against the same statements in one
+//   bare SQLite transaction.
 // Prints the times and their ratios.
 //
 //   bench_main_commands [records]
@@ -12,8 +14,11 @@
 #include "browser/mainUnit.h"
 #include "login/Login.h"
 #include "platform/Shell.h"
+#include "store/PasswordDigest.h"
+#include "store/Schema.h"
 #include "toolkit/Application.h"
 #include "users/ReBackUp.h"
+#include "users/UserCreater.h"
 
 #include <algorithm>
 #include <chrono>
@@ -131,6 +136,24 @@ void WriteAttachments(const fs::path& folder, int count) {
     }
 }
 
+// The statements of a rights rebuild for `registers` granted registers, in one transaction.
+void BareRightsRebuild(const std::string& dbPath, const std::string& userHex,
+                       const std::vector<std::pair<std::string, std::string>>& registers) {
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(dbPath.c_str(), &db), db);
+    auto run = [db](const std::string& sql) {
+        Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+    };
+    run("BEGIN");
+    run(store::DropRightsTableSql(store::Dialect::Local, userHex));
+    run(store::CreateRightsTableSql(store::Dialect::Local, userHex));
+    for (const auto& [table, displayNameHex] : registers) {
+        run(store::InsertRightSql(userHex, table, displayNameHex));
+    }
+    run("COMMIT");
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +259,51 @@ int main(int argc, char** argv) {
         std::printf("  backup_step + copy       %8.3f s\n", bareRestore);
         std::printf("  N10Click (and close)     %8.3f s  ratio %.2f (target 1.5)\n", restore,
                     restore / bareRestore);
+
+        // Rights of one user over 200 registers, every one ticked.
+        constexpr int kRegisters = 200;
+        const std::string userHex = StrToHexStr("bench");
+        std::vector<std::pair<std::string, std::string>> registers;
+        {
+            TSQLiteDatabase db = SqliteOpenDatabase(main.DbPath);
+            SqliteExecStatement(db, store::InsertUserSql(userHex, PasswordDigest("x")));
+            SqliteExecStatement(db, store::CreateRightsTableSql(store::Dialect::Local, userHex));
+            for (int i = 0; i < kRegisters; ++i) {
+                registers.emplace_back("Reg" + std::to_string(i),
+                                       StrToHexStr("Register " + std::to_string(i)));
+                SqliteExecStatement(db, "INSERT INTO ZDatabase_index(TN,PN) VALUES (\"" +
+                                            registers.back().first + "\",\"" +
+                                            registers.back().second + "\");");
+            }
+        }
+        const double bareRights = BestSeconds(
+            5, [&] { BareRightsRebuild(main.DbPath, userHex, registers); }, [] {});
+        TUserCreaterForm* dialog = nullptr;
+        auto openRights = [&] {
+            dialog = new TUserCreaterForm(&main);
+            dialog->SetRightsMode("bench");
+            dialog->Timer1Timer(dialog);
+            const int items = dialog->CheckListBox1->Items()->Count();
+            for (int i = 0; i < items; ++i) {
+                dialog->CheckListBox1->SetChecked(i, true);
+            }
+            dialog->Edit1->SetText("604173");
+        };
+        const double rights = BestSeconds(
+            5, [&] { dialog->Button1Click(dialog); }, openRights);
+        {
+            TSQLiteDatabase db = SqliteOpenDatabase(main.DbPath);
+            const int granted =
+                SqliteQueryTable(db, "SELECT * FROM " + store::RightsTableName(userHex)).RowCount();
+            if (granted < kRegisters) {
+                std::fprintf(stderr, "%d registers granted, not %d\n", granted, kRegisters);
+                status = 1;
+            }
+        }
+        std::printf("rights of one user, %d registers ticked\n", kRegisters);
+        std::printf("  bare transaction         %8.4f s\n", bareRights);
+        std::printf("  OK of the rights dialog  %8.4f s  ratio %.2f (target 2)\n", rights,
+                    rights / bareRights);
     }
     fs::remove_all(root);
     return status;

@@ -1,0 +1,63 @@
+// The administration dialogs on the offscreen screen: a refused password turns the edit red and
+// gives it the keyboard, the next try shows the window colour again; an old password the
+// Administrator need not give is greyed out.
+
+#include "GuiFixture.h"
+#include "users/ModyPsw.h"
+#include "users/ReBackUp.h"
+#include "windows/LoginFixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using UserDialogsGuiTest = windowstest::LoginFixtureOf<guitest::GuiTest>;
+
+TEST_F(UserDialogsGuiTest, ARefusedPasswordShowsARedFocusedEditUntilTheNextTry) {
+    CreateLogin();
+    auto* dialog = new TReBackUpForm(mainForm);
+    dialog->Show();
+    Pump();
+    auto* edit = WidgetOf<QLineEdit>(*dialog->Edit1);
+    ASSERT_NE(nullptr, edit);
+    const QColor windowColor = edit->palette().color(QPalette::Base);
+
+    edit->setFocus();
+    env.prompter.ExpectBox("The administrator password is incorrect.");
+    TypeText(edit, QStringLiteral("1"));
+    TypeText(edit, QStringLiteral("\r"), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(QColor(Qt::red), edit->palette().color(QPalette::Base));
+    EXPECT_EQ(edit, WidgetOf(*dialog)->focusWidget());
+
+    // The right password: the check first puts the window colour back, then confirms.
+    dialog->Edit1->SetText("");
+    TypeText(edit, QStringLiteral("604173"));
+    TypeText(edit, QStringLiteral("\r"), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(windowColor, edit->palette().color(QPalette::Base));
+    EXPECT_EQ(mrOk, dialog->ModalResult());
+}
+
+TEST_F(UserDialogsGuiTest, TheAdministratorSeesNoOldPasswordToTypeForAnotherUser) {
+    CreateLogin();
+    LoginForm->CurUser = "Administrator";
+    auto* dialog = new TModyPswForm(mainForm);
+    dialog->ComboBox1->SetText("bob");
+    dialog->AskOldPasswordFor("bob");
+    dialog->Show();
+    Pump();
+    auto* oldPassword = WidgetOf<QLineEdit>(*dialog->Edit1);
+    ASSERT_NE(nullptr, oldPassword);
+    EXPECT_FALSE(oldPassword->isEnabled());
+    EXPECT_EQ(oldPassword->palette().color(QPalette::Disabled, QPalette::Text),
+              oldPassword->palette().color(QPalette::Base));
+
+    dialog->AskOldPasswordFor("Administrator");
+    Pump();
+    EXPECT_TRUE(oldPassword->isEnabled());
+    EXPECT_EQ(WidgetOf<QLineEdit>(*dialog->Edit2)->palette().color(QPalette::Base),
+              oldPassword->palette().color(QPalette::Base));
+}
+
+} // namespace
