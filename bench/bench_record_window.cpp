@@ -327,6 +327,11 @@ int main(int argc, char** argv) {
                         "(target 2)\n",
                         barePost * 1e3, saveBridge * 1e3, saveBridge / barePost, peak / 1024.0,
                         peak * 1024.0 / 8388608.0);
+            // The reload of the register after an insert is part of Save, not of the yardstick.
+            const double reload = BestSeconds(7, [&] { main.OpenTROV(main.CurTable); });
+            std::printf("8 MB attachment, bridge: the register's reload %8.2f ms; Save without it "
+                        "ratio %.2f\n",
+                        reload * 1e3, (saveBridge - reload) / barePost);
             if (FormA->Visible()) {
                 std::fprintf(stderr, "the bridge save did not end\n");
                 status = 1;

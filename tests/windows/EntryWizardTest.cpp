@@ -190,6 +190,21 @@ TEST_P(EntryWizardTest, AnAcceptedSerialWritesItsNextDefaultBack) {
     EXPECT_EQ("No.010", StoredDefault(reg, 1));
 }
 
+TEST_P(EntryWizardTest, TheReceivedDocumentsPresetsReplaceOnlyWhenTheyHoldAValue) {
+    const fixtures::Register reg =
+        OpenRegister({FieldOf("标题", fmText, "", "T"), FieldOf("来文单位", fmText, "", "designed"),
+                      FieldOf("文号", fmText, "", "designed too")},
+                     {}, "ZDatabase_SHOUWEN_config");
+    OpenInsert();
+    FormA->RegisterPresets[3] = platform::ProgramText("收〔2026〕");
+    kit::PressKey(*FormA->ComboBox1, '\r');
+    EXPECT_EQ("designed", FormA->ComboBox1->Text()) << "an empty preset keeps the default";
+    kit::PressKey(*FormA->ComboBox1, '\r');
+    EXPECT_EQ(platform::ProgramText("收〔2026〕"), FormA->ComboBox1->Text());
+    kit::Click(*FormA->Button6);
+    DropRegister(reg.table);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryWizardTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 

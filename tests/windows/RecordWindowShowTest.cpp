@@ -104,6 +104,25 @@ TEST_P(RecordWindowShowTest, ModifyLaysOutEveryKindWithTheRecordsValues) {
         << "the view ends at the last field";
 }
 
+TEST_P(RecordWindowShowTest, ScanEntryOffersEveryFieldEmptyWithItsOwnCaptions) {
+    OpenRegister({FieldOf("条码编号", fmText), FieldOf("日期", fmDate, "yyyy-MM-dd"),
+                  FieldOf("附件", fmAttachment)},
+                 {{StrToHexStr("x"), "20200101", StrToHexStr("1_x_41.txt")}});
+    kit::SelectRow(*main->ListView1, 0);
+    main->EditorMode = emScanEntry;
+    FormA->Show();
+    EXPECT_EQ(platform::ProgramText("扫描枪录入"), FormA->Caption());
+    EXPECT_EQ((std::vector<std::string>{"Button2", "Button3", "sysbtn", "Button6"}),
+              ShownCommands());
+    EXPECT_EQ("", On<TEdit>(kValuePrefix, 1).Text());
+    EXPECT_EQ(Date(), On<TDateTimePicker>(kValuePrefix, 2).Date());
+    EXPECT_EQ("", On<TEdit>(kValuePrefix, 3).Text());
+    EXPECT_EQ(platform::ProgramText("导入"), On<TButton>("myButtona", 3).Caption());
+    EXPECT_EQ(platform::ProgramText("导出"), On<TButton>("myButtonb", 3).Caption());
+    EXPECT_EQ(platform::ProgramText("清空"), On<TButton>("myButtonc", 3).Caption());
+    EXPECT_EQ(0, FormA->N6->Count()) << "only modify and search build the submenu";
+}
+
 TEST_P(RecordWindowShowTest, RowsFollowTheirPredecessorsAndMemosTakeMoreRoom) {
     struct Case {
         const char* name;
