@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)),
@@ -73,6 +74,11 @@ std::uint32_t ColorToArgb(TColor color) {
 
 void TPicture::Assign(const TBitmap& bitmap) {
     m_bitmap = bitmap;
+    Changed();
+}
+
+void TPicture::Assign(TBitmap&& bitmap) {
+    m_bitmap = std::move(bitmap);
     Changed();
 }
 

@@ -53,6 +53,7 @@ public:
     const TBitmap* Bitmap() const { return &m_bitmap; }
     // Replaces the picture and tells the image that shows it.
     void Assign(const TBitmap& bitmap);
+    void Assign(TBitmap&& bitmap);
     void Clear() { Assign(TBitmap()); }
     int Width() const { return m_bitmap.Width(); }
     int Height() const { return m_bitmap.Height(); }
