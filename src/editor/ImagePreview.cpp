@@ -1,57 +1,51 @@
 #include "editor/ImagePreview.h"
 
 #include "platform/Errors.h"
+#include "platform/FileContents.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "toolkit/ImageCodecs.h"
 
-#include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 constexpr int kPreviewSide = 180;
 
-std::ifstream OpenForReading(const std::string& fileName) {
-    const std::optional<std::filesystem::path> path = platform::NativePath(fileName);
-    std::ifstream in;
-    if (path) {
-        in.open(*path, std::ios::binary);
-    }
-    if (!in) {
-        throw EInOutError("Cannot open file \"" + fileName + "\"");
-    }
-    return in;
-}
-
-// Read in one piece of the file's size: a picture file may be tens of megabytes, and growing a
-// buffer step by step would hold up to twice that while the picture is decoded.
-std::string ReadWholeFile(const std::string& fileName) {
-    std::ifstream in = OpenForReading(fileName);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw EInOutError("Read error on \"" + fileName + "\"");
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::string GetImageType(const std::string& FileName) {
-    std::ifstream in = OpenForReading(FileName);
-    char bytes[2] = {};
-    in.read(bytes, 2);
-    if (in.gcount() == 0) {
+    const std::optional<std::filesystem::path> path = platform::NativePath(FileName);
+    const platform::FileDescriptor file =
+        path ? platform::OpenFile(*path, O_RDONLY) : platform::FileDescriptor();
+    if (!file) {
+        throw EInOutError("Cannot open file \"" + FileName + "\"");
+    }
+    unsigned char bytes[2] = {};
+    ssize_t got = 0;
+    while (got < 2) {
+        const ssize_t count = ::read(file.Get(), bytes + got, static_cast<std::size_t>(2 - got));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            throw EInOutError("Cannot read file \"" + FileName + "\"");
+        }
+        if (count == 0) {
+            break;
+        }
+        got += count;
+    }
+    if (got == 0) {
         return "IT_Error";
     }
-    if (in.gcount() == 1) {
+    if (got == 1) {
         throw EInOutError("Stream read error");
     }
-    const unsigned word =
-        static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+    const unsigned word = bytes[0] | bytes[1] << 8u;
     switch (word) {
     case 0x4D42:
         return "IT_Bmp";
@@ -90,7 +84,7 @@ std::optional<TBitmap> LoadPictureFile(const std::string& fileName) {
     } else {
         return std::nullopt;
     }
-    return decode(ReadWholeFile(fileName));
+    return decode(platform::ReadWholeFile(fileName));
 }
 
 TSize PreviewSize(int width, int height) {

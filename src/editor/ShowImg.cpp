@@ -1,45 +1,16 @@
 #include "editor/ShowImg.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileContents.h"
 #include "platform/FileQueries.h"
-#include "platform/Paths.h"
 #include "platform/TextPieces.h"
 #include "toolkit/ImageCodecs.h"
 #include "toolkit/Placement.h"
 #include "toolkit/TextCase.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 TShowImgForm* ShowImgForm = nullptr;
-
-namespace {
-
-// Writes the file through a temporary name beside it, so that a failed save leaves the file
-// the user chose to replace as it was.
-bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TShowImgForm::TShowImgForm(TComponent* owner) : TForm(owner) {
     SetName("ShowImgForm");
@@ -102,19 +73,13 @@ void TShowImgForm::N1Click(TObject* /*Sender*/) {
         if (!toolkit::SameText(platform::FileExtension(name), ".jpg")) {
             name += ".jpg";
         }
-        const std::optional<std::filesystem::path> path = platform::NativePath(name);
-        if (!path) {
-            throw EInOutError("Invalid filename");
-        }
         if (platform::FileExists(name) &&
             MessageBox(this, "The file already exists, do you want to overwrite the old file?",
                        "Confirm owerwrite", MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
             return;
         }
-        if (!ReplaceFile(*path,
-                         toolkit::EncodeJpeg(*Image1->Picture()->Bitmap(), kViewerJpegQuality))) {
-            throw EInOutError("Cannot create file \"" + name + "\"");
-        }
+        platform::WriteWholeFile(
+            name, toolkit::EncodeJpeg(*Image1->Picture()->Bitmap(), kViewerJpegQuality));
         ShowMessage("Saved successfully!");
     } catch (const std::exception&) {
         ShowMessage("Save failed!");

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading a whole file into memory, with program paths (see platform/Paths.h).
+// Reading a whole file into memory and writing one from memory, with program paths (see
+// platform/Paths.h).
 
 #include <cstddef>
 #include <string>
@@ -17,5 +18,12 @@ inline constexpr std::size_t kMaxWholeFileSize = std::size_t{1} << 30;
 // "Cannot open file "<path>". <reason>" when it cannot be opened (a folder, missing, locked,
 // a drive that does not exist), "Cannot read file "<path>". <reason>" when reading fails.
 std::string ReadWholeFile(std::string_view path);
+
+// Writes `bytes` as the whole file, replacing a file of that name: they go to a temporary file
+// beside it that is renamed into place once written and flushed, so readers see the old file or
+// the new one, never a part, and a failure leaves the old file as it was. A replaced file keeps
+// its permissions; a new one is readable by all and writable by its owner. Raises EInOutError
+// "Cannot create file "<path>". <reason>".
+void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 } // namespace platform

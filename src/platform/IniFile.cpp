@@ -1,19 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileContents.h"
 #include "platform/IntegerText.h"
 #include "platform/Paths.h"
 #include "platform/TextBytes.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -132,88 +125,21 @@ private:
     std::string m_text;
 };
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-    const std::optional<fs::path> path = platform::NativePath(fileName);
-    if (!path)
+// A file that cannot be read counts as empty, as the profile routines count a missing one.
+std::optional<std::string> ReadIniText(const std::string& fileName) {
+    try {
+        return platform::ReadWholeFile(fileName);
+    } catch (const EInOutError&) {
         return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
-}
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() {
-        if (m_fd >= 0)
-            close(m_fd);
     }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool Close() { return close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
-
-// Removes a file when it goes out of scope, unless told to keep it.
-class RemoveUnlessKept {
-public:
-    explicit RemoveUnlessKept(std::string path) : m_path(std::move(path)) {}
-    ~RemoveUnlessKept() {
-        if (!m_keep)
-            unlink(m_path.c_str());
-    }
-    RemoveUnlessKept(const RemoveUnlessKept&) = delete;
-    RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
-
-    void Keep() { m_keep = true; }
-
-private:
-    std::string m_path;
-    bool m_keep = false;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// A replaced file keeps its permissions; a new one is readable by all, writable by its owner.
-mode_t ModeFor(const fs::path& destination) {
-    struct stat info {};
-    return stat(destination.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-}
-
-// Writes the whole text to a temporary file beside the destination and renames it into place,
-// so that readers see either the old file or the new one, never a part.
-bool ReplaceWhole(const fs::path& destination, std::string_view bytes) {
-    std::string temp = destination.string() + ".XXXXXX";
-    UniqueFd fd(mkstemp(temp.data()));
-    if (fd.Get() < 0)
-        return false;
-    RemoveUnlessKept cleanup(temp);
-    if (!WriteAll(fd.Get(), bytes) || fchmod(fd.Get(), ModeFor(destination)) != 0 ||
-        fsync(fd.Get()) != 0 || !fd.Close() || std::rename(temp.c_str(), destination.c_str()) != 0)
-        return false;
-    cleanup.Keep();
-    return true;
 }
 
 void ReplaceFile(const std::string& fileName, std::string_view bytes) {
-    const std::optional<fs::path> path = platform::NativePath(fileName);
-    if (!path || !ReplaceWhole(*path, bytes))
+    try {
+        platform::WriteWholeFile(fileName, bytes);
+    } catch (const EInOutError&) {
         throw EIniFileException("Unable to write to " + fileName);
+    }
 }
 
 } // namespace
@@ -223,7 +149,7 @@ TIniFile::TIniFile(std::string fileName) : m_fileName(std::move(fileName)) {
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-    const std::optional<std::string> text = ReadWholeFile(m_fileName);
+    const std::optional<std::string> text = ReadIniText(m_fileName);
     if (!text)
         return std::string(defaultValue);
     const IniText ini(*text);
@@ -246,7 +172,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     const size_t lineBreak = value.find_first_of("\r\n");
     if (lineBreak != std::string_view::npos)
         value = value.substr(0, lineBreak);
-    IniText ini(ReadWholeFile(m_fileName).value_or(std::string()));
+    IniText ini(ReadIniText(m_fileName).value_or(std::string()));
     ini.Set(section, key, value);
     ReplaceFile(m_fileName, ini.Text());
 }

@@ -5,7 +5,9 @@
 #include "platform/FileDescriptor.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/file.h>
 
 namespace {
@@ -50,6 +52,41 @@ TEST(FileContentsTest, FilesThatCannotBeReadGiveTheFrameworkError) {
             EXPECT_EQ(c.message, error.Message());
         }
     }
+}
+
+TEST(FileContentsTest, WritingReplacesTheWholeFileAndKeepsItsPermissions) {
+    TempFolder temp;
+    const std::string file = temp.Write("a.jpg", "old bytes, longer than the new ones");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    platform::WriteWholeFile(file, "new");
+    EXPECT_EQ("new", platform::ReadWholeFile(file));
+    EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read,
+              std::filesystem::status(file).permissions());
+
+    platform::WriteWholeFile(temp / "fresh.jpg", "");
+    EXPECT_EQ("", platform::ReadWholeFile(temp / "fresh.jpg"));
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(temp.Path()), {}))
+        << "no temporary file left behind";
+}
+
+TEST(FileContentsTest, FailedWriteRaisesAndLeavesNothing) {
+    TempFolder temp;
+    const std::string target = temp / "missing-folder/a.jpg";
+    try {
+        platform::WriteWholeFile(target, "bytes");
+        ADD_FAILURE() << "written";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ("Cannot create file \"" + target + "\". No such file or directory",
+                  error.Message());
+    }
+    // A folder in the way: the bytes are written beside it, but cannot take its place.
+    std::filesystem::create_directory(temp / "taken");
+    EXPECT_THROW(platform::WriteWholeFile(temp / "taken", "bytes"), EInOutError);
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "taken"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(temp.Path()), {}));
 }
 
 TEST(FileDescriptorTest, ClosesOnceWhoeverOwnsItLast) {
