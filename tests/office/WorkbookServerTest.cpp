@@ -19,6 +19,7 @@ TEST_F(OfficeServerTest, VisibleWorkbookIsWrittenAndOpenedWhenTheServerIsRelease
         const Variant sheet = excel.server.Get("ActiveSheet");
         const Variant last = sheet.Get("Cells", {1, 3});
         sheet.Get("Range", {sheet.Get("Cells", {1, 1}), last}).Call("Merge");
+        sheet.Get("Range", {"B7"}).Call("Merge"); // one cell: nothing to merge
         excel.server.Get("Rows", {3}).Get("Font").Set("Bold", true);
         const char* values[] = {"00123", "2016-12-08", "123456789012345678"};
         for (int c = 1; c <= 3; ++c) {
@@ -38,6 +39,7 @@ TEST_F(OfficeServerTest, VisibleWorkbookIsWrittenAndOpenedWhenTheServerIsRelease
     const kit::OfficePart styles(file, "xl/styles.xml");
     EXPECT_EQ(sheet.Text(kit::CellPath(1, 1) + "/s:is/s:t"), "收文登记");
     EXPECT_EQ(sheet.Count("//s:mergeCell[@ref='A1:C1']"), 1);
+    EXPECT_EQ(sheet.Count("//s:mergeCell"), 1);
     for (const auto& [column, text] :
          {std::pair{1, "00123"}, {2, "2016-12-08"}, {3, "123456789012345678"}}) {
         SCOPED_TRACE(column);

@@ -453,7 +453,9 @@ Variant RangeObject::Merge(const DispatchArgs&) {
         return m.top >= m_rect.top && m.bottom <= m_rect.bottom && m.left >= m_rect.left &&
                m.right <= m_rect.right;
     });
-    sheet.merges.push_back(m_rect);
+    // A single cell is merged already; a merge of one cell would make the file need repair.
+    if (m_rect.top != m_rect.bottom || m_rect.left != m_rect.right)
+        sheet.merges.push_back(m_rect);
     return {};
 }
 
