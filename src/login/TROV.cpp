@@ -10,8 +10,11 @@
 #include "platform/DataFolder.h"
 #include "platform/InstanceLock.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/PngEncoding.h"
 #include "store/ProgramTexts.h"
 #include "toolkit/Toolkit.h"
+
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,16 @@ int ProgramMain() {
     // chose, asked when the server is released.
     office::OfficeEnvironment officeEnvironment;
     officeEnvironment.outputFolder = [] { return platform::OutputFolder(LoginForm->DataDir); };
+    // A paste into a document takes the clipboard's bitmap (the QR symbol) as a PNG picture.
+    officeEnvironment.clipboardPicture = []() -> std::optional<office::ClipboardPicture> {
+        if (!Clipboard()->HasBitmap()) {
+            return std::nullopt;
+        }
+        const TBitmap bitmap = Clipboard()->GetBitmap();
+        return office::ClipboardPicture{
+            office::EncodePng(bitmap.Width(), bitmap.Height(), bitmap.Pixels()), bitmap.Width(),
+            bitmap.Height()};
+    };
     office::RegisterOfficeServers(platform::OfficeRegistry(), officeEnvironment);
     // The record window first: it becomes the main window and the frame of the canvas. The
     // start-up main window and the canvas come before the login window, whose start-up writes
