@@ -5,9 +5,12 @@
 #include "GuiFixture.h"
 #include "users/ModyPsw.h"
 #include "users/ReBackUp.h"
+#include "users/UserCreater.h"
 #include "windows/LoginFixture.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -58,6 +61,26 @@ TEST_F(UserDialogsGuiTest, TheAdministratorSeesNoOldPasswordToTypeForAnotherUser
     EXPECT_TRUE(oldPassword->isEnabled());
     EXPECT_EQ(WidgetOf<QLineEdit>(*dialog->Edit2)->palette().color(QPalette::Base),
               oldPassword->palette().color(QPalette::Base));
+}
+
+TEST_F(UserDialogsGuiTest, ARegisterTickedWithTheMouseStaysTicked) {
+    CreateLogin();
+    AddLocalRegister("reg_a", StrToHexStr("Letters in"));
+    AddLocalRegister("reg_b", StrToHexStr("Letters out"));
+    auto* dialog = new TUserCreaterForm(mainForm);
+    dialog->Show();
+    Pump();
+    auto* list = WidgetOf<QListWidget>(*dialog->CheckListBox1);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2, list->count());
+    // The mark sits at the left of the row.
+    const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() + 9, row.center().y()));
+    Pump();
+    EXPECT_TRUE(dialog->CheckListBox1->Checked(1));
+    EXPECT_FALSE(dialog->CheckListBox1->Checked(0));
+    EXPECT_EQ(Qt::Checked, list->item(1)->checkState());
 }
 
 } // namespace

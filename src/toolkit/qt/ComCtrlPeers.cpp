@@ -28,8 +28,11 @@ public:
             const bool checked = item->checkState() == Qt::Checked;
             TCheckListBox& box = m_listBox;
             if (Deliver([&] { box.UserSetChecked(index, checked); })) {
+                // The toolkit's change may have rebuilt the rows: `item` can be gone by now.
                 ApplyingScope applying(*this);
-                item->setCheckState(m_listBox.Checked(index) ? Qt::Checked : Qt::Unchecked);
+                if (QListWidgetItem* row = m_widget->item(index)) {
+                    row->setCheckState(m_listBox.Checked(index) ? Qt::Checked : Qt::Unchecked);
+                }
             }
         });
         Connect(m_widget, &QListWidget::currentRowChanged, [this](int row) {
