@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
@@ -320,6 +321,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 }
 
 TWinControl::~TWinControl() {
+    if (auto target = std::move(m_dropTarget)) {
+        target->ControlFreed(*this);
+    }
     if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this) {
         form->ForgetActiveControl();
     }
@@ -327,6 +331,11 @@ TWinControl::~TWinControl() {
         delete m_controls.back(); // leaves m_controls in its destructor
     }
     TControl::DetachPeers();
+}
+
+void TWinControl::SetDropTarget(std::shared_ptr<toolkit::DropTarget> target) {
+    m_dropTarget = std::move(target);
+    Changed(Property::DropTarget);
 }
 
 void TWinControl::InsertControl(TControl* control) {

@@ -18,6 +18,10 @@ class TWinControl;
 class TForm;
 class TPopupMenu;
 
+namespace toolkit {
+class DropTarget;
+}
+
 class TFont {
 public:
     TFont() = default;
@@ -219,6 +223,11 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    // Where drops from other programs on this control go (toolkit/DragDrop.h), or null.
+    std::shared_ptr<toolkit::DropTarget> DropTarget() const { return m_dropTarget; }
+    // RegisterDragDrop and RevokeDragDrop set it.
+    void SetDropTarget(std::shared_ptr<toolkit::DropTarget> target);
+
     void AttachPeers(toolkit::PeerFactory& factory) override;
     void DetachPeers() override;
 
@@ -247,6 +256,7 @@ private:
     int m_tabOrder = 0;
     TRect m_remainder;
     bool m_realigning = false;
+    std::shared_ptr<toolkit::DropTarget> m_dropTarget;
 };
 
 // A windowed control that draws itself (panel-like controls).

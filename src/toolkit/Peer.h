@@ -66,10 +66,11 @@ enum class Property {
     AlphaBlend, // AlphaBlend, AlphaBlendValue
     WindowState,
     DateTime,
-    Format,    // date-time picker Kind, Format, DateFormat
-    Scroll,    // vertical scroll position of a scrolling form
-    Selection, // caret and selection of an edit or memo
-    Default,   // Default and Cancel of buttons
+    Format,     // date-time picker Kind, Format, DateFormat
+    Scroll,     // vertical scroll position of a scrolling form
+    Selection,  // caret and selection of an edit or memo
+    Default,    // Default and Cancel of buttons
+    DropTarget, // a target for drops from other programs registered or revoked
 };
 
 class ControlPeer {

@@ -52,6 +52,8 @@ WidgetPeer::WidgetPeer(PeerHost& host, TControl& control, QWidget* widget)
     : m_host(host), m_control(control), m_hostOwner(host.shared_from_this()), m_widget(widget),
       m_receiver(std::make_unique<QObject>()), m_filter(std::make_unique<InputFilter>(*this)) {
     m_widget->setProperty(kControlWidget, true);
+    // The desktop's controls take drops from other programs only when registered for them.
+    m_widget->setAcceptDrops(false);
 }
 
 WidgetPeer::~WidgetPeer() {
@@ -152,6 +154,9 @@ void WidgetPeer::Apply(Property property) {
             break;
         }
         break;
+    case Property::DropTarget:
+        m_widget->setAcceptDrops(AcceptsDrops());
+        break;
     case Property::Focus:
         // Only the form's active control: every peer hears Focus once when it is attached.
         if (const auto* control = dynamic_cast<const TWinControl*>(&m_control);
@@ -207,6 +212,7 @@ void WidgetPeer::Watch(QObject* object) {
     // of the status bar follow them.
     if (auto* widget = qobject_cast<QWidget*>(object)) {
         widget->setMouseTracking(true);
+        widget->setAcceptDrops(widget == m_widget && AcceptsDrops());
     }
     object->installEventFilter(m_filter.get());
     m_watched.emplace_back(object);
@@ -228,6 +234,11 @@ bool WidgetPeer::Filter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::ContextMenu:
         return FilterMouse(watched, event);
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return watched == m_widget && FilterDrag(event);
     default:
         return false;
     }
@@ -298,6 +309,11 @@ bool WidgetPeer::FilterMouse(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+bool WidgetPeer::AcceptsDrops() const {
+    const auto* control = dynamic_cast<const TWinControl*>(&m_control);
+    return control != nullptr && control->DropTarget() != nullptr;
 }
 
 bool WidgetPeer::OverChildControl(QObject* watched, QPoint point) const {

@@ -121,7 +121,10 @@ private:
     class InputFilter;
     bool FilterKey(QObject* watched, QKeyEvent* event);
     bool FilterMouse(QObject* watched, QEvent* event);
+    // Drags from other programs over a control registered for drops (DropPeer.cpp).
+    bool FilterDrag(QEvent* event);
     bool OverChildControl(QObject* watched, QPoint point) const;
+    bool AcceptsDrops() const;
     void NotifyParentLayout() const;
 
     QPointer<QWidget> m_widget;
