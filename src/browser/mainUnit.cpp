@@ -92,6 +92,9 @@ void TmainForm::BuildControls() {
     Timer2 = Make<TTimer>(this, "Timer2");
     Timer2->SetEnabled(false);
     Timer2->SetInterval(10);
+    Comm1 = Make<TComm>(this, "Comm1");
+    Comm1->SetCommName("COM1");
+    Comm1->SetBaudRate(115200);
     OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
     SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
 }

@@ -3,6 +3,7 @@
 // The main window: the open register's title, the filter and quick-search row, the record list,
 // the command buttons and the status bar, and the open-register state every other window reads.
 
+#include "components/SPComm.h"
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
 
@@ -82,8 +83,9 @@ public:
     TMenuItem* Execl1;
     TMenuItem* Execl2;
 
-    TTimer* Timer1; // maximises once
-    TTimer* Timer2; // keeps the login window hidden after a login
+    TTimer* Timer1;         // maximises once
+    TTimer* Timer2;         // keeps the login window hidden after a login
+    TComm* Comm1 = nullptr; // a barcode reader's serial port; nothing opens it
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     // Where this window parses bridge query replies.

@@ -30,6 +30,15 @@ TEST_F(MainWindowTest, CreationPicksPathsAndDefaults) {
     EXPECT_FALSE(main->Timer2->Enabled());
 }
 
+TEST_F(MainWindowTest, SerialPortKeepsItsSettingsAndStaysClosed) {
+    ASSERT_NE(nullptr, main->Comm1);
+    EXPECT_EQ("COM1", main->Comm1->CommName());
+    EXPECT_EQ(115200u, main->Comm1->BaudRate());
+    EXPECT_EQ(TByteSize::_8, main->Comm1->ByteSize());
+    EXPECT_TRUE(main->Comm1->Outx_XonXoffFlow());
+    EXPECT_FALSE(main->Comm1->Opened());
+}
+
 TEST_F(MainWindowTest, Timer1MaximisesOnceAndStops) {
     EXPECT_TRUE(main->Timer1->Enabled());
     DelayMs(5);
