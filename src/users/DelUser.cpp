@@ -35,6 +35,7 @@ void TDelUserForm::BuildControls() {
 
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 4, 323, 177);
     Image1 = Place<TImage>(this, GroupBox1, "Image1", 16, 20, 32, 32);
+    Image1->Picture()->Assign(users::AdministratorPicture());
     label1 = Place<TLabel>(this, GroupBox1, "label1", 60, 20, 250, 13);
     label1->SetCaption("Please enter the administrator password:          ");
     Edit1 = Place<TEdit>(this, GroupBox1, "Edit1", 60, 38, 245, 21);

@@ -18,29 +18,6 @@ namespace {
 
 using toolkit::Place;
 
-// A padlock on an amber tile: the operation needs the administrator's key.
-TBitmap LockPicture() {
-    constexpr int kSize = 32;
-    constexpr std::uint32_t kTile = 0xFFF2B544;
-    constexpr std::uint32_t kBody = 0xFF5A4632;
-    constexpr std::uint32_t kShackle = 0xFF8C7A66;
-    TBitmap picture(kSize, kSize, kTile);
-    for (int y = 15; y < 27; ++y) {
-        for (int x = 8; x < 24; ++x) {
-            picture.SetPixel(x, y, kBody);
-        }
-    }
-    for (int y = 6; y < 15; ++y) {
-        for (int x = 11; x < 21; ++x) {
-            const bool side = x < 13 || x > 18;
-            if (side || y < 8) {
-                picture.SetPixel(x, y, kShackle);
-            }
-        }
-    }
-    return picture;
-}
-
 // The Administrator's stored digest, or nothing after the failure was shown.
 std::optional<std::string> StoredAdministratorDigest(const TForm* owner,
                                                      BridgeQueryReply& document) {
@@ -99,7 +76,7 @@ void TReBackUpForm::BuildControls() {
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 4, 323, 177);
     GroupBox1->SetTabOrder(0);
     Image1 = Place<TImage>(this, GroupBox1, "Image1", 16, 20, 32, 32);
-    Image1->Picture()->Assign(LockPicture());
+    Image1->Picture()->Assign(users::AdministratorPicture());
     label1 = Place<TLabel>(this, GroupBox1, "label1", 60, 20, 250, 13);
     label1->SetCaption("Please enter the administrator password:          ");
     Edit1 = Place<TEdit>(this, GroupBox1, "Edit1", 60, 38, 245, 21);

@@ -52,6 +52,7 @@ void TUserCreaterForm::BuildControls() {
     CheckListBox1 = Place<TCheckListBox>(this, GroupBox1, "CheckListBox1", 8, 18, 113, 239);
 
     Image1 = Place<TImage>(this, this, "Image1", 152, 16, 32, 32);
+    Image1->Picture()->Assign(users::AdministratorPicture());
     label1 = Place<TLabel>(this, this, "label1", 196, 14, 250, 13);
     label1->SetCaption("Please enter the administrator password:     ");
     Edit1 = PasswordEdit(this, this, "Edit1", 28);
