@@ -18,11 +18,11 @@ fs::path NativeOrThrow(std::string_view fileName) {
     return *path;
 }
 
+} // namespace
+
 std::string SideFileName(std::string_view fileName) {
     return std::string(fileName) + ".utt";
 }
-
-} // namespace
 
 ResumePoint ReadResumePoint(std::string_view fileName) {
     const std::optional<std::uintmax_t> size = platform::FileSize(fileName);

@@ -18,6 +18,9 @@ struct ResumePoint {
     std::uint64_t size = 0;
 };
 
+// FileName + ".utt": a download of that file has not ended well while it exists.
+std::string SideFileName(std::string_view fileName);
+
 // Raises EInOutError when the side file exists but cannot be read.
 ResumePoint ReadResumePoint(std::string_view fileName);
 // Replaces the side file. Raises EInOutError when it cannot be written.

@@ -1,9 +1,82 @@
 // The previews of attachment fields on the record window's canvas.
 
+#include "browser/mainUnit.h"
+#include "components/HttpGetFiles.h"
+#include "editor/AttachmentDownloads.h"
+#include "editor/CanvasFields.h"
+#include "editor/ImagePreview.h"
 #include "editor/UnitA.h"
+#include "login/Login.h"
+#include "platform/DataFolder.h"
+#include "platform/FileOps.h"
+#include "platform/FileQueries.h"
+#include "platform/Paths.h"
+#include "store/AttachmentNames.h"
+#include "store/Bridge.h"
+#include "store/Schema.h"
 
-void TFormA::ShowAttachmentPreview(int /*field*/, const std::string& /*fileName*/,
-                                   const std::optional<std::string>& /*recordId*/) {
-    // No picture is loaded yet: the preview image keeps its 1 x 1 size, which the record
-    // window's layout allows for.
+void TFormA::ShowAttachmentPreview(int field, const std::string& fileName,
+                                   const std::optional<std::string>& recordId) {
+    auto* image = editor::FindFieldControl<TImage>(editor::kImagePrefix, field);
+    if (image == nullptr || !HasPreviewExtension(fileName)) {
+        return;
+    }
+    if (!recordId) {
+        LoadPreview(*image, fileName); // the file just chosen
+        return;
+    }
+    const std::string records = store::RecordsTableName(mainForm->CurTable);
+    const std::string stored = store::AttachmentFileName(
+        *recordId, mainForm->FieldNames[static_cast<std::size_t>(field - 1)], fileName);
+    if (!LoginForm->IsMySQL) {
+        LoadPreview(*image, platform::JoinPath(
+                                platform::FileStorageFolder(mainForm->DbPath, records), stored));
+        return;
+    }
+    const std::string folder =
+        platform::CacheFolder(LoginForm->DataDir, LoginForm->ServerDatabase, records);
+    const std::string cached = platform::JoinPath(folder, stored);
+    // A side file left beside it means its download broke off: fetch the rest.
+    if (platform::FileExists(cached) && !platform::FileExists(components::SideFileName(cached))) {
+        LoadPreview(*image, cached);
+        return;
+    }
+    platform::ForceFolder(folder);
+    try {
+        StartImageDownload(
+            store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase, records, stored),
+            cached, field);
+    } catch (const std::exception&) {
+        // No preview: the image stays 1 x 1.
+    }
+}
+
+void TFormA::StartImageDownload(const std::string& url, const std::string& fileName, int tag) {
+    const int generation = m_canvasGeneration;
+    Downloads().Start(url, fileName, tag,
+                      [this, generation](TObject* sender, const std::string& file,
+                                         std::int64_t size, int endTag) {
+                          // The canvas was cleared or built again since: its image is gone
+                          // or belongs to another record. The cached file is whole all the same.
+                          if (generation == m_canvasGeneration) {
+                              ImageDownloadDone(sender, file, size, endTag);
+                          } else {
+                              platform::RemoveFile(components::SideFileName(file));
+                          }
+                      },
+                      {});
+}
+
+void TFormA::ImageDownloadDone(TObject*, const std::string& FileName, std::int64_t, int mtag) {
+    platform::RemoveFile(components::SideFileName(FileName));
+    if (auto* image = editor::FindFieldControl<TImage>(editor::kImagePrefix, mtag)) {
+        LoadPreview(*image, FileName);
+    }
+}
+
+editor::AttachmentDownloads& TFormA::Downloads() {
+    if (!m_downloads) {
+        m_downloads = std::make_shared<editor::AttachmentDownloads>();
+    }
+    return *m_downloads;
 }

@@ -1,5 +1,6 @@
 #include "editor/CanvasFields.h"
 
+#include "editor/UnitA.h"
 #include "platform/CodePage.h"
 #include "store/FieldModel.h"
 
@@ -26,8 +27,9 @@ constexpr int kButtonHeight = 21;
 constexpr int kScrollPast = 500;
 
 TButton* PlaceAttachmentButton(std::string_view prefix, int field, int left, int y,
-                               const std::string& caption) {
+                               const std::string& caption, void (TFormA::*click)(TObject*)) {
     auto* button = MakeFieldControl<TButton>(prefix, field);
+    button->OnClick = toolkit::Handler(FormA, click);
     button->SetBounds(left, y + kButtonDrop, kButtonWidth, kButtonHeight);
     button->SetTag(field);
     button->SetCaption(caption);
@@ -123,21 +125,25 @@ void PlaceAttachmentControls(int field, int y, AttachmentButtons buttons) {
     auto* image = MakeFieldControl<TImage>(kImagePrefix, field);
     image->SetBounds(kImageLeft, y + kImageDrop, 1, 1);
     image->SetTag(field);
+    image->OnClick = toolkit::Handler(FormA, &TFormA::myImg1Click);
     switch (buttons) {
     case AttachmentButtons::LoadClear:
         // Nothing is stored yet, so there is nothing to write out.
-        PlaceAttachmentButton(kLoadButtonPrefix, field, 420, y, "Load");
-        PlaceAttachmentButton(kClearButtonPrefix, field, 460, y, "Clear");
+        PlaceAttachmentButton(kLoadButtonPrefix, field, 420, y, "Load", &TFormA::myBt1Click);
+        PlaceAttachmentButton(kClearButtonPrefix, field, 460, y, "Clear", &TFormA::myBt3Click);
         break;
     case AttachmentButtons::LoadOutClear:
-        PlaceAttachmentButton(kLoadButtonPrefix, field, 425, y, "Load");
-        PlaceAttachmentButton(kOutButtonPrefix, field, 460, y, "Out");
-        PlaceAttachmentButton(kClearButtonPrefix, field, 495, y, "Clear");
+        PlaceAttachmentButton(kLoadButtonPrefix, field, 425, y, "Load", &TFormA::myBt1Click);
+        PlaceAttachmentButton(kOutButtonPrefix, field, 460, y, "Out", &TFormA::myBt2Click);
+        PlaceAttachmentButton(kClearButtonPrefix, field, 495, y, "Clear", &TFormA::myBt3Click);
         break;
     case AttachmentButtons::LoadOutClearScanEntry:
-        PlaceAttachmentButton(kLoadButtonPrefix, field, 425, y, platform::ProgramText("导入"));
-        PlaceAttachmentButton(kOutButtonPrefix, field, 460, y, platform::ProgramText("导出"));
-        PlaceAttachmentButton(kClearButtonPrefix, field, 495, y, platform::ProgramText("清空"));
+        PlaceAttachmentButton(kLoadButtonPrefix, field, 425, y, platform::ProgramText("导入"),
+                              &TFormA::myBt1Click);
+        PlaceAttachmentButton(kOutButtonPrefix, field, 460, y, platform::ProgramText("导出"),
+                              &TFormA::myBt2Click);
+        PlaceAttachmentButton(kClearButtonPrefix, field, 495, y, platform::ProgramText("清空"),
+                              &TFormA::myBt3Click);
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include "platform/FileContents.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
+#include "platform/TextBytes.h"
+#include "platform/TextPieces.h"
 #include "toolkit/ImageCodecs.h"
 
 #include <cerrno>
@@ -85,6 +87,16 @@ std::optional<TBitmap> LoadPictureFile(const std::string& fileName) {
         return std::nullopt;
     }
     return decode(platform::ReadWholeFile(fileName));
+}
+
+bool HasPreviewExtension(std::string_view fileName) {
+    const std::string_view extension = platform::FileExtension(fileName);
+    for (const std::string_view shown : {".JPG", ".BMP", ".PNG", ".GIF"}) {
+        if (platform::EqualsNoCase(extension, shown)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TSize PreviewSize(int width, int height) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // "IT_Bmp", "IT_JPEG", "IT_GIF", "IT_PNG", "IT_PCX", "IT_PSD", "IT_RAS", "IT_SGI", "IT_TIFF"
 // from the file's first two bytes (the first as the low byte of a word), "IT_None" for any
@@ -19,6 +20,10 @@ std::string GetImageType(const std::string& FileName);
 // decoded by its type whatever its name; nothing for any other type. Raises EInOutError or
 // EInvalidGraphic when the file cannot be read or decoded.
 std::optional<TBitmap> LoadPictureFile(const std::string& fileName);
+
+// Whether a preview is looked for: the name's extension is .jpg, .bmp, .png or .gif in any
+// letter case.
+bool HasPreviewExtension(std::string_view fileName);
 
 // The size a picture of `width` x `height` is shown at in a preview: unchanged when it fits in
 // 180 x 180, else its longer side 180 and the other in proportion, truncated.

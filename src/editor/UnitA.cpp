@@ -80,6 +80,7 @@ void TFormA::BuildBottomPanel() {
     ComboBox2->SetAutoComplete(false);
     btnLoadfile = Place<TButton>(this, Panel3, "btnLoadfile", 264, 31, 25, 21);
     btnLoadfile->SetCaption("...");
+    btnLoadfile->OnClick = toolkit::Handler(this, &TFormA::btnLoadfileClick);
     Edit1 = Place<TEdit>(this, Panel3, "Edit1", 8, 32, 281, 21);
     Memo1 = Place<TMemo>(this, Panel3, "Memo1", 8, 32, 281, 73);
     Memo1->SetScrollBars(ssVertical);
@@ -186,6 +187,7 @@ void TFormA::HideWizardInputs() {
 }
 
 void TFormA::FreeCanvasControls() {
+    ++m_canvasGeneration;
     for (int i = dy96Form->ControlCount() - 1; i >= 0; --i) {
         TControl* control = dy96Form->Controls(i);
         if (dynamic_cast<TCustomEdit*>(control) != nullptr ||

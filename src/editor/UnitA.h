@@ -15,8 +15,14 @@
 #include "toolkit/Toolkit.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace editor {
+class AttachmentDownloads;
+}
 
 class TFormA : public TForm {
 public:
@@ -101,6 +107,25 @@ public:
     void ShowAttachmentPreview(int field, const std::string& fileName,
                                const std::optional<std::string>& recordId);
 
+    // The attachment buttons of field `Sender->Tag()` (AttachmentCommands.cpp): Load, Out,
+    // Clear; the wizard's browse button; a click on a preview opens the image viewer.
+    void btnLoadfileClick(TObject* Sender);
+    void myBt1Click(TObject* Sender);
+    void myBt2Click(TObject* Sender);
+    void myBt3Click(TObject* Sender);
+    void myImg1Click(TObject* Sender);
+
+    // Downloads of stored attachments from the bridge: a preview into the cache (its end
+    // ImageDownloadDone, only while the window still shows the record that asked for it), and
+    // a write-out into a file the user chose.
+    void StartImageDownload(const std::string& url, const std::string& fileName, int tag);
+    void StartFileDownload(const std::string& url, const std::string& fileName, int tag);
+    void ImageDownloadDone(TObject* Sender, const std::string& FileName, std::int64_t FileSize,
+                           int mtag);
+    void FileDownloadDone(TObject* Sender, const std::string& FileName, std::int64_t FileSize,
+                          int mtag);
+    void FileDownloadError(TObject* Sender);
+
 private:
     friend class FormBuilder;
     friend class RecordSaver;
@@ -133,6 +158,13 @@ private:
     // The ID of the record an insert of this showing has written, so that saving again after a
     // later failure updates that record instead of inserting it twice.
     std::optional<std::string> m_insertedId;
+
+    editor::AttachmentDownloads& Downloads();
+    // Shared only so that the set's type need not be complete here.
+    std::shared_ptr<editor::AttachmentDownloads> m_downloads;
+    // Counts the canvas's buildings and clearings: a preview download belongs to the one that
+    // started it.
+    int m_canvasGeneration = 0;
 };
 
 extern TFormA* FormA;

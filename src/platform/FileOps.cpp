@@ -98,6 +98,23 @@ void CopyFileReplacing(std::string_view from, std::string_view to) {
     }
 }
 
+bool RemoveFile(std::string_view path) {
+    const std::optional<fs::path> native = NativePath(path);
+    std::error_code ec;
+    return native && fs::remove(*native, ec);
+}
+
+bool RenameFileReplacing(std::string_view from, std::string_view to) {
+    const std::optional<fs::path> source = NativePath(from);
+    const std::optional<fs::path> target = NativePath(to);
+    if (!source || !target) {
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(*source, *target, ec);
+    return !ec;
+}
+
 bool CopyNativeFileNoReplace(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {

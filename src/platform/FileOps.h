@@ -27,6 +27,12 @@ void CopyFileNoReplace(std::string_view from, std::string_view to);
 bool CopyNativeFileNoReplace(const std::filesystem::path& source,
                              const std::filesystem::path& target);
 
+// Deletes the file; false when there was none or it stays.
+bool RemoveFile(std::string_view path);
+// Renames the file `from` to `to`, replacing a file of that name in one step; false when it
+// fails (both names then stay as they were).
+bool RenameFileReplacing(std::string_view from, std::string_view to);
+
 // Creates the folder with its missing parents; false when it does not exist afterwards.
 bool ForceFolder(std::string_view path);
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// The record window's attachment downloads: each runs in a downloader of its own, with the
+// wait window that belongs to it, and both are let go once its end has been handled. Freeing
+// the set aborts what still runs; their ends then reach nobody.
+
+#include "components/HttpGet.h"
+#include "toolkit/WaitWindow.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace editor {
+
+class AttachmentDownloads {
+public:
+    AttachmentDownloads() = default;
+    AttachmentDownloads(const AttachmentDownloads&) = delete;
+    AttachmentDownloads& operator=(const AttachmentDownloads&) = delete;
+
+    // Starts fetching `url` into `fileName`. At the end, on the window thread, the wait window
+    // (when given) is freed first, then `done` or `failed` runs (either may be empty).
+    void Start(const std::string& url, const std::string& fileName, int tag, TOnDoneFileEvent done,
+               TNotifyEvent failed, std::unique_ptr<toolkit::WaitWindow> wait = nullptr);
+
+    std::size_t Running() const { return m_transfers.size(); }
+
+private:
+    struct Transfer {
+        std::unique_ptr<THTTPGet> get;
+        std::unique_ptr<toolkit::WaitWindow> wait;
+    };
+    using Iterator = std::list<Transfer>::iterator;
+
+    // The downloader runs the end event from inside itself: it is freed by a later message.
+    void Release(Iterator transfer);
+
+    std::list<Transfer> m_transfers;
+    // Releases still queued when the set is freed find it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace editor

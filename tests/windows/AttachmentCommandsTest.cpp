@@ -1,0 +1,268 @@
+// The attachment buttons of the record window on both backends: Load with the bridge's size
+// limit, Clear, Out (a copy of the stored file, or a download from the bridge that keeps the
+// user's old file when it fails), and the previews of stored pictures.
+
+#include "components/HttpGetThread.h"
+#include "kit/ImageFiles.h"
+#include "kit/OfficeFiles.h"
+#include "platform/DataFolder.h"
+#include "store/AttachmentNames.h"
+#include "store/FieldModel.h"
+#include "windows/RecordWindowFixture.h"
+
+namespace windowstest {
+namespace {
+
+using editor::kClearButtonPrefix;
+using editor::kImagePrefix;
+using editor::kLoadButtonPrefix;
+using editor::kOutButtonPrefix;
+using editor::kValuePrefix;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A 400 x 300 picture: its preview is 180 x 135.
+std::string LandscapePng() {
+    return kit::MakePng(kit::PatternBitmap(400, 300, 4), kit::PngKind::Rgb);
+}
+
+class AttachmentCommandsTest : public RecordWindowFixture {
+protected:
+    void SetUp() override {
+        RecordWindowFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (Bridge()) {
+            const char* url = std::getenv("QV_DOWNLOAD_URL");
+            const char* files = std::getenv("QV_DOWNLOAD_FILES");
+            if (url == nullptr || files == nullptr) {
+                GTEST_SKIP() << "QV_DOWNLOAD_URL is not set: run scripts/test.sh";
+            }
+            m_fileServerUrl = std::string(url) + "/dosql.php";
+            m_fileServerFolder = files;
+            LoginForm->ServerDatabase = bridgetest::BridgeServices::FromEnvironment().database;
+        }
+        LoginForm->DataDir = DataDir();
+    }
+    void TearDown() override {
+        // Downloads still running finish before their folders go.
+        EXPECT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
+        Application->ProcessMessages();
+    }
+
+    // A register of one attachment field whose records hold these stored file names.
+    fixtures::Register OneAttachmentRegister(const std::vector<std::string>& names) {
+        std::vector<std::vector<std::string>> records;
+        for (const std::string& name : names) {
+            records.push_back({name.empty() ? "" : StrToHexStr(name)});
+        }
+        m_reg = OpenRegister({FieldOf("A", fmAttachment)}, records);
+        return m_reg;
+    }
+
+    // Where the stored file of record `row` (in ID order) lies, for the stored name `name`.
+    // The bridge's files are served by a web server that sends Last-Modified, as the
+    // downloader needs (PHP's built-in one sends none): the bridge address, from which the
+    // files' addresses are made, is pointed at it once the register is open.
+    std::filesystem::path StoredPath(std::size_t row, const std::string& name) {
+        const std::string id = StoredRecords(m_reg).at(row).at(0);
+        const std::string file =
+            store::AttachmentFileName(id, StrToHexStr(m_reg.fields[0].name), name);
+        if (Bridge()) {
+            return m_fileServerFolder / LoginForm->ServerDatabase /
+                   store::RecordsTableName(m_reg.table) / file;
+        }
+        return StorageFolder(m_reg) / file;
+    }
+    void ServeStoredFiles() {
+        if (Bridge()) {
+            LoginForm->PhpSqlUrl = m_fileServerUrl;
+        }
+    }
+
+    std::string FieldText() { return On<TEdit>(kValuePrefix, 1).Text(); }
+    TSize PreviewSize() {
+        const TImage& image = On<TImage>(kImagePrefix, 1);
+        return {image.Width(), image.Height()};
+    }
+
+    // Runs the loop until a box has been shown.
+    void RunUntilBox() {
+        const std::size_t before = env.prompter.Boxes().size();
+        Application->RunUntil([&] { return env.prompter.Boxes().size() > before; });
+    }
+
+    fixtures::Register m_reg;
+    std::string m_fileServerUrl;
+    std::filesystem::path m_fileServerFolder;
+};
+
+TEST_P(AttachmentCommandsTest, LoadTakesUpToTheBridgesLimitAndShowsAPreview) {
+    OneAttachmentRegister({""});
+    OpenModify(0);
+
+    const std::string over = MakeFile("over.bin", 8388609);
+    env.prompter.ExpectOpenFile(over);
+    if (Bridge()) {
+        env.prompter.ExpectBox("The file size exceeds the 8MB limit.");
+    }
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    if (Bridge()) {
+        EXPECT_EQ("Error", env.prompter.LastBox().caption);
+        EXPECT_EQ(FormA, env.prompter.LastBox().owner);
+        EXPECT_EQ("", FieldText());
+    } else {
+        EXPECT_EQ(over, FieldText()) << "the local backend has no limit";
+    }
+
+    const std::string exact = MakeFile("exact.bin", 8388608);
+    env.prompter.ExpectOpenFile(exact);
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    EXPECT_EQ(exact, FieldText());
+
+    const std::string picture = (Root() / "chosen" / "Scan.Png").string();
+    WriteFile(picture, LandscapePng());
+    env.prompter.ExpectOpenFile(picture);
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    EXPECT_EQ(picture, FieldText());
+    EXPECT_EQ(180, PreviewSize().cx);
+    EXPECT_EQ(135, PreviewSize().cy);
+
+    // A cancelled dialog changes nothing; a file that is no picture drops the preview.
+    env.prompter.ExpectFileDialogCancelled();
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    EXPECT_EQ(picture, FieldText());
+    env.prompter.ExpectOpenFile(exact);
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    EXPECT_EQ(1, PreviewSize().cx);
+    EXPECT_EQ(1, PreviewSize().cy);
+}
+
+TEST_P(AttachmentCommandsTest, ClearEmptiesTheFieldAndItsPreview) {
+    OneAttachmentRegister({""});
+    OpenModify(0);
+    const std::string picture = (Root() / "chosen" / "a.png").string();
+    WriteFile(picture, LandscapePng());
+    env.prompter.ExpectOpenFile(picture);
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    ASSERT_EQ(180, PreviewSize().cx);
+
+    kit::Click(On<TButton>(kClearButtonPrefix, 1));
+    EXPECT_EQ("", FieldText());
+    EXPECT_EQ(1, PreviewSize().cx);
+    EXPECT_EQ(1, PreviewSize().cy);
+    EXPECT_TRUE(On<TImage>(kImagePrefix, 1).Picture()->Bitmap()->Empty());
+    // Nothing left for the viewer to open.
+    kit::Click(On<TImage>(kImagePrefix, 1));
+    EXPECT_TRUE(env.prompter.ModalForms().empty());
+}
+
+TEST_P(AttachmentCommandsTest, AStoredPictureIsPreviewedAndOpensTheViewer) {
+    OneAttachmentRegister({"Scan.Jpg.png"});
+    const std::filesystem::path stored = StoredPath(0, "Scan.Jpg.png");
+    WriteFile(stored, LandscapePng());
+    OpenModify(0);
+    if (Bridge()) {
+        // The bridge's own web server sends no Last-Modified: that download fails, silently.
+        ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
+        Application->ProcessMessages();
+        EXPECT_EQ(1, PreviewSize().cx);
+        const std::string id = StoredRecords(m_reg).at(0).at(0);
+        ServeStoredFiles();
+        FormA->ShowAttachmentPreview(1, "Scan.Jpg.png", id);
+        Application->RunUntil([&] { return PreviewSize().cx != 1; });
+    }
+    EXPECT_EQ(180, PreviewSize().cx);
+    EXPECT_EQ(135, PreviewSize().cy);
+    if (Bridge()) {
+        const std::filesystem::path cached = std::filesystem::path(platform::CacheFolder(
+                                                 LoginForm->DataDir, LoginForm->ServerDatabase,
+                                                 store::RecordsTableName(m_reg.table))) /
+                                             stored.filename();
+        EXPECT_EQ(LandscapePng(), ReadFile(cached));
+        EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+    }
+
+    env.prompter.ExpectModal(
+        "ShowImgForm", [](TForm& viewer) { kit::Click(kit::Find<TImage>(viewer, "Image1")); });
+    kit::Click(On<TImage>(kImagePrefix, 1));
+    EXPECT_EQ(1u, env.prompter.ModalForms().size());
+}
+
+TEST_P(AttachmentCommandsTest, OutWritesTheStoredFileWhereTheUserSays) {
+    OneAttachmentRegister({"scan.jpg"});
+    WriteFile(StoredPath(0, "scan.jpg"), "stored bytes");
+    OpenModify(0);
+    ServeStoredFiles();
+
+    // Typed without an extension: the stored file's is added.
+    const std::filesystem::path typed = Root() / "out" / "copy";
+    std::filesystem::create_directories(typed.parent_path());
+    env.prompter.ExpectSaveFile(typed.string());
+    if (Bridge()) {
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+        env.prompter.ExpectBox("The file " + typed.string() + ".jpg output successfully.");
+        RunUntilBox();
+    } else {
+        env.prompter.ExpectBox("Export succeeded!");
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    }
+    EXPECT_EQ("Save to", env.prompter.FileDialogs().back().request.title);
+    EXPECT_EQ("stored bytes", ReadFile(typed.string() + ".jpg"));
+    EXPECT_FALSE(std::filesystem::exists(typed.string() + ".jpg.download"));
+
+    // An existing file is kept when the user answers No.
+    WriteFile(typed.string() + ".JPG", "old");
+    env.prompter.ExpectSaveFile(typed.string() + ".JPG");
+    env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?", IDNO);
+    kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    EXPECT_EQ("Confirm overwrite", env.prompter.LastBox().caption);
+    EXPECT_EQ("old", ReadFile(typed.string() + ".JPG"));
+}
+
+TEST_P(AttachmentCommandsTest, OutOfAMissingStoredFileKeepsTheOldTarget) {
+    OneAttachmentRegister({"gone.txt"});
+    OpenModify(0);
+    ServeStoredFiles();
+    const std::filesystem::path target = Root() / "out" / "keep.txt";
+    WriteFile(target, "the user's old file");
+
+    env.prompter.ExpectSaveFile(target.string());
+    env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
+                           IDYES);
+    if (Bridge()) {
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+        env.prompter.ExpectBox("The file output faild.");
+        RunUntilBox();
+    } else {
+        env.prompter.ExpectBox("The database file does not exist, export failed.");
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    }
+    EXPECT_EQ(toolkit::BoxKind::PlainMessage, env.prompter.LastBox().kind);
+    EXPECT_EQ("the user's old file", ReadFile(target));
+    EXPECT_EQ((std::vector<std::filesystem::path>{target}), kit::FilesIn(target.parent_path()));
+}
+
+TEST_P(AttachmentCommandsTest, OutOfAFileNotSavedYetDoesNothing) {
+    OneAttachmentRegister({""});
+    OpenModify(0);
+    env.prompter.ExpectOpenFile(MakeFile("fresh.txt"));
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    EXPECT_EQ(1u, env.prompter.FileDialogs().size()) << "only Load's dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AttachmentCommandsTest,
+                         ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
+
+} // namespace
+} // namespace windowstest
