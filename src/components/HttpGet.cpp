@@ -24,7 +24,7 @@ void THTTPGet::Start(bool toFile) {
     if (m_worker)
         return;
     auto link = std::make_shared<components::DownloadLink>();
-    link->application = Application;
+    link->postBox = Application->SharedPostBox();
     link->component = this;
     auto worker = std::make_shared<THTTPGetThread>(
         THTTPGetThread::Settings{mtag, AcceptTypes, Agent, URL, FileName, UserName, Password,

@@ -274,36 +274,39 @@ void THTTPGetThread::ReportProgress(std::uint64_t readed) {
         std::shared_ptr<components::DownloadLink> link;
     };
     const std::shared_ptr<components::DownloadLink>& link = m_link;
+    {
+        std::lock_guard lock(link->mutex);
+        if (link->componentGone)
+            throw platform::EHttpAborted();
+        link->handlerPending = true;
+    }
+    const bool posted = link->postBox->Post(
+        [link, completion = std::make_shared<Completion>(link), progress = m_progress,
+         self = shared_from_this(), total = static_cast<std::int64_t>(m_contentLength),
+         readed = static_cast<std::int64_t>(readed), tag = m_settings.tag] {
+            if (!link->component)
+                return;
+            try {
+                progress(self.get(), total, readed, tag);
+            } catch (const toolkit::ProcessExit&) {
+                throw;
+            } catch (...) {
+                std::lock_guard failedLock(link->mutex);
+                link->handlerFailed = true;
+            }
+        });
+    if (!posted)
+        throw platform::EHttpAborted(); // the application is gone
     std::unique_lock lock(link->mutex);
-    if (link->componentGone)
-        throw platform::EHttpAborted();
-    link->handlerPending = true;
-    link->application->Post([link, completion = std::make_shared<Completion>(link),
-                             progress = m_progress, self = shared_from_this(),
-                             total = static_cast<std::int64_t>(m_contentLength),
-                             readed = static_cast<std::int64_t>(readed), tag = m_settings.tag] {
-        if (!link->component)
-            return;
-        try {
-            progress(self.get(), total, readed, tag);
-        } catch (const toolkit::ProcessExit&) {
-            throw;
-        } catch (...) {
-            std::lock_guard failedLock(link->mutex);
-            link->handlerFailed = true;
-        }
-    });
     link->changed.wait(lock, [&] { return !link->handlerPending || link->componentGone; });
     if (link->handlerFailed)
         throw platform::EHttpError("The progress handler failed");
 }
 
 void THTTPGetThread::PostDone() {
+    // A component freed meanwhile, or an application gone, drops the end unrun.
     const std::shared_ptr<components::DownloadLink> link = m_link;
-    std::lock_guard lock(link->mutex);
-    if (link->componentGone)
-        return;
-    link->application->Post([link, self = shared_from_this()] {
+    link->postBox->Post([link, self = shared_from_this()] {
         if (link->component)
             link->component->ThreadDone(*self);
     });

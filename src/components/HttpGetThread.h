@@ -17,19 +17,21 @@
 #include <optional>
 #include <string>
 
-class TApplication;
+namespace toolkit {
+class PostBox;
+}
 
 namespace components {
 
 struct DownloadLink {
-    TApplication* application = nullptr; // receives the worker's messages
-    THTTPGet* component = nullptr;       // window thread only; null once the component went
+    std::shared_ptr<toolkit::PostBox> postBox; // of the application that receives the events
+    THTTPGet* component = nullptr;             // window thread only; null once it went
     std::shared_ptr<platform::HttpAbortSignal> abort =
         std::make_shared<platform::HttpAbortSignal>();
 
     std::mutex mutex;
     std::condition_variable changed;
-    bool componentGone = false;  // nothing is posted any more
+    bool componentGone = false;  // nobody waits for the transfer any more
     bool handlerPending = false; // a progress report waits for the window thread
     bool handlerFailed = false;  // a progress handler raised
 

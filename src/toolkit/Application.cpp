@@ -28,6 +28,11 @@ TApplication::TApplication()
 }
 
 TApplication::~TApplication() {
+    // Threads posting through the post box find the application gone from now on.
+    if (m_postBox) {
+        std::lock_guard lock(m_postBox->m_mutex);
+        m_postBox->m_application = nullptr;
+    }
     // The forms go while the services they use still exist.
     while (ComponentCount() > 0) {
         delete Components(ComponentCount() - 1);
@@ -163,6 +168,23 @@ void TApplication::Post(std::function<void()> message) {
         m_posted.push_back(std::move(message));
     }
     m_pump->Wake();
+}
+
+std::shared_ptr<toolkit::PostBox> TApplication::SharedPostBox() {
+    if (!m_postBox) {
+        m_postBox = std::make_shared<toolkit::PostBox>();
+        m_postBox->m_application = this;
+    }
+    return m_postBox;
+}
+
+bool toolkit::PostBox::Post(std::function<void()> message) {
+    std::lock_guard lock(m_mutex);
+    if (m_application == nullptr) {
+        return false;
+    }
+    m_application->Post(std::move(message));
+    return true;
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

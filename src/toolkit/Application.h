@@ -26,9 +26,24 @@
 class TTimer;
 class TClipboard;
 
+class TApplication;
+
 namespace toolkit {
 
 class ClipboardBackend;
+
+// Lets other threads post to an application that may be freed before they are done (a worker
+// thread of a component nobody frees): posting after the application went does nothing.
+class PostBox {
+public:
+    // Any thread. False, and the message dropped unrun, when the application is gone.
+    bool Post(std::function<void()> message);
+
+private:
+    friend class ::TApplication;
+    std::mutex m_mutex;
+    TApplication* m_application = nullptr;
+};
 
 // Thrown by the test kit's exit hook so that "ends the process" also ends the handler; the
 // toolkit lets it pass every guard. Not a std::exception on purpose.
@@ -86,6 +101,8 @@ public:
 
     // Any thread: queues a call for the window thread and wakes the loop.
     void Post(std::function<void()> message);
+    // Window thread: the post box of this application, for threads that may outlive it.
+    std::shared_ptr<toolkit::PostBox> SharedPostBox();
 
     // Runs `action`; an exception leaving it is shown in the default error box and ends the
     // action only. Returns false when it failed. Exit requests pass through.
@@ -159,6 +176,7 @@ private:
 
     std::mutex m_postMutex;
     std::deque<std::function<void()>> m_posted;
+    std::shared_ptr<toolkit::PostBox> m_postBox;
     std::vector<TTimer*> m_timers;
 
     std::unique_ptr<toolkit::SystemClock> m_systemClock;

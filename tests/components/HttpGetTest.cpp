@@ -238,6 +238,26 @@ TEST_F(HttpGetTest, DestroyingTheComponentDuringATransferEndsItSilently) {
     EXPECT_EQ(m_outcome.kind, Kind::None) << "no event reaches a freed component";
 }
 
+TEST_F(HttpGetTest, AWorkerOutlivingItsApplicationPostsNothing) {
+    kit::HttpTimeoutsGuard shortWaits(
+        {std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
+    CaptureServer stalled("HTTP/1.1 200 OK\r\nLast-Modified: " + kStamp +
+                          "\r\nContent-Length: 100000\r\n\r\n" + Body(1000));
+    stalled.KeepConnectionsOpen();
+    // A component nobody frees, as a window makes one per download.
+    auto* get = new THTTPGet(nullptr);
+    {
+        toolkit::ApplicationScope shortLived;
+        get->URL = stalled.Url("/a.bin");
+        get->FileName = Target().string();
+        get->OnProgress = [](TObject*, std::int64_t, std::int64_t, int) {};
+        get->GetFile();
+    }
+    // The worker reports and ends after its application went.
+    EXPECT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(5)));
+    delete get;
+}
+
 TEST_F(HttpGetTest, OneTransferAtATimeAndAHandlerMayFreeItsComponent) {
     CaptureServer server(Whole(Body(10)));
     THTTPGet& get = Make(server.Url("/a.bin"));
