@@ -11,7 +11,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -74,26 +73,18 @@ Socket::~Socket() {
 }
 
 void Socket::Close() noexcept {
-    if (m_fd < 0)
-        return;
-    if (m_abort)
-        m_abort->Detach(m_fd);
-    ::close(m_fd);
-    m_fd = -1;
-}
-
-Socket::Socket(Socket&& other) noexcept
-    : m_fd(other.m_fd), m_idle(other.m_idle), m_abort(std::move(other.m_abort)) {
-    other.m_fd = -1;
+    // Detached first: an abort must never shut down a descriptor number reused meanwhile.
+    if (m_fd.IsOpen() && m_abort)
+        m_abort->Detach(m_fd.Get());
+    m_fd.Reset();
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         Close();
-        m_fd = other.m_fd;
+        m_fd = std::move(other.m_fd);
         m_idle = other.m_idle;
         m_abort = std::move(other.m_abort);
-        other.m_fd = -1;
     }
     return *this;
 }
@@ -122,10 +113,10 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
         }
         candidate.m_idle = timeouts.idle;
         if (abort) {
-            abort->Attach(candidate.m_fd);
+            abort->Attach(candidate.m_fd.Get());
             candidate.m_abort = abort;
         }
-        if (::connect(candidate.m_fd, a->ai_addr, a->ai_addrlen) == 0)
+        if (::connect(candidate.m_fd.Get(), a->ai_addr, a->ai_addrlen) == 0)
             return candidate;
         if (errno != EINPROGRESS) {
             candidate.ThrowIfAborted();
@@ -137,7 +128,7 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
                 ? kWaitForever
                 : std::max(milliseconds(0),
                            std::chrono::ceil<milliseconds>(deadline - Clock::now()));
-        const bool ready = PollFor(candidate.m_fd, POLLOUT, left);
+        const bool ready = PollFor(candidate.m_fd.Get(), POLLOUT, left);
         candidate.ThrowIfAborted();
         if (!ready) {
             lastReason = "no connection within " + DurationText(timeouts.connect);
@@ -145,7 +136,7 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
         }
         int error = 0;
         socklen_t length = sizeof error;
-        if (::getsockopt(candidate.m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        if (::getsockopt(candidate.m_fd.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             error = errno;
         if (error == 0)
             return candidate;
@@ -159,13 +150,13 @@ Socket Socket::ListenLocal(std::uint16_t port, int backlog) {
     if (!s.IsOpen())
         throw EHttpError("Cannot create a socket: " + SystemReason(errno));
     int yes = 1;
-    ::setsockopt(s.m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(s.m_fd.Get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(s.m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(s.m_fd, backlog) != 0)
+    if (::bind(s.m_fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(s.m_fd.Get(), backlog) != 0)
         throw EHttpError("Cannot listen on 127.0.0.1: " + SystemReason(errno));
     return s;
 }
@@ -173,7 +164,7 @@ Socket Socket::ListenLocal(std::uint16_t port, int backlog) {
 Socket Socket::Accept() const {
     int fd;
     do
-        fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        fd = ::accept4(m_fd.Get(), nullptr, nullptr, SOCK_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw EHttpError("Accepting a connection failed: " + SystemReason(errno));
@@ -183,7 +174,7 @@ Socket Socket::Accept() const {
 std::uint16_t Socket::LocalPort() const {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (::getsockname(m_fd.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw EHttpError("Cannot read the socket's address: " + SystemReason(errno));
     if (address.ss_family == AF_INET6)
         return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
@@ -204,7 +195,8 @@ void Socket::SendAll(std::string_view bytes) const {
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that went away is an error of this request, not the end of
         // the program. MSG_DONTWAIT: a peer that stops reading is caught by the idle wait.
-        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent =
+            ::send(m_fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
             continue;
@@ -212,7 +204,7 @@ void Socket::SendAll(std::string_view bytes) const {
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const bool ready = PollFor(m_fd, POLLOUT, m_idle);
+            const bool ready = PollFor(m_fd.Get(), POLLOUT, m_idle);
             ThrowIfAborted();
             if (!ready)
                 ThrowIdle("sending");
@@ -225,7 +217,7 @@ void Socket::SendAll(std::string_view bytes) const {
 
 std::size_t Socket::Receive(char* buffer, std::size_t size) const {
     for (;;) {
-        const ssize_t got = ::recv(m_fd, buffer, size, MSG_DONTWAIT);
+        const ssize_t got = ::recv(m_fd.Get(), buffer, size, MSG_DONTWAIT);
         if (got > 0)
             return static_cast<std::size_t>(got);
         if (got == 0) {
@@ -236,7 +228,7 @@ std::size_t Socket::Receive(char* buffer, std::size_t size) const {
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const bool ready = PollFor(m_fd, POLLIN, m_idle);
+            const bool ready = PollFor(m_fd.Get(), POLLIN, m_idle);
             ThrowIfAborted();
             if (!ready)
                 ThrowIdle("waiting for the server");
@@ -248,7 +240,7 @@ std::size_t Socket::Receive(char* buffer, std::size_t size) const {
 }
 
 void Socket::ShutdownSend() const {
-    ::shutdown(m_fd, SHUT_WR);
+    ::shutdown(m_fd.Get(), SHUT_WR);
 }
 
 } // namespace platform

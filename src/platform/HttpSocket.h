@@ -4,6 +4,8 @@
 // Waits are bounded: connecting by the connect time-out, each send or receive by the idle
 // time-out (no byte moved for that long), and an abort signal ends any wait at once.
 
+#include "platform/FileDescriptor.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +33,7 @@ class Socket {
 public:
     Socket() = default;
     ~Socket();
-    Socket(Socket&& other) noexcept;
+    Socket(Socket&& other) noexcept = default;
     Socket& operator=(Socket&& other) noexcept;
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
@@ -56,7 +58,7 @@ public:
     // No more sending: the peer reads the end of the stream.
     void ShutdownSend() const;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.IsOpen(); }
 
 private:
     explicit Socket(int fd) : m_fd(fd) {}
@@ -65,7 +67,7 @@ private:
     void ThrowIfAborted() const;
     [[noreturn]] void ThrowIdle(std::string_view waitingFor) const;
 
-    int m_fd = -1;
+    FileDescriptor m_fd;
     std::chrono::milliseconds m_idle = kWaitForever;
     std::shared_ptr<HttpAbortSignal> m_abort;
 };
