@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -218,7 +219,7 @@ void SerialPort::Run() {
     Shared& shared = *m_shared;
     std::string block;
     std::string writing;
-    char chunk[4096];
+    std::vector<char> chunk(64 * 1024);
     while (!shared.stop) {
         if (writing.empty()) {
             const std::lock_guard lock(shared.mutex);
@@ -239,7 +240,7 @@ void SerialPort::Run() {
             continue;
         }
         if ((fds[1].revents & POLLIN) != 0) {
-            while (::read(shared.wakeRead.Get(), chunk, sizeof chunk) > 0) {
+            while (::read(shared.wakeRead.Get(), chunk.data(), chunk.size()) > 0) {
             }
         }
         if ((fds[0].revents & POLLOUT) != 0 && !writing.empty()) {
@@ -249,9 +250,9 @@ void SerialPort::Run() {
             }
         }
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
-            const ssize_t got = ::read(m_fd.Get(), chunk, sizeof chunk);
+            const ssize_t got = ::read(m_fd.Get(), chunk.data(), chunk.size());
             if (got > 0) {
-                block.append(chunk, static_cast<std::size_t>(got));
+                block.append(chunk.data(), static_cast<std::size_t>(got));
                 while (block.size() >= kMaxSerialBlock) {
                     shared.onData(block.substr(0, kMaxSerialBlock));
                     block.erase(0, kMaxSerialBlock);
