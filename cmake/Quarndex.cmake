@@ -3,6 +3,15 @@
 add_library(qv_warnings INTERFACE)
 target_compile_options(qv_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 warns of overlapping copies inside std::string's own append and replace when
+    # optimising (its bug 105651); the warning says nothing about our code.
+    target_compile_options(qv_warnings INTERFACE -Wno-restrict)
+endif()
+if(QV_WERROR)
+    # The test build (scripts/test.sh, CI) fails on any new warning.
+    target_compile_options(qv_warnings INTERFACE -Werror)
+endif()
 
 if(QV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -41,8 +50,10 @@ function(qv_test name)
         target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
     endif()
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # A test that hangs (a peer that never answers, a loop that never ends) fails on its own
+    # instead of stalling the whole run.
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT ${QV_TEST_TIMEOUT})
 endfunction()
 
 include(GoogleTest)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -120,7 +121,11 @@ bool ReadDigitsByPosition(std::string_view format, std::string_view text, const 
     if (present == 0 || text.size() != width ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(present));
+    // Three entries at most: a plain insertion sort. (GCC 12 takes std::sort's unrolled final
+    // pass over an array this small for an access beyond its end.)
+    for (size_t k = 1; k < present; ++k)
+        for (size_t j = k; j > 0 && order[j] < order[j - 1]; --j)
+            std::swap(order[j], order[j - 1]);
     size_t pos = 0;
     for (size_t k = 0; k < present; ++k) {
         const size_t i = order[k].second;

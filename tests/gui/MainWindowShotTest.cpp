@@ -8,10 +8,31 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 
 namespace {
+
+// Pixels of a cell that differ from its background (its most common colour), a cell's border
+// left out: what the view painted into it. An empty or unpainted cell has none.
+int PaintedPixels(const QImage& image, const QRect& cell) {
+    const QRect inner = cell.adjusted(2, 2, -2, -2).intersected(image.rect());
+    std::map<QRgb, int> counts;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    int total = 0;
+    int background = 0;
+    for (const auto& [colour, count] : counts) {
+        total += count;
+        background = std::max(background, count);
+    }
+    return total - background;
+}
 
 using MainWindowShotTest = windowstest::MainWindowFixtureOf<guitest::GuiTest>;
 
@@ -39,6 +60,23 @@ TEST_F(MainWindowShotTest, ShowsARegisterOf100000RecordsAtOnce) {
     EXPECT_EQ(QString::fromUtf8("收文日期"), model->headerData(3, Qt::Horizontal).toString());
     const QRect newest = table->visualRect(model->index(99999, 1));
     EXPECT_TRUE(table->viewport()->rect().intersects(newest)) << "the newest row is in view";
+
+    // The picture shows rows: every row in view has its number and its first field painted,
+    // the newest (selected) one too, and enough of them fill the list.
+    const QPoint viewport = table->viewport()->mapTo(window, QPoint(0, 0));
+    const int firstShown = table->rowAt(0);
+    const int lastShown = table->rowAt(table->viewport()->height() - 1);
+    ASSERT_GE(firstShown, 0);
+    EXPECT_EQ(99999, lastShown < 0 ? 99999 : lastShown);
+    const int shown = (lastShown < 0 ? 99999 : lastShown) - firstShown + 1;
+    EXPECT_GE(shown, 10) << "rows in view";
+    for (int row = firstShown; row <= firstShown + shown - 1; ++row) {
+        SCOPED_TRACE(row);
+        for (int column : {0, 1}) {
+            const QRect cell = table->visualRect(model->index(row, column)).translated(viewport);
+            EXPECT_GT(PaintedPixels(shot, cell), 15) << "column " << column;
+        }
+    }
 
     SaveArtifact(shot, QStringLiteral("main-window-100000.png"));
 }
