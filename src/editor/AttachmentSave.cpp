@@ -4,6 +4,7 @@
 #include "editor/CanvasFields.h"
 #include "editor/RecordValues.h"
 #include "editor/UnitA.h"
+#include "login/Login.h"
 #include "platform/DataFolder.h"
 #include "platform/FileOps.h"
 #include "platform/FileQueries.h"
@@ -52,15 +53,20 @@ void SaveAttachments(const std::string& recordId, const store::BridgeSession* br
                      const std::string& dbPath) {
     const std::string records = store::RecordsTableName(mainForm->CurTable);
     std::string folder;
+    std::string cache;
     if (bridge == nullptr) {
         folder = platform::FileStorageFolder(dbPath, records);
         platform::ForceFolder(folder);
+    } else {
+        // A replaced or deleted file's old preview must not be shown for it again.
+        cache = platform::CacheFolder(LoginForm->DataDir, LoginForm->ServerDatabase, records);
     }
     ForEachAttachment([&](int, const std::string& itemName, const std::string& text) {
         if (HasFolderPart(text)) {
             const std::string stored = store::AttachmentFileName(recordId, itemName, text);
             if (bridge != nullptr) {
                 BridgeUploadFile(bridge->Url(), stored, records, text);
+                platform::RemoveFile(platform::JoinPath(cache, stored));
             } else {
                 platform::CopyFileReplacing(text, platform::JoinPath(folder, stored));
             }
@@ -69,6 +75,9 @@ void SaveAttachments(const std::string& recordId, const store::BridgeSession* br
             const std::string stem = store::AttachmentStem(recordId, itemName);
             if (bridge != nullptr) {
                 BridgeDeleteFile(bridge->Url(), actDeleteFile, records, stem);
+                if (platform::FolderExists(cache)) {
+                    platform::DeleteFilesByMask(platform::JoinPath(cache, stem + ".*"));
+                }
             } else {
                 platform::DeleteFilesByMask(platform::JoinPath(folder, stem + ".*"));
             }

@@ -1,6 +1,8 @@
 // The attachment buttons of the record window on both backends: Load with the bridge's size
 // limit, Clear, Out (a copy of the stored file, or a download from the bridge that keeps the
-// user's old file when it fails), and the previews of stored pictures.
+// user's old file when it fails), the previews of stored pictures (the bridge's through the
+// cache: an incomplete cache file fetched again, a late download ignored, Save dropping the
+// cached preview of a replaced or deleted file), and the wizard's browse button.
 
 #include "components/HttpGetThread.h"
 #include "kit/ImageFiles.h"
@@ -188,7 +190,7 @@ TEST_P(AttachmentCommandsTest, AStoredPictureIsPreviewedAndOpensTheViewer) {
                                                  LoginForm->DataDir, LoginForm->ServerDatabase,
                                                  store::RecordsTableName(m_reg.table))) /
                                              stored.filename();
-        EXPECT_EQ(LandscapePng(), ReadFile(cached));
+        EXPECT_TRUE(LandscapePng() == ReadFile(cached));
         EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
     }
 
@@ -197,6 +199,126 @@ TEST_P(AttachmentCommandsTest, AStoredPictureIsPreviewedAndOpensTheViewer) {
     kit::Click(On<TImage>(kImagePrefix, 1));
     EXPECT_EQ(1u, env.prompter.ModalForms().size());
 }
+
+TEST_P(AttachmentCommandsTest, TheWizardPreviewsAChosenPictureAndItsBrowseButtonKeepsTheLimit) {
+    OneAttachmentRegister({});
+    OpenInsert();
+    ASSERT_TRUE(FormA->btnLoadfile->Visible());
+
+    const std::string over = MakeFile("over.bin", 8388609);
+    env.prompter.ExpectOpenFile(over);
+    if (Bridge()) {
+        env.prompter.ExpectBox("The file size exceeds the 8MB limit.");
+    }
+    kit::Click(*FormA->btnLoadfile);
+    EXPECT_EQ(Bridge() ? "" : over, FormA->ComboBox2->Text());
+
+    const std::string picture = (Root() / "chosen" / "wide.gif").string();
+    WriteFile(picture, kit::MakeGif(kit::PatternBitmap(400, 300, 4)));
+    env.prompter.ExpectOpenFile(picture);
+    kit::Click(*FormA->btnLoadfile);
+    EXPECT_EQ(picture, FormA->ComboBox2->Text());
+    kit::PressKey(*FormA->ComboBox2, '\r');
+    EXPECT_EQ(180, PreviewSize().cx);
+    EXPECT_EQ(135, PreviewSize().cy);
+}
+
+// The bridge's previews come through the cache; these need its download server.
+class BridgePreviewTest : public AttachmentCommandsTest {
+protected:
+    std::filesystem::path CachedPath(const std::filesystem::path& stored) const {
+        return std::filesystem::path(platform::CacheFolder(LoginForm->DataDir,
+                                                           LoginForm->ServerDatabase,
+                                                           store::RecordsTableName(m_reg.table))) /
+               stored.filename();
+    }
+    // Lets every running download end and its end event run.
+    void FinishDownloads() {
+        ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
+        Application->ProcessMessages();
+    }
+};
+
+TEST_P(BridgePreviewTest, ACacheFileLeftIncompleteIsFetchedAgain) {
+    OneAttachmentRegister({"a.png"});
+    const std::filesystem::path stored = StoredPath(0, "a.png");
+    WriteFile(stored, LandscapePng());
+    const std::string id = StoredRecords(m_reg).at(0).at(0);
+    OpenModify(0);
+    FinishDownloads();
+
+    // A download that broke off left part of the file and its side file.
+    const std::filesystem::path cached = CachedPath(stored);
+    WriteFile(cached, LandscapePng().substr(0, 40));
+    WriteFile(cached.string() + ".utt", "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
+    ServeStoredFiles();
+    FormA->ShowAttachmentPreview(1, "a.png", id);
+    FinishDownloads();
+    EXPECT_EQ(180, PreviewSize().cx);
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached)) << "fetched whole again";
+    EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+}
+
+TEST_P(BridgePreviewTest, ADownloadEndingAfterTheWindowMovedOnIsIgnored) {
+    OneAttachmentRegister({"a.png", "b.txt"});
+    const std::filesystem::path stored = StoredPath(0, "a.png");
+    WriteFile(stored, LandscapePng());
+    const std::string id = StoredRecords(m_reg).at(0).at(0);
+    const std::string bridgeUrl = LoginForm->PhpSqlUrl;
+    OpenModify(0);
+    FinishDownloads();
+
+    // Hidden before its preview arrives: the freed image is not looked for.
+    ServeStoredFiles();
+    FormA->ShowAttachmentPreview(1, "a.png", id);
+    kit::Click(*FormA->Button6);
+    FinishDownloads();
+    EXPECT_FALSE(Has(kImagePrefix, 1));
+    EXPECT_TRUE(LandscapePng() == ReadFile(CachedPath(stored))) << "the cache keeps what came";
+    std::filesystem::remove(CachedPath(stored));
+
+    // Shown again for another record: record a's picture must not land on record b's image.
+    LoginForm->PhpSqlUrl = bridgeUrl;
+    OpenModify(0);
+    FinishDownloads();
+    ServeStoredFiles();
+    FormA->ShowAttachmentPreview(1, "a.png", id);
+    kit::Click(*FormA->Button6);
+    LoginForm->PhpSqlUrl = bridgeUrl;
+    OpenModify(1);
+    ASSERT_EQ("b.txt", FieldText());
+    FinishDownloads();
+    EXPECT_EQ(1, PreviewSize().cx);
+    EXPECT_EQ(1, PreviewSize().cy);
+    EXPECT_FALSE(std::filesystem::exists(CachedPath(stored).string() + ".utt"));
+}
+
+TEST_P(BridgePreviewTest, SavingANewOrClearedFileDropsItsCachedPreview) {
+    OneAttachmentRegister({"a.png"});
+    const std::filesystem::path cached = CachedPath(StoredPath(0, "a.png"));
+    WriteFile(cached, "the old picture");
+    OpenModify(0);
+    FinishDownloads();
+
+    const std::string picture = (Root() / "chosen" / "new.png").string();
+    WriteFile(picture, LandscapePng());
+    env.prompter.ExpectOpenFile(picture);
+    kit::Click(On<TButton>(kLoadButtonPrefix, 1));
+    kit::Click(*FormA->Button2);
+    ASSERT_FALSE(FormA->Visible());
+    EXPECT_FALSE(std::filesystem::exists(cached)) << "replaced on the server";
+
+    WriteFile(cached, "the new picture");
+    OpenModify(0);
+    FinishDownloads();
+    kit::Click(On<TButton>(kClearButtonPrefix, 1));
+    kit::Click(*FormA->Button2);
+    ASSERT_FALSE(FormA->Visible());
+    EXPECT_FALSE(std::filesystem::exists(cached)) << "deleted on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, BridgePreviewTest, ::testing::Values(Backend::Bridge),
+                         BackendName);
 
 TEST_P(AttachmentCommandsTest, OutWritesTheStoredFileWhereTheUserSays) {
     OneAttachmentRegister({"scan.jpg"});
