@@ -40,6 +40,9 @@ TFormA::TFormA(TComponent* owner) : TForm(owner) {
     Timer1->SetInterval(1);
     OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
     SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
+    MOleDragDrop1 = Make<TMOleDragDrop>(this, "MOleDragDrop1");
+    MOleDragDrop1->SetDropControl(Panel3);
+    MOleDragDrop1->OnTextDrop = toolkit::Handler(this, &TFormA::MOleDragDrop1TextDrop);
 
     OnShow = toolkit::Handler(this, &TFormA::FormShow);
     OnHide = toolkit::Handler(this, &TFormA::FormHide);

@@ -9,8 +9,10 @@
 // closing), FormBuilding.cpp (the showing in each mode), RegisterSubmenu.cpp (the registers a
 // record can be copied into), EntryWizard.cpp (the field-by-field entry), RecordSave.cpp and
 // AttachmentSave.cpp (Save), UniqueFieldCheck.cpp (the numbering fields of the document
-// registers), AttachmentPreview.cpp (the previews of attachment fields).
+// registers), AttachmentPreview.cpp (the previews of attachment fields), TextDrop.cpp (text
+// dropped on the bottom panel).
 
+#include "components/MOleDragDrop.h"
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
 
@@ -59,6 +61,8 @@ public:
     TMenuItem* N6 = nullptr; // the registers a record can be copied into
     TOpenDialog* OpenDialog1 = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
+    // Takes text dropped from other programs on Panel3.
+    TMOleDragDrop* MOleDragDrop1 = nullptr;
     // Where this window parses the replies of its bridge queries.
     BridgeQueryReply XMLDocument1;
     // The replies of copying into another register.
@@ -96,6 +100,8 @@ public:
     void Button2Click(TObject* Sender);
     // The multi-condition search.
     void Button4Click(TObject* Sender);
+    // Text dropped on Panel3 goes into the edit or combo box under the mouse pointer.
+    void MOleDragDrop1TextDrop(TObject* Sender, const std::string& aText);
 
     // Whether the canvas holds the value control of every field of the open register: a showing
     // that stopped part-way leaves it incomplete, and Save and Search then refuse to run.

@@ -9,6 +9,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/EventPump.h"
 #include "toolkit/Form.h"
+#include "toolkit/Mouse.h"
 #include "toolkit/Peer.h"
 #include "toolkit/Prompter.h"
 
@@ -141,6 +142,7 @@ public:
     [[noreturn]] void ExitProcess(int code);
 
     TScreen* Screen() { return &m_screen; }
+    TMouse* Mouse() { return &m_mouse; }
     TClipboard* Clipboard() const { return m_clipboardObject.get(); }
 
     // Timers register themselves while they exist.
@@ -191,6 +193,7 @@ private:
     std::unique_ptr<TClipboard> m_clipboardObject;
     ExitHook m_exitHook;
     TScreen m_screen;
+    TMouse m_mouse;
 };
 
 // The current application.

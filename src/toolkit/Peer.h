@@ -105,6 +105,11 @@ public:
 
     // The application was minimised or restored (Application->Minimized()).
     virtual void ApplicationStateChanged() {}
+
+    // The desktop's mouse pointer: its screen position (null when the desktop has none to
+    // give), and moving it.
+    virtual std::optional<TPoint> CursorPos() const { return std::nullopt; }
+    virtual void SetCursorPos(TPoint /*point*/) {}
 };
 
 // Text extent without a screen: 6 pixels a byte (a double-byte character 12) and the font's

@@ -7,6 +7,7 @@
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPixmap>
@@ -143,6 +144,15 @@ void QtPeerFactory::ApplicationStateChanged() {
             peer->ApplicationStateChanged();
         }
     }
+}
+
+std::optional<TPoint> QtPeerFactory::CursorPos() const {
+    const QPoint position = QCursor::pos();
+    return TPoint{position.x(), position.y()};
+}
+
+void QtPeerFactory::SetCursorPos(TPoint point) {
+    QCursor::setPos(point.X, point.Y);
 }
 
 } // namespace toolkit::qt

@@ -19,6 +19,8 @@ public:
     TSize MeasureText(const TFont& font, const std::string& text) const override;
     // Minimises every window of the application, or brings them back.
     void ApplicationStateChanged() override;
+    std::optional<TPoint> CursorPos() const override;
+    void SetCursorPos(TPoint point) override;
 
 private:
     PeerHost& m_host;
