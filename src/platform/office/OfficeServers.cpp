@@ -5,6 +5,7 @@ namespace office {
 void RegisterOfficeServers(platform::ServerRegistry& registry,
                            const OfficeEnvironment& environment) {
     RegisterWorkbookServers(registry, environment);
+    RegisterDocumentServers(registry, environment);
 }
 
 } // namespace office

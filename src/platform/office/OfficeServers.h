@@ -1,7 +1,8 @@
 #pragma once
 
 // The office servers of the program, registered by ProgID in an automation registry:
-// "Excel.Application" and "Ket.Application" serve workbooks (.xlsx; .xls read).
+// "Excel.Application" and "Ket.Application" serve workbooks (.xlsx; .xls read),
+// "word.Application" and "kwps.Application" documents (.docx; binary ones converted).
 //
 // A server made visible ("Visible := True") that is released without having been told to quit
 // writes each document still open to a new file of the output folder and opens it with the
@@ -34,6 +35,9 @@ struct OfficeEnvironment {
 };
 
 void RegisterWorkbookServers(platform::ServerRegistry& registry,
+                             const OfficeEnvironment& environment);
+
+void RegisterDocumentServers(platform::ServerRegistry& registry,
                              const OfficeEnvironment& environment);
 
 // Every office server this program provides.

@@ -17,10 +17,6 @@ using platform::MemberTable;
 
 namespace {
 
-bool IsAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
 // The file name without folder and extension, as program text.
 std::string BaseName(const std::filesystem::path& file) {
     return platform::ProgramPath(file.stem());
@@ -179,14 +175,6 @@ private:
 
 void Disconnected() {
     throw EOleError("The object invoked has disconnected from its clients");
-}
-
-std::string ToDocumentText(const std::string& text) {
-    return IsAscii(text) ? text : platform::ProgramToUtf8(text);
-}
-
-std::string FromDocumentText(const std::string& text) {
-    return IsAscii(text) ? text : platform::Utf8ToProgram(text);
 }
 
 std::size_t SheetIndex(Workbook& book, const Variant& which) {

@@ -6,6 +6,7 @@
 
 #include "platform/Automation.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/OfficeText.h"
 #include "platform/office/Workbook.h"
 
 #include <memory>
@@ -86,10 +87,6 @@ Variant SheetCells(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> b
 
 // The sheet a collection call names: a 1-based number or a sheet name.
 std::size_t SheetIndex(Workbook& book, const Variant& which);
-
-// Program text to the document's UTF-8 and back; ASCII passes unchanged.
-std::string ToDocumentText(const std::string& text);
-std::string FromDocumentText(const std::string& text);
 
 [[noreturn]] void Disconnected();
 

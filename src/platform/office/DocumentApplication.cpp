@@ -1,0 +1,338 @@
+// The document server's application object and its collections: Documents, a Document,
+// Shapes, Options.
+
+#include "platform/office/DocumentApplication.h"
+
+#include "platform/Paths.h"
+#include "platform/TextBytes.h"
+#include "platform/office/OfficeConvert.h"
+
+#include <algorithm>
+
+namespace office::document {
+
+using platform::EOleError;
+using platform::MemberTable;
+
+namespace {
+
+[[noreturn]] void Disconnected() {
+    throw EOleError("The object invoked has disconnected from its clients");
+}
+
+bool HasExtension(const std::filesystem::path& file, std::initializer_list<const char*> list) {
+    const std::string extension = file.extension().string();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const char* e) { return platform::EqualsNoCase(extension, e); });
+}
+
+// A document a template names: .docx-family files are read as they are; binary formats go
+// through the converter.
+std::unique_ptr<DocumentFile> LoadTemplate(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw EOleError("'" + platform::ProgramPath(file) + "' could not be found");
+    if (HasExtension(file, {".docx", ".dotx", ".docm", ".dotm"}))
+        return DocumentFile::Load(file);
+    const ConvertedFile converted = ConvertWithLibreOffice(file, "docx");
+    return DocumentFile::Load(converted.Path());
+}
+
+class ShapeObject : public platform::IDispatch {
+public:
+    ShapeObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc, int index)
+        : m_app(std::move(app)), m_doc(std::move(doc)), m_index(index) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
+        static const MemberTable<ShapeObject> table{{"Select", {&ShapeObject::Select, nullptr}}};
+        m_app->CheckRunning();
+        if (m_doc->closed)
+            Disconnected();
+        return table.Invoke(*this, member, kind, args);
+    }
+
+private:
+    // Selecting a shape puts the selection at the start of its text, where a search runs.
+    Variant Select(const DispatchArgs&) {
+        if (m_app->ActiveDocument() != m_doc)
+            throw EOleError("The shape's document is not the active document");
+        m_app->CurrentSelection() = {m_index, 0, 0};
+        return {};
+    }
+
+    std::shared_ptr<Application> m_app;
+    std::shared_ptr<OpenDocument> m_doc;
+    int m_index;
+};
+
+class ShapesObject : public platform::IDispatch {
+public:
+    ShapesObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc)
+        : m_app(std::move(app)), m_doc(std::move(doc)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
+        static const MemberTable<ShapesObject> table{
+            {"Count", {&ShapesObject::Count, nullptr}},
+            {"Item", {&ShapesObject::Item, nullptr}},
+        };
+        m_app->CheckRunning();
+        if (m_doc->closed)
+            Disconnected();
+        return table.Invoke(*this, member, kind, args);
+    }
+
+private:
+    Variant Count(const DispatchArgs&) { return static_cast<int>(m_doc->file->Shapes().size()); }
+    Variant Item(const DispatchArgs& args) {
+        const auto index = args.Require(0, "Index", "Item").AsInteger();
+        if (index < 1 || static_cast<std::size_t>(index) > m_doc->file->Shapes().size())
+            throw EOleError("The requested member of the collection does not exist");
+        return Variant(std::make_shared<ShapeObject>(m_app, m_doc, static_cast<int>(index)));
+    }
+
+    std::shared_ptr<Application> m_app;
+    std::shared_ptr<OpenDocument> m_doc;
+};
+
+class DocumentObject : public platform::IDispatch {
+public:
+    DocumentObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc)
+        : m_app(std::move(app)), m_doc(std::move(doc)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
+        static const MemberTable<DocumentObject> table{
+            {"Shapes", {&DocumentObject::GetShapes, nullptr}},
+            {"Paragraphs", {&DocumentObject::GetParagraphs, nullptr}},
+            {"Close", {&DocumentObject::Close, nullptr}},
+            {"Activate", {&DocumentObject::Activate, nullptr}},
+        };
+        m_app->CheckRunning();
+        if (m_doc->closed)
+            Disconnected();
+        return table.Invoke(*this, member, kind, args);
+    }
+
+private:
+    Variant GetShapes(const DispatchArgs& args) {
+        Variant shapes(std::make_shared<ShapesObject>(m_app, m_doc));
+        if (const Variant* which = args.Find(0, "Index"))
+            return shapes.Get("Item", {*which});
+        return shapes;
+    }
+    Variant GetParagraphs(const DispatchArgs& args) {
+        Variant paragraphs = MakeParagraphsObject(m_app, m_doc);
+        if (const Variant* which = args.Find(0, "Index"))
+            return paragraphs.Get("Item", {*which});
+        return paragraphs;
+    }
+    // The document closes without saving: automation callers that want it kept save it first.
+    Variant Close(const DispatchArgs&) {
+        m_doc->closed = true;
+        return {};
+    }
+    Variant Activate(const DispatchArgs&) { return {}; }
+
+    std::shared_ptr<Application> m_app;
+    std::shared_ptr<OpenDocument> m_doc;
+};
+
+class DocumentsObject : public platform::IDispatch {
+public:
+    explicit DocumentsObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
+        static const MemberTable<DocumentsObject> table{
+            {"Add", {&DocumentsObject::Add, nullptr}},
+            {"Count", {&DocumentsObject::Count, nullptr}},
+            {"Item", {&DocumentsObject::Item, nullptr}},
+        };
+        m_app->CheckRunning();
+        return table.Invoke(*this, member, kind, args);
+    }
+
+private:
+    Variant Add(const DispatchArgs& args) {
+        return MakeDocumentObject(m_app, m_app->AddDocument(args.Find(0, "Template")));
+    }
+    Variant Count(const DispatchArgs&) { return static_cast<int>(m_app->Documents().size()); }
+    Variant Item(const DispatchArgs& args) {
+        const auto index = args.Require(0, "Index", "Item").AsInteger();
+        const auto& documents = m_app->Documents();
+        if (index < 1 || static_cast<std::size_t>(index) > documents.size())
+            throw EOleError("The requested member of the collection does not exist");
+        return MakeDocumentObject(m_app, documents[static_cast<std::size_t>(index - 1)]);
+    }
+
+    std::shared_ptr<Application> m_app;
+};
+
+class OptionsObject : public platform::IDispatch {
+public:
+    explicit OptionsObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
+        static const MemberTable<OptionsObject> table{
+            {"ReplaceSelection",
+             {&OptionsObject::GetReplaceSelection, &OptionsObject::PutReplaceSelection}},
+        };
+        m_app->CheckRunning();
+        return table.Invoke(*this, member, kind, args);
+    }
+
+private:
+    Variant GetReplaceSelection(const DispatchArgs&) { return m_app->ReplaceSelection(); }
+    void PutReplaceSelection(const DispatchArgs&, const Variant& value) {
+        m_app->ReplaceSelection() = value.AsBool();
+    }
+
+    std::shared_ptr<Application> m_app;
+};
+
+} // namespace
+
+Variant MakeDocumentObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc) {
+    return Variant(std::make_shared<DocumentObject>(std::move(app), std::move(doc)));
+}
+
+Application::Application(OfficeEnvironment environment) : m_environment(std::move(environment)) {
+}
+
+Application::~Application() {
+    try {
+        SaveForUser();
+    } catch (const std::exception&) {
+        // Releasing a server cannot report anything; what could not be written stays unsaved,
+        // as in a word processor the user closes without saving.
+    }
+}
+
+void Application::SaveForUser() {
+    if (!m_visible || m_quit || !m_environment.outputFolder)
+        return;
+    const std::string folder = m_environment.outputFolder();
+    for (const auto& doc : m_documents) {
+        if (doc->closed)
+            continue;
+        const auto file = ClaimOutputFile(folder, doc->baseName, "docx");
+        try {
+            doc->file->Save(file);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            throw;
+        }
+        ShowOutputFile(file);
+    }
+}
+
+std::shared_ptr<Application> Application::Self() {
+    return std::static_pointer_cast<Application>(shared_from_this());
+}
+
+void Application::CheckRunning() const {
+    if (m_quit)
+        Disconnected();
+}
+
+std::shared_ptr<OpenDocument> Application::AddDocument(const Variant* templatePath) {
+    auto doc = std::make_shared<OpenDocument>();
+    if (templatePath && !templatePath->IsEmpty()) {
+        const std::string text = templatePath->AsString();
+        const auto file = platform::NativePath(text);
+        if (!file || text.empty())
+            throw EOleError("'" + text + "' could not be found");
+        doc->file = LoadTemplate(*file);
+        doc->baseName = platform::ProgramPath(file->stem());
+    } else {
+        doc->file = DocumentFile::Blank();
+        doc->baseName = "Document" + std::to_string(m_nextDocumentNumber);
+    }
+    ++m_nextDocumentNumber;
+    m_documents.push_back(doc);
+    m_selection = {};
+    return doc;
+}
+
+std::shared_ptr<OpenDocument> Application::ActiveDocument() {
+    std::erase_if(m_documents, [](const auto& doc) { return doc->closed; });
+    if (m_documents.empty())
+        throw EOleError("This command is not available because no document is open");
+    return m_documents.back();
+}
+
+Story Application::SelectionStory() {
+    const auto doc = ActiveDocument();
+    if (m_selection.story == 0)
+        return doc->file->MainStory();
+    const auto shapes = doc->file->Shapes();
+    if (static_cast<std::size_t>(m_selection.story) > shapes.size())
+        throw EOleError("The selected shape no longer exists");
+    return Story(shapes[static_cast<std::size_t>(m_selection.story - 1)]);
+}
+
+Variant Application::Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) {
+    static const MemberTable<Application> table{
+        {"Visible", {&Application::GetVisible, &Application::PutVisible}},
+        {"DisplayAlerts", {&Application::GetDisplayAlerts, &Application::PutDisplayAlerts}},
+        {"Documents", {&Application::GetDocuments, nullptr}},
+        {"ActiveDocument", {&Application::GetActiveDocument, nullptr}},
+        {"Selection", {&Application::GetSelection, nullptr}},
+        {"Options", {&Application::GetOptions, nullptr}},
+        {"Application", {&Application::GetApplication, nullptr}},
+        {"Quit", {&Application::Quit, nullptr}},
+    };
+    CheckRunning();
+    return table.Invoke(*this, member, kind, args);
+}
+
+Variant Application::GetVisible(const DispatchArgs&) {
+    return m_visible;
+}
+void Application::PutVisible(const DispatchArgs&, const Variant& value) {
+    m_visible = value.AsBool();
+}
+Variant Application::GetDisplayAlerts(const DispatchArgs&) {
+    return m_displayAlerts;
+}
+void Application::PutDisplayAlerts(const DispatchArgs&, const Variant& value) {
+    m_displayAlerts = value.AsBool();
+}
+Variant Application::GetDocuments(const DispatchArgs& args) {
+    Variant documents(std::make_shared<DocumentsObject>(Self()));
+    if (const Variant* which = args.Find(0, "Index"))
+        return documents.Get("Item", {*which});
+    return documents;
+}
+Variant Application::GetActiveDocument(const DispatchArgs&) {
+    return MakeDocumentObject(Self(), ActiveDocument());
+}
+Variant Application::GetSelection(const DispatchArgs&) {
+    return MakeSelectionObject(Self());
+}
+Variant Application::GetOptions(const DispatchArgs&) {
+    return Variant(std::make_shared<OptionsObject>(Self()));
+}
+Variant Application::GetApplication(const DispatchArgs&) {
+    return Variant(Self());
+}
+// Quitting discards the open documents: callers that keep a document save it first.
+Variant Application::Quit(const DispatchArgs&) {
+    for (const auto& doc : m_documents)
+        doc->closed = true;
+    m_documents.clear();
+    m_quit = true;
+    return {};
+}
+
+} // namespace office::document
+
+namespace office {
+
+void RegisterDocumentServers(platform::ServerRegistry& registry,
+                             const OfficeEnvironment& environment) {
+    for (const char* progId : {"word.Application", "kwps.Application"}) {
+        registry.Register(
+            progId, [environment] { return std::make_shared<document::Application>(environment); });
+    }
+}
+
+} // namespace office
