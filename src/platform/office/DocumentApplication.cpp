@@ -16,25 +16,11 @@ using platform::MemberTable;
 
 namespace {
 
-[[noreturn]] void Disconnected() {
-    throw EOleError("The object invoked has disconnected from its clients");
-}
-
-bool HasExtension(const std::filesystem::path& file, std::initializer_list<const char*> list) {
-    const std::string extension = file.extension().string();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const char* e) { return platform::EqualsNoCase(extension, e); });
-}
-
 // A document a template names: .docx-family files are read as they are; binary formats go
 // through the converter.
 std::unique_ptr<DocumentFile> LoadTemplate(const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file))
-        throw EOleError("'" + platform::ProgramPath(file) + "' could not be found");
-    if (HasExtension(file, {".docx", ".dotx", ".docm", ".dotm"}))
-        return DocumentFile::Load(file);
-    const ConvertedFile converted = ConvertWithLibreOffice(file, "docx");
-    return DocumentFile::Load(converted.Path());
+    return LoadTemplatePackage(file, {".docx", ".dotx", ".docm", ".dotm"}, "docx",
+                               &DocumentFile::Load);
 }
 
 class ShapeObject : public platform::IDispatch {
@@ -212,15 +198,8 @@ void Application::SaveForUser() {
     for (const auto& doc : m_documents) {
         if (doc->closed)
             continue;
-        const auto file = ClaimOutputFile(folder, doc->baseName, "docx");
-        try {
-            doc->file->Save(file);
-        } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-            throw;
-        }
-        ShowOutputFile(file);
+        SaveAndShowOutputFile(folder, doc->baseName, "docx",
+                              [&](const std::filesystem::path& file) { doc->file->Save(file); });
     }
 }
 

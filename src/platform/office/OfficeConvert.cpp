@@ -2,6 +2,7 @@
 
 #include "platform/Automation.h"
 #include "platform/Paths.h"
+#include "platform/TextBytes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -81,6 +82,25 @@ ConvertedFile ConvertWithLibreOffice(const std::filesystem::path& file,
     if (status != 0 || !std::filesystem::is_regular_file(converted.Path()))
         throw platform::EOleError("'" + platform::ProgramPath(file) + "' could not be converted");
     return converted;
+}
+
+} // namespace office
+
+namespace office {
+
+bool HasExtension(const std::filesystem::path& file,
+                  std::initializer_list<const char*> extensions) {
+    const std::string extension = file.extension().string();
+    for (const char* candidate : extensions) {
+        if (platform::EqualsNoCase(extension, candidate))
+            return true;
+    }
+    return false;
+}
+
+void RequireTemplateFile(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw platform::EOleError("'" + platform::ProgramPath(file) + "' could not be found");
 }
 
 } // namespace office

@@ -4,6 +4,7 @@
 // package form by LibreOffice, run headless, when it is installed.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -34,5 +35,24 @@ std::filesystem::path LibreOfficeProgram();
 // Converts `file` to the format of `extension` ("xlsx", "docx"). Raises EOleError when
 // LibreOffice is missing or the conversion fails; the source file is only read.
 ConvertedFile ConvertWithLibreOffice(const std::filesystem::path& file, std::string_view extension);
+
+// Whether the file's extension is one of `extensions` (".docx"; letter case ignored).
+bool HasExtension(const std::filesystem::path& file, std::initializer_list<const char*> extensions);
+
+// EOleError "'<file>' could not be found" unless the template is an existing file.
+void RequireTemplateFile(const std::filesystem::path& file);
+
+// A template read by `load`: the file itself when it is one of the package formats, else its
+// copy converted to `packageExtension`.
+template <class Loader>
+auto LoadTemplatePackage(const std::filesystem::path& file,
+                         std::initializer_list<const char*> packageExtensions,
+                         std::string_view packageExtension, Loader load) {
+    RequireTemplateFile(file);
+    if (HasExtension(file, packageExtensions))
+        return load(file);
+    const ConvertedFile converted = ConvertWithLibreOffice(file, packageExtension);
+    return load(converted.Path());
+}
 
 } // namespace office

@@ -34,6 +34,9 @@ struct OfficeEnvironment {
     ClipboardPictureSource clipboardPicture;
 };
 
+// The automation error of a call on a document, workbook or server that is gone.
+[[noreturn]] void Disconnected();
+
 void RegisterWorkbookServers(platform::ServerRegistry& registry,
                              const OfficeEnvironment& environment);
 

@@ -43,4 +43,18 @@ void ShowOutputFile(const std::filesystem::path& file) {
     OpenUrl(platform::ProgramPath(file));
 }
 
+void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
+                           std::string_view extension,
+                           const std::function<void(const std::filesystem::path&)>& save) {
+    const auto file = ClaimOutputFile(folder, baseName, extension);
+    try {
+        save(file);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        throw;
+    }
+    ShowOutputFile(file);
+}
+
 } // namespace office

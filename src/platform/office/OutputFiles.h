@@ -25,4 +25,10 @@ std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view 
 // Opens a written document with the desktop's default application.
 void ShowOutputFile(const std::filesystem::path& file);
 
+// Writes a document for the user: `save` into a newly claimed file (removed again when saving
+// fails), which is then shown.
+void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
+                           std::string_view extension,
+                           const std::function<void(const std::filesystem::path&)>& save);
+
 } // namespace office

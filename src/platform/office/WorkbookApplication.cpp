@@ -30,21 +30,10 @@ std::filesystem::path RequireNativePath(const Variant& path) {
     return *native;
 }
 
-bool HasExtension(const std::filesystem::path& file, std::initializer_list<const char*> list) {
-    const std::string extension = file.extension().string();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const char* e) { return platform::EqualsNoCase(extension, e); });
-}
-
 // A workbook a template names: .xlsx-family files are read as they are; binary spreadsheet
 // formats go through the converter.
 std::unique_ptr<Workbook> LoadTemplate(const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file))
-        throw EOleError("'" + platform::ProgramPath(file) + "' could not be found");
-    if (HasExtension(file, {".xlsx", ".xltx", ".xlsm", ".xltm"}))
-        return Workbook::Load(file);
-    const ConvertedFile converted = ConvertWithLibreOffice(file, "xlsx");
-    return Workbook::Load(converted.Path());
+    return LoadTemplatePackage(file, {".xlsx", ".xltx", ".xlsm", ".xltm"}, "xlsx", &Workbook::Load);
 }
 
 class WorkbooksObject : public platform::IDispatch {
@@ -173,10 +162,6 @@ private:
 
 } // namespace
 
-void Disconnected() {
-    throw EOleError("The object invoked has disconnected from its clients");
-}
-
 std::size_t SheetIndex(Workbook& book, const Variant& which) {
     if (which.GetKind() == Variant::Kind::String) {
         const std::string name = ToDocumentText(which.AsString());
@@ -217,15 +202,8 @@ void Application::SaveForUser() {
         return;
     const std::string folder = m_environment.outputFolder();
     for (const auto& book : m_books) {
-        const auto file = ClaimOutputFile(folder, book->baseName, "xlsx");
-        try {
-            book->book->Save(file);
-        } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-            throw;
-        }
-        ShowOutputFile(file);
+        SaveAndShowOutputFile(folder, book->baseName, "xlsx",
+                              [&](const std::filesystem::path& file) { book->book->Save(file); });
     }
 }
 

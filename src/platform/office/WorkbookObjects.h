@@ -88,6 +88,4 @@ Variant SheetCells(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> b
 // The sheet a collection call names: a 1-based number or a sheet name.
 std::size_t SheetIndex(Workbook& book, const Variant& which);
 
-[[noreturn]] void Disconnected();
-
 } // namespace office::workbook
