@@ -1,4 +1,5 @@
 #include "BridgeServices.h"
+#include "kit/Files.h"
 #include "platform/CodePage.h"
 #include "platform/HttpClient.h"
 #include "store/Bridge.h"
@@ -177,19 +178,11 @@ protected:
         BridgeServiceTest::SetUp();
         if (IsSkipped())
             return;
-        m_local = std::filesystem::temp_directory_path() / UniqueTable("qv-upload-");
-        std::filesystem::create_directories(m_local);
         m_table = UniqueTable("Att") + "_database";
-    }
-    void TearDown() override {
-        if (!m_local.empty())
-            std::filesystem::remove_all(m_local);
     }
 
     std::string LocalFile(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path path = m_local / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return m_local.Write(name, bytes);
     }
     std::string FileUrl(const std::string& table, const std::string& name) const {
         return store::ServerFileUrl(m_services.url, m_services.database, table, name);
@@ -198,7 +191,7 @@ protected:
         return std::filesystem::path(m_services.files) / m_services.database / table / name;
     }
 
-    std::filesystem::path m_local;
+    kit::TempFolder m_local;
     std::string m_table;
 };
 

@@ -1,11 +1,10 @@
 #include "kit/CaptureServer.h"
+#include "kit/Files.h"
 #include "platform/CodePage.h"
 #include "platform/HttpClient.h"
 #include "store/Bridge.h"
 
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -89,26 +88,14 @@ TEST(BridgeWire, SendsTheExactRequestOfEachAction) {
     }
 }
 
-class TempFolder : public ::testing::Test {
+class BridgeUpload : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("qv-bridge-wire-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::string WriteFile(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return m_dir.Write(name, bytes);
     }
 
-    std::filesystem::path m_dir;
+    kit::TempFolder m_dir;
 };
-
-using BridgeUpload = TempFolder;
 
 TEST_F(BridgeUpload, SendsRawBytesWithFilenameAndNoContentType) {
     const std::string bytes("\x89PNG\r\n\x1A\n\0\xFF end", 14);
@@ -126,7 +113,7 @@ TEST_F(BridgeUpload, SendsRawBytesWithFilenameAndNoContentType) {
 
 TEST_F(BridgeUpload, AFileThatCannotBeOpenedFailsBeforeAnythingIsSent) {
     CaptureServer server(kOk);
-    const std::string missing = (m_dir / "missing.jpg").string();
+    const std::string missing = m_dir / "missing.jpg";
     try {
         BridgeUploadFile(server.Url(), "1_x_41.jpg", "T_database", missing);
         FAIL() << "no error";

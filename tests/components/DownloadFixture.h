@@ -6,13 +6,12 @@
 #include "components/HttpGet.h"
 #include "components/HttpGetThread.h"
 #include "kit/Environment.h"
+#include "kit/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace downloadtest {
@@ -33,35 +32,18 @@ struct Outcome {
     bool offWindowThread = false; // an event ran on another thread
 };
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class DownloadTest : public kit::ToolkitTest {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("qv-download-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
     void TearDown() override {
         m_get.reset();
         EXPECT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
-        std::filesystem::remove_all(m_dir);
     }
 
     std::filesystem::path Target(const std::string& name = "target.bin") const {
-        return m_dir / name;
+        return m_dir.Path() / name;
     }
     std::filesystem::path SideFile(const std::string& name = "target.bin") const {
-        return m_dir / (name + ".utt");
+        return m_dir.Path() / (name + ".utt");
     }
 
     // A component fetching `url` into the target, with every event recorded in m_outcome.
@@ -114,7 +96,7 @@ protected:
         return RunToEnd();
     }
 
-    std::filesystem::path m_dir;
+    kit::TempFolder m_dir;
     std::unique_ptr<THTTPGet> m_get;
     Outcome m_outcome;
     std::thread::id m_windowThread = std::this_thread::get_id();

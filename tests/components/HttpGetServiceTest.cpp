@@ -9,8 +9,8 @@
 namespace {
 
 using downloadtest::Outcome;
-using downloadtest::ReadBytes;
-using downloadtest::WriteBytes;
+using kit::ReadFileBytes;
+using kit::WriteFileBytes;
 using Kind = Outcome::Kind;
 namespace fs = std::filesystem;
 
@@ -45,7 +45,7 @@ protected:
 
     // Puts the file on the server with a modification time `age` in the past.
     void Serve(const std::string& bytes, std::chrono::hours age) {
-        WriteBytes(m_served, bytes);
+        WriteFileBytes(m_served, bytes);
         fs::last_write_time(m_served, fs::file_time_type::clock::now() - age);
     }
 
@@ -69,18 +69,18 @@ TEST_F(LighttpdDownload, AnAbortedDownloadResumesWhereItStopped) {
     const std::uintmax_t partial = fs::file_size(Target());
     EXPECT_GE(partial, 1u << 20);
     EXPECT_LT(partial, bytes.size());
-    const std::string stamp = ReadBytes(SideFile());
+    const std::string stamp = ReadFileBytes(SideFile());
     EXPECT_EQ(stamp.size(), 31u) << stamp; // "Wed, 21 Oct 2026 07:28:00 GMT\r\n"
 
     m_outcome = {};
     const Outcome& end = GetFileToEnd(m_url);
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(end.fileSize, 4 << 20);
-    EXPECT_TRUE(ReadBytes(Target()) == bytes);
+    EXPECT_TRUE(ReadFileBytes(Target()) == bytes);
     ASSERT_FALSE(end.progress.empty());
     EXPECT_GT(static_cast<std::uintmax_t>(end.progress.front().readed), partial)
         << "only the rest came";
-    EXPECT_EQ(ReadBytes(SideFile()), stamp);
+    EXPECT_EQ(ReadFileBytes(SideFile()), stamp);
 }
 
 TEST_F(LighttpdDownload, AFileChangedOnTheServerIsFetchedWhole) {
@@ -94,7 +94,7 @@ TEST_F(LighttpdDownload, AFileChangedOnTheServerIsFetchedWhole) {
     const Outcome& end = GetFileToEnd(m_url);
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(end.fileSize, 250000);
-    EXPECT_TRUE(ReadBytes(Target()) == changed);
+    EXPECT_TRUE(ReadFileBytes(Target()) == changed);
     ASSERT_FALSE(end.progress.empty());
     EXPECT_LE(end.progress.front().readed, 64 * 1024) << "counted from 0, not from the stored part";
 }
@@ -110,7 +110,7 @@ TEST_F(LighttpdDownload, ACompleteFileWithAStaleSideFileIsDoneWithoutReading) {
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(end.fileSize, 200000);
     EXPECT_TRUE(end.progress.empty()) << "nothing was read";
-    EXPECT_TRUE(ReadBytes(Target()) == bytes);
+    EXPECT_TRUE(ReadFileBytes(Target()) == bytes);
 }
 
 TEST_F(LighttpdDownload, AMissingFileEndsInOnErrorWithoutATarget) {

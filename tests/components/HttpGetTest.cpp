@@ -6,9 +6,9 @@
 namespace {
 
 using downloadtest::Outcome;
-using downloadtest::ReadBytes;
-using downloadtest::WriteBytes;
 using kit::CaptureServer;
+using kit::ReadFileBytes;
+using kit::WriteFileBytes;
 using Kind = Outcome::Kind;
 
 const std::string kStamp = "Wed, 21 Oct 2026 07:28:00 GMT";
@@ -41,8 +41,8 @@ protected:
     // A broken earlier download: the first `size` bytes and the side file.
     void LeaveBrokenDownload(const std::string& body, std::size_t size,
                              const std::string& stamp = kStamp) {
-        WriteBytes(Target(), body.substr(0, size));
-        WriteBytes(SideFile(), stamp + "\r\n");
+        WriteFileBytes(Target(), body.substr(0, size));
+        WriteFileBytes(SideFile(), stamp + "\r\n");
     }
 };
 
@@ -58,8 +58,8 @@ TEST_F(HttpGetTest, AFreshDownloadWritesTheFileAndItsSideFileAndReportsOnTheWind
     EXPECT_EQ(end.sender, m_get.get());
     EXPECT_FALSE(end.offWindowThread);
     EXPECT_TRUE(m_get->Result());
-    EXPECT_EQ(ReadBytes(Target()), body);
-    EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Target()), body);
+    EXPECT_EQ(ReadFileBytes(SideFile()), kStamp + "\r\n");
     ASSERT_FALSE(end.progress.empty());
     EXPECT_EQ(end.progress.back().readed, 200000);
     EXPECT_EQ(end.progress.front().total, 200000);
@@ -94,8 +94,8 @@ TEST_F(HttpGetTest, AFailedReplyLeavesTargetAndSideFileUntouched) {
         m_outcome = {};
         EXPECT_EQ(GetFileToEnd(server.Url("/a.bin")).kind, Kind::Error);
         EXPECT_FALSE(m_get->Result());
-        EXPECT_EQ(ReadBytes(Target()), Body(100).substr(0, 30));
-        EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
+        EXPECT_EQ(ReadFileBytes(Target()), Body(100).substr(0, 30));
+        EXPECT_EQ(ReadFileBytes(SideFile()), kStamp + "\r\n");
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(HttpGetTest, AChunkedReplyIsAWholeFile) {
     const Outcome& end = GetFileToEnd(server.Url("/a.bin"));
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(end.fileSize, 11);
-    EXPECT_EQ(ReadBytes(Target()), "hello world");
+    EXPECT_EQ(ReadFileBytes(Target()), "hello world");
 }
 
 TEST_F(HttpGetTest, ACutConnectionFailsAndKeepsWhatArrivedForTheNextTry) {
@@ -114,8 +114,8 @@ TEST_F(HttpGetTest, ACutConnectionFailsAndKeepsWhatArrivedForTheNextTry) {
     CaptureServer server("HTTP/1.1 200 OK\r\nLast-Modified: " + kStamp +
                          "\r\nContent-Length: 100\r\n\r\n" + body.substr(0, 60));
     EXPECT_EQ(GetFileToEnd(server.Url("/a.bin")).kind, Kind::Error);
-    EXPECT_EQ(ReadBytes(Target()), body.substr(0, 60));
-    EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Target()), body.substr(0, 60));
+    EXPECT_EQ(ReadFileBytes(SideFile()), kStamp + "\r\n");
 }
 
 // A server that answers a plain request with the whole file and a range request with `ranged`.
@@ -133,7 +133,7 @@ TEST_F(HttpGetTest, AnUnchangedFileResumesWithARangeRequestValidByItsDate) {
 
     ASSERT_EQ(end.kind, Kind::File);
     EXPECT_EQ(end.fileSize, 100000);
-    EXPECT_EQ(ReadBytes(Target()), body);
+    EXPECT_EQ(ReadFileBytes(Target()), body);
     ASSERT_FALSE(end.progress.empty());
     EXPECT_GT(end.progress.front().readed, 40000) << "progress counts the bytes on disk";
     EXPECT_EQ(end.progress.back().readed, 100000);
@@ -174,7 +174,7 @@ TEST_F(HttpGetTest, WhatTheServerAnswersToTheRangeDecidesHowTheFileIsWritten) {
                 : ResumingServer(body, c.answer));
         m_outcome = {};
         EXPECT_EQ(GetFileToEnd(server.Url("/a.bin")).kind, c.kind);
-        EXPECT_EQ(ReadBytes(Target()), c.file);
+        EXPECT_EQ(ReadFileBytes(Target()), c.file);
         EXPECT_EQ(server.Requests().size(), notSatisfiable ? 3u : 2u);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(HttpGetTest, NoRangeRequestWhenTheStoredPartIsNotShorter) {
         const Outcome& end = GetFileToEnd(server.Url("/a.bin"));
         ASSERT_EQ(end.kind, Kind::File);
         EXPECT_EQ(end.fileSize, 1000);
-        EXPECT_EQ(ReadBytes(Target()), body) << "complete stays, longer is written anew";
+        EXPECT_EQ(ReadFileBytes(Target()), body) << "complete stays, longer is written anew";
         EXPECT_EQ(server.Requests().size(), stored == 1000 ? 1u : 2u) << "no range request";
     }
 }
@@ -200,8 +200,8 @@ TEST_F(HttpGetTest, AChangedFileIsWrittenAnew) {
     CaptureServer server(ResumingServer(body, "range requested"));
     const Outcome& end = GetFileToEnd(server.Url("/a.bin"));
     ASSERT_EQ(end.kind, Kind::File);
-    EXPECT_EQ(ReadBytes(Target()), body);
-    EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Target()), body);
+    EXPECT_EQ(ReadFileBytes(SideFile()), kStamp + "\r\n");
     EXPECT_EQ(server.Requests().size(), 2u) << "no range request";
 }
 
@@ -216,8 +216,8 @@ TEST_F(HttpGetTest, AbortAndTimeOutEndAStalledTransferInOnError) {
     };
     get.GetFile();
     EXPECT_EQ(RunToEnd().kind, Kind::Error);
-    EXPECT_EQ(ReadBytes(Target()), Body(1000)) << "the part stays for a resume";
-    EXPECT_EQ(ReadBytes(SideFile()), kStamp + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Target()), Body(1000)) << "the part stays for a resume";
+    EXPECT_EQ(ReadFileBytes(SideFile()), kStamp + "\r\n");
 
     kit::HttpTimeoutsGuard shortWaits(
         {std::chrono::milliseconds(200), std::chrono::milliseconds(200)});

@@ -1,10 +1,10 @@
 #include "platform/office/Package.h"
 
+#include "kit/Files.h"
 #include "platform/Automation.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorCheck.h"
 #include "platform/Shell.h"
-#include "platform/TempFolder.h"
 #include "platform/office/OutputFiles.h"
 #include "platform/office/XmlTree.h"
 
@@ -13,7 +13,7 @@
 using office::Package;
 
 TEST(Package, SavedPartsLoadBackByName) {
-    TempFolder temp;
+    kit::TempFolder temp;
     Package package;
     package.Set("[Content_Types].xml", "<Types/>");
     package.Set("xl/workbook.xml", std::string(100000, 'x'));
@@ -28,14 +28,14 @@ TEST(Package, SavedPartsLoadBackByName) {
 }
 
 TEST(Package, RefusesFilesThatAreNoPackage) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string text = temp.Write("plain.xlsx", "just text");
     EXPECT_THROW(Package::Load(text), platform::EOleError);
     EXPECT_THROW(Package::Load(temp.Path() / "missing.xlsx"), platform::EOleError);
 }
 
 TEST(XmlTree, ParsesWithoutExpandingEntitiesOrReadingExternalFiles) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string secret = temp.Write("secret.txt", "SECRET");
     const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" +
                             secret + "\">]><r>&x;</r>";
@@ -46,7 +46,7 @@ TEST(XmlTree, ParsesWithoutExpandingEntitiesOrReadingExternalFiles) {
 }
 
 TEST(OutputFiles, ClaimsANewNameEachTimeAndNeverReusesOne) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const auto saved = platform::SetWallClock([] { return EncodeDate(2024, 3, 5) + 0.5; });
     const std::string folder = (temp.Path() / "Output").string();
     const auto first = office::ClaimOutputFile(folder, "Book1", "xlsx");

@@ -2,8 +2,8 @@
 
 // The office servers on a temporary output folder, the program starter recording.
 
+#include "kit/Files.h"
 #include "kit/OfficeFiles.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ protected:
         return files.empty() ? std::filesystem::path() : files.front();
     }
 
-    TempFolder temp;
+    kit::TempFolder temp;
     kit::OfficeServersScope servers{temp.Path() / "Output"};
     const std::vector<std::string>& started = servers.Started();
 };

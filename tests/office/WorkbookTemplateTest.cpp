@@ -97,7 +97,7 @@ void ReplaceOnSheets(const Variant& excel, const std::vector<int>& sheets, const
 
 TEST_F(OfficeServerTest, TemplateCellsTakeTheValueAsTextOnTheSelectedSheetsOnly) {
     const auto templateFile = WriteTemplate(temp.Path() / "form.xlsx");
-    const std::string templateBytes = ReadFileBytes(templateFile);
+    const std::string templateBytes = kit::ReadFileBytes(templateFile);
     {
         auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
         excel.server.Set("Visible", true);
@@ -113,7 +113,7 @@ TEST_F(OfficeServerTest, TemplateCellsTakeTheValueAsTextOnTheSelectedSheetsOnly)
                   "2016-12-08");
         ReplaceOnSheets(excel.server, {1}, "kept", platform::ProgramText("第一行\n第二行"));
     }
-    EXPECT_EQ(ReadFileBytes(templateFile), templateBytes);
+    EXPECT_EQ(kit::ReadFileBytes(templateFile), templateBytes);
     const auto file = OnlyOutput();
     EXPECT_TRUE(file.filename().string().starts_with("form-")) << file;
 

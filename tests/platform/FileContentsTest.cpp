@@ -1,6 +1,6 @@
 #include "platform/FileContents.h"
 
-#include "TempFolder.h"
+#include "kit/Files.h"
 #include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 TEST(FileContentsTest, ReadsEveryByteOfAFile) {
-    TempFolder temp;
+    kit::TempFolder temp;
     std::string bytes(200 * 1024 + 7, '\0'); // more than one piece
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>(i * 7);
@@ -23,7 +23,7 @@ TEST(FileContentsTest, ReadsEveryByteOfAFile) {
 }
 
 TEST(FileContentsTest, FilesThatCannotBeReadGiveTheFrameworkError) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string locked = temp.Write("locked.bin", "x");
     const platform::FileDescriptor writer = platform::OpenFile(locked, O_RDWR);
     ASSERT_TRUE(writer);
@@ -42,7 +42,7 @@ TEST(FileContentsTest, FilesThatCannotBeReadGiveTheFrameworkError) {
         {"a drive that does not exist", "Q:\\none.bin",
          "Cannot open file \"Q:\\none.bin\". No such file or directory"},
     };
-    const ScopedEnv noDrives("QUARNDEX_DRIVES", temp / "drives");
+    const kit::ScopedEnv noDrives("QUARNDEX_DRIVES", temp / "drives");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
@@ -55,7 +55,7 @@ TEST(FileContentsTest, FilesThatCannotBeReadGiveTheFrameworkError) {
 }
 
 TEST(FileContentsTest, WritingReplacesTheWholeFileAndKeepsItsPermissions) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string file = temp.Write("a.jpg", "old bytes, longer than the new ones");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_write |
@@ -73,7 +73,7 @@ TEST(FileContentsTest, WritingReplacesTheWholeFileAndKeepsItsPermissions) {
 }
 
 TEST(FileContentsTest, FailedWriteRaisesAndLeavesNothing) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string target = temp / "missing-folder/a.jpg";
     try {
         platform::WriteWholeFile(target, "bytes");
@@ -90,7 +90,7 @@ TEST(FileContentsTest, FailedWriteRaisesAndLeavesNothing) {
 }
 
 TEST(FileDescriptorTest, ClosesOnceWhoeverOwnsItLast) {
-    TempFolder temp;
+    kit::TempFolder temp;
     platform::FileDescriptor first = platform::OpenFile(temp.Write("f", "x"), O_RDONLY);
     const int fd = first.Get();
     ASSERT_GE(fd, 0);

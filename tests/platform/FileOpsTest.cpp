@@ -1,6 +1,6 @@
 #include "platform/FileOps.h"
 
-#include "TempFolder.h"
+#include "kit/Files.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ TEST(FileOpsTest, DeletesByMaskAsTheDesktopSearchMatches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        TempFolder temp;
+        kit::TempFolder temp;
         for (const std::string& name : all) {
             temp.Write(name == "sub" ? "sub/inner" : name, "x");
         }
@@ -47,20 +47,20 @@ TEST(FileOpsTest, DeletesByMaskAsTheDesktopSearchMatches) {
 }
 
 TEST(FileOpsTest, CopiesReplacingAndReportsWhatItCannotCopy) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string from = temp.Write("a.bin", std::string("one\0two", 7));
     const std::string to = temp.Write("store/b.bin", "older and longer contents");
     platform::CopyFileReplacing(from, to);
-    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(to));
+    EXPECT_EQ(std::string("one\0two", 7), kit::ReadFileBytes(to));
     EXPECT_EQ((std::vector<std::string>{"b.bin"}), FilesIn(temp.Path() / "store"));
 
     EXPECT_THROW(platform::CopyFileReplacing(temp / "missing.bin", to), EInOutError);
     EXPECT_THROW(platform::CopyFileReplacing(from, temp / "no/such/folder/b.bin"), EInOutError);
-    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(to)) << "a failed copy leaves it";
+    EXPECT_EQ(std::string("one\0two", 7), kit::ReadFileBytes(to)) << "a failed copy leaves it";
 }
 
 TEST(FileOpsTest, SizesLargeFilesAndCreatesFoldersWithTheirParents) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string big = temp.Write("big.bin", "");
     std::filesystem::resize_file(big, 5'000'000'000ULL); // sparse: no real disk space
     EXPECT_EQ(5'000'000'000ULL, platform::FileSize(big));
@@ -74,11 +74,11 @@ TEST(FileOpsTest, SizesLargeFilesAndCreatesFoldersWithTheirParents) {
 }
 
 TEST(FileOpsTest, CopiesWithoutReplacingOnlyToAFreeName) {
-    TempFolder temp;
+    kit::TempFolder temp;
     const std::string from = temp.Write("a.bin", std::string("one\0two", 7));
     const std::string kept = temp.Write("store/kept.bin", "kept");
     platform::CopyFileNoReplace(from, temp / "store/new.bin");
-    EXPECT_EQ(std::string("one\0two", 7), ReadFileBytes(temp / "store/new.bin"));
+    EXPECT_EQ(std::string("one\0two", 7), kit::ReadFileBytes(temp / "store/new.bin"));
 
     const struct {
         const char* name;
@@ -99,13 +99,13 @@ TEST(FileOpsTest, CopiesWithoutReplacingOnlyToAFreeName) {
             EXPECT_EQ("Cannot copy " + c.from + " to " + c.to, error.Message());
         }
     }
-    EXPECT_EQ("kept", ReadFileBytes(kept));
+    EXPECT_EQ("kept", kit::ReadFileBytes(kept));
     EXPECT_EQ((std::vector<std::string>{"kept.bin", "new.bin"}), FilesIn(temp.Path() / "store"))
         << "no part of a copy is left behind";
 }
 
 TEST(FileOpsTest, DeletingByMaskInAFolderThatIsNotThereDeletesNothing) {
-    TempFolder temp;
+    kit::TempFolder temp;
     EXPECT_EQ(0, platform::DeleteFilesByMask(temp / "gone/*.*"));
 }
 

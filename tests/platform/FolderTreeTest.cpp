@@ -1,7 +1,7 @@
 #include "platform/FolderTree.h"
 
+#include "kit/Files.h"
 #include "platform/ErrorCheck.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,16 @@ protected:
 
     std::string Source() const { return m_root / "src"; }
 
-    TempFolder m_root;
+    kit::TempFolder m_root;
 };
 
 TEST_F(FolderTreeTest, CopiesEveryFileAndSubfolder) {
     const std::string target = m_root / "new/nested/target"; // parents made as needed
     EXPECT_TRUE(CopyFolderTree(Source(), target));
-    EXPECT_EQ(ReadFileBytes(target + "/a.txt"), "a");
-    EXPECT_EQ(ReadFileBytes(target + "/sub/b.txt"), "b");
-    EXPECT_EQ(ReadFileBytes(target + "/sub/deeper/c.txt"), "c");
-    EXPECT_EQ(ReadFileBytes(target + "/.hidden/d.txt"), "d");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/a.txt"), "a");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/sub/b.txt"), "b");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/sub/deeper/c.txt"), "c");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/.hidden/d.txt"), "d");
 }
 
 TEST_F(FolderTreeTest, NeverOverwritesAndSkipsWhatItCannotCopy) {
@@ -48,17 +48,17 @@ TEST_F(FolderTreeTest, NeverOverwritesAndSkipsWhatItCannotCopy) {
     fs::create_directories(m_root.Path() / "target/blocked.txt");
     m_root.Write("src/sub/later.txt", "later");
     EXPECT_TRUE(CopyFolderTree(Source() + "\\", target)); // a trailing separator is fine
-    EXPECT_EQ(ReadFileBytes(target + "/a.txt"), "mine");
-    EXPECT_EQ(ReadFileBytes(target + "/sub/b.txt"), "mine too");
-    EXPECT_EQ(ReadFileBytes(target + "/sub/deeper/c.txt"), "c");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/a.txt"), "mine");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/sub/b.txt"), "mine too");
+    EXPECT_EQ(kit::ReadFileBytes(target + "/sub/deeper/c.txt"), "c");
     EXPECT_TRUE(fs::is_directory(target + "/blocked.txt"));
-    EXPECT_EQ(ReadFileBytes(target + "/sub/later.txt"), "later"); // the walk went on
+    EXPECT_EQ(kit::ReadFileBytes(target + "/sub/later.txt"), "later"); // the walk went on
 }
 
 TEST_F(FolderTreeTest, CopyIntoItsOwnSubfolderEnds) {
     EXPECT_TRUE(CopyFolderTree(Source(), Source() + "/sub/copy"));
-    EXPECT_EQ(ReadFileBytes(Source() + "/sub/copy/a.txt"), "a");
-    EXPECT_EQ(ReadFileBytes(Source() + "/sub/copy/sub/deeper/c.txt"), "c");
+    EXPECT_EQ(kit::ReadFileBytes(Source() + "/sub/copy/a.txt"), "a");
+    EXPECT_EQ(kit::ReadFileBytes(Source() + "/sub/copy/sub/deeper/c.txt"), "c");
     EXPECT_FALSE(fs::exists(Source() + "/sub/copy/sub/copy"));
 }
 
@@ -66,7 +66,7 @@ TEST_F(FolderTreeTest, SourceThatCannotBeEnteredRaisesTheIoError) {
     ExpectInOutError(m_root / "missing", m_root / "t", "File not found");
     ExpectInOutError(m_root / "missing/deeper", m_root / "t", "Invalid filename");
     ExpectInOutError(m_root / "src/a.txt", m_root / "t", "I/O error 267");
-    ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
+    kit::ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
     ExpectInOutError("Q:\\Quarndex", m_root / "t", "Invalid filename");
     EXPECT_FALSE(fs::exists(m_root / "t"));
 }

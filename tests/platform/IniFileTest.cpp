@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "kit/Files.h"
 #include "platform/CodePage.h"
 #include "platform/ErrorCheck.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    std::string FileBytes() const { return ReadFileBytes(m_folder / "option.ini"); }
+    std::string FileBytes() const { return kit::ReadFileBytes(m_folder / "option.ini"); }
 
-    TempFolder m_folder;
+    kit::TempFolder m_folder;
     TIniFile m_ini{m_folder / "option.ini"};
 };
 
@@ -112,7 +112,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileWholeAndRaises) {
     ExpectErrorMessage<EIniFileException>([&] { nowhere.WriteString("Option", "SQL", "1"); },
                                           "Unable to write to " +
                                               (m_folder / "missing/option.ini"));
-    ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
+    kit::ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
     TIniFile noDrive("Q:\\Quarndex\\option.ini");
     EXPECT_EQ(noDrive.ReadInteger("Option", "SQL", 4), 4);
     EXPECT_THROW(noDrive.WriteInteger("Option", "SQL", 1), EIniFileException);

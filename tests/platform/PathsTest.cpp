@@ -1,9 +1,9 @@
 #include "platform/Paths.h"
 
+#include "kit/Files.h"
 #include "platform/CodePage.h"
 #include "platform/DataFolder.h"
 #include "platform/Shell.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ protected:
         fs::create_directories(m_root.Path() / "drives" / "d");
     }
 
-    TempFolder m_root;
-    ScopedEnv m_drives;
+    kit::TempFolder m_root;
+    kit::ScopedEnv m_drives;
 };
 
 TEST_F(PathsTest, JoinPathPutsOneSeparator) {
@@ -69,12 +69,12 @@ TEST_F(PathsTest, WindowsPathsBecomeNative) {
 }
 
 TEST_F(PathsTest, NoDrivesWithoutTheVariable) {
-    ScopedEnv none("QUARNDEX_DRIVES", std::nullopt);
+    kit::ScopedEnv none("QUARNDEX_DRIVES", std::nullopt);
     EXPECT_EQ(NativePath("D:\\Quarndex"), std::nullopt);
 }
 
 TEST_F(PathsTest, DataFolderIsTheFirstCandidateThatCanBeMade) {
-    ScopedEnv dataHome("XDG_DATA_HOME", m_root / "xdg");
+    kit::ScopedEnv dataHome("XDG_DATA_HOME", m_root / "xdg");
     const fs::path drives = m_root.Path() / "drives";
     EXPECT_EQ(platform::ChooseDataFolder(), (drives / "d" / "Quarndex").string());
     EXPECT_TRUE(fs::is_directory(drives / "d" / "Quarndex"));
@@ -95,7 +95,7 @@ TEST_F(PathsTest, DataFolderIsTheFirstCandidateThatCanBeMade) {
 TEST_F(PathsTest, LastCandidateStandsWhenNoneCanBeMade) {
     fs::remove_all(m_root.Path() / "drives" / "d");
     m_root.Write("file", "x");
-    ScopedEnv dataHome("XDG_DATA_HOME", m_root / "file");
+    kit::ScopedEnv dataHome("XDG_DATA_HOME", m_root / "file");
     EXPECT_EQ(platform::ChooseDataFolder(), m_root / "file/Quarndex");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Shell.h"
 
+#include "kit/Files.h"
 #include "platform/CodePage.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,7 +51,7 @@ TEST(Shell, StartProgramGoesThroughTheInstalledStarter) {
 }
 
 TEST(Shell, SpawnRunsTheProgramWithUtf8ArgumentsAndNoShell) {
-    TempFolder folder;
+    kit::TempFolder folder;
     const std::string script =
         folder.Write("record.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n");
     fs::permissions(script, fs::perms::owner_all);
@@ -60,29 +60,29 @@ TEST(Shell, SpawnRunsTheProgramWithUtf8ArgumentsAndNoShell) {
     ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
     const std::vector<std::string> args = {platform::ProgramText("用户"), "a b", "$HOME;"};
     ASSERT_TRUE(platform::SpawnProgram(script, args));
-    EXPECT_EQ(ReadFileBytes(out), "用户|a b|$HOME;|");
+    EXPECT_EQ(kit::ReadFileBytes(out), "用户|a b|$HOME;|");
 }
 
 TEST(Shell, SpawnReportsAProgramThatCannotStart) {
     EXPECT_FALSE(platform::SpawnProgram("/nonexistent/program", {}));
     EXPECT_FALSE(platform::SpawnProgram("no-such-program-in-path-qv", {}));
-    ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
+    kit::ScopedEnv drives("QUARNDEX_DRIVES", std::nullopt);
     EXPECT_FALSE(platform::SpawnProgram("Q:\\tools\\Oskaro", {}));
 }
 
 TEST(Shell, ApplicationDataFolder) {
     {
-        ScopedEnv dataHome("XDG_DATA_HOME", "/x/data");
+        kit::ScopedEnv dataHome("XDG_DATA_HOME", "/x/data");
         EXPECT_EQ(GetSpecialFolderPath(platform::kApplicationDataFolder), "/x/data");
     }
     {
-        ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
-        ScopedEnv home("HOME", "/home/someone");
+        kit::ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
+        kit::ScopedEnv home("HOME", "/home/someone");
         EXPECT_EQ(GetSpecialFolderPath(26), "/home/someone/.local/share");
     }
     {
-        ScopedEnv dataHome("XDG_DATA_HOME", "relative/is/ignored");
-        ScopedEnv home("HOME", "/h");
+        kit::ScopedEnv dataHome("XDG_DATA_HOME", "relative/is/ignored");
+        kit::ScopedEnv home("HOME", "/h");
         EXPECT_EQ(GetSpecialFolderPath(26), "/h/.local/share");
     }
     EXPECT_EQ(GetSpecialFolderPath(5), "");

@@ -12,9 +12,9 @@
 
 namespace {
 
+using kit::TempFolder;
 using sqlitetest::SqliteErrorOf;
 using sqlitetest::SqliteFileTest;
-using sqlitetest::TempFolder;
 
 // Nothing of a failed operation stays behind on the connection: no statement, no transaction.
 void ExpectNothingOpen(TSQLiteDatabase& db) {
@@ -136,7 +136,7 @@ TEST(SqliteCorruptFileTest, FileThatIsNotADatabaseStaysUnchanged) {
     TempFolder folder;
     const std::string path = folder.File("database.db");
     const std::string bytes(4096, 'x');
-    sqlitetest::WriteBytes(path, bytes);
+    kit::WriteFileBytes(path, bytes);
 
     TSQLiteDatabase db = SqliteOpenDatabase(path);
     const char* detail = ".\rError [26]: File opened that is not a database file.\r";
@@ -147,7 +147,7 @@ TEST(SqliteCorruptFileTest, FileThatIsNotADatabaseStaysUnchanged) {
               std::string("Error executing SQL") + detail + "\"" + SqliteTableExistsSql("t") +
                   "\": file is not a database");
     ExpectNothingOpen(db);
-    EXPECT_EQ(sqlitetest::ReadBytes(path), bytes);
+    EXPECT_EQ(kit::ReadFileBytes(path), bytes);
 }
 
 TEST(SqliteCorruptFileTest, RowsThatCannotBeReadStopTheQuery) {
@@ -160,10 +160,10 @@ TEST(SqliteCorruptFileTest, RowsThatCannotBeReadStopTheQuery) {
                                 "WHERE i<300) INSERT INTO t SELECT printf('%.100c', 'v') FROM n");
     }
     // The schema page stays sound; the table's own pages become noise.
-    std::string bytes = sqlitetest::ReadBytes(path);
+    std::string bytes = kit::ReadFileBytes(path);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     std::fill(bytes.begin() + 4096, bytes.end(), '\xA5');
-    sqlitetest::WriteBytes(path, bytes);
+    kit::WriteFileBytes(path, bytes);
 
     TSQLiteDatabase db = SqliteOpenDatabase(path);
     struct Case {
@@ -183,7 +183,7 @@ TEST(SqliteCorruptFileTest, RowsThatCannotBeReadStopTheQuery) {
         EXPECT_EQ(SqliteErrorOf([&] { SqliteQueryTable(db, c.sql); }), c.message);
         ExpectNothingOpen(db);
     }
-    EXPECT_EQ(sqlitetest::ReadBytes(path), bytes);
+    EXPECT_EQ(kit::ReadFileBytes(path), bytes);
 }
 
 // A second connection holds the file's write lock for as long as the object lives.
@@ -273,7 +273,7 @@ TEST_F(SqliteFileTest, ReadOnlyFileCanBeReadButNotWritten) {
     std::filesystem::permissions(
         m_folder.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
         std::filesystem::perm_options::add);
-    const std::string bytes = sqlitetest::ReadBytes(m_dbPath);
+    const std::string bytes = kit::ReadFileBytes(m_dbPath);
     const char* sql = "INSERT INTO t (TN) VALUES (\"x\")";
     const auto check = [&] {
         TSQLiteDatabase db = SqliteOpenDatabase(m_dbPath);
@@ -295,7 +295,7 @@ TEST_F(SqliteFileTest, ReadOnlyFileCanBeReadButNotWritten) {
     EXPECT_EQ(*seen, std::string("1|Error executing SQL statement.\rError [8]: Attempt to write a "
                                  "readonly database.\r\"") +
                          sql + "\": attempt to write a readonly database");
-    EXPECT_EQ(sqlitetest::ReadBytes(m_dbPath), bytes);
+    EXPECT_EQ(kit::ReadFileBytes(m_dbPath), bytes);
 }
 
 TEST_F(SqliteFileTest, TableExistsIgnoresTheCaseOfAsciiLetters) {

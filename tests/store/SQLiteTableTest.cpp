@@ -13,7 +13,7 @@ protected:
     TSQLiteTable Query(std::string_view sql) { return SqliteQueryTable(m_db, sql); }
     void Exec(std::string_view sql) { SqliteExecStatement(m_db, sql); }
 
-    sqlitetest::TempFolder m_folder;
+    kit::TempFolder m_folder;
     TSQLiteDatabase m_db = SqliteOpenDatabase(m_folder.File("database.db"));
 };
 

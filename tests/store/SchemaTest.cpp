@@ -93,7 +93,7 @@ TEST(SchemaTest, NamesAreBuiltFromTheirParts) {
 
 // The local dialect's statements run on a real database file and make the tables they name.
 TEST(SchemaTest, LocalStatementsBuildTheTables) {
-    sqlitetest::TempFolder folder;
+    kit::TempFolder folder;
     TSQLiteDatabase db = SqliteOpenDatabase(folder.File("database.db"));
     SqliteExecStatement(db, store::CreateIndexTableSql(Dialect::Local));
     SqliteExecStatement(db, store::CreateUserTableSql(Dialect::Local));

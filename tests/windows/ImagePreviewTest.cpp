@@ -1,16 +1,16 @@
 #include "editor/ImagePreview.h"
 
 #include "kit/Environment.h"
+#include "kit/Files.h"
 #include "kit/ImageFiles.h"
 #include "platform/Errors.h"
-#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(GetImageTypeTest, NamesTheTypeOfTheFirstTwoBytes) {
-    const TempFolder folder;
+    const kit::TempFolder folder;
     struct Case {
         const char* name;
         std::string bytes;
@@ -39,7 +39,7 @@ TEST(GetImageTypeTest, NamesTheTypeOfTheFirstTwoBytes) {
 }
 
 TEST(GetImageTypeTest, OneByteOrNoFileIsAnError) {
-    const TempFolder folder;
+    const kit::TempFolder folder;
     EXPECT_THROW(GetImageType(folder.Write("one", "B")), EInOutError);
     EXPECT_THROW(GetImageType(folder / "missing.jpg"), EInOutError);
 }
@@ -72,7 +72,7 @@ protected:
     ~LoadPreviewTest() override { delete m_form; }
 
     TImage& Image() { return *m_image; }
-    TempFolder m_folder;
+    kit::TempFolder m_folder;
 
 private:
     TForm* m_form = nullptr;

@@ -1,8 +1,8 @@
 #include "editor/ShowImg.h"
 #include "kit/Environment.h"
+#include "kit/Files.h"
 #include "kit/ImageFiles.h"
 #include "kit/Input.h"
-#include "platform/TempFolder.h"
 #include "toolkit/ImageCodecs.h"
 
 #include <filesystem>
@@ -175,12 +175,12 @@ protected:
     TShowImgForm& Viewer() { return *m_viewer; }
     // The size of the picture a JPEG file holds.
     static TSize JpegSize(const std::string& file) {
-        const TBitmap bitmap = toolkit::DecodeJpeg(ReadFileBytes(file));
+        const TBitmap bitmap = toolkit::DecodeJpeg(kit::ReadFileBytes(file));
         return {bitmap.Width(), bitmap.Height()};
     }
 
     const TBitmap m_picture = kit::GradientBitmap(64, 48);
-    TempFolder m_folder;
+    kit::TempFolder m_folder;
 
 private:
     TShowImgForm* m_viewer = nullptr;
@@ -210,7 +210,7 @@ TEST_F(ViewerSaveTest, ExistingFileIsReplacedOnlyAfterYes) {
     env.prompter.ExpectSaveFile(target);
     env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?", IDNO);
     Save();
-    EXPECT_EQ("old bytes", ReadFileBytes(target));
+    EXPECT_EQ("old bytes", kit::ReadFileBytes(target));
     const kit::ShownBox& question = env.prompter.LastBox();
     EXPECT_EQ("Confirm owerwrite", question.caption);
     EXPECT_EQ(toolkit::BoxIcon::Exclamation, question.icon);

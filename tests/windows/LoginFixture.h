@@ -6,6 +6,7 @@
 
 #include "browser/mainUnit.h"
 #include "kit/Environment.h"
+#include "kit/Files.h"
 #include "kit/Input.h"
 #include "login/CommandLine.h"
 #include "login/Login.h"
@@ -27,31 +28,6 @@
 #include <vector>
 
 namespace windowstest {
-
-// Sets an environment variable for the fixture's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(m_name, value->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // Base is the test's toolkit environment: kit::ToolkitTest, or the GUI tests' one with Qt peers.
 template <class Base> class LoginFixtureOf : public Base {
@@ -166,10 +142,10 @@ protected:
     TmainForm* StartupMain() const { return m_startupMain; }
 
 private:
-    sqlitetest::TempFolder m_root;
+    kit::TempFolder m_root;
     TmainForm* m_startupMain = nullptr;
-    ScopedEnv m_drives;
-    ScopedEnv m_dataHome;
+    kit::ScopedEnv m_drives;
+    kit::ScopedEnv m_dataHome;
 };
 
 using LoginFixture = LoginFixtureOf<kit::ToolkitTest>;

@@ -123,7 +123,7 @@ TEST_F(MySQLConfigTest, SaveWritesAllFiveKeysAndTheNextRequestUsesTheNewAddress)
     EXPECT_EQ("Registry", bridge.Requests()[0].dbname);
 
     EXPECT_NE(std::string::npos,
-              sqlitetest::ReadBytes(DataDir() + "/option.ini").find("MySQLHost= db.example \r\n"))
+              kit::ReadFileBytes(DataDir() + "/option.ini").find("MySQLHost= db.example \r\n"))
         << "the edit's whole text, blanks included";
     EXPECT_EQ("clerk", ReadOption(login::kServerUserKey));
     EXPECT_EQ("pw", ReadOption(login::kServerPasswordKey));

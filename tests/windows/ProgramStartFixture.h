@@ -54,7 +54,7 @@ protected:
     void UseRuntimeDir(const std::string& path) { m_runtime.Set(path); }
 
 private:
-    ScopedEnv m_runtime;
+    kit::ScopedEnv m_runtime;
 };
 
 using ProgramStartFixture = ProgramStartFixtureOf<kit::ToolkitTest>;

@@ -63,7 +63,7 @@ protected:
         return rows;
     }
 
-    sqlitetest::TempFolder folder;
+    kit::TempFolder folder;
     TSQLiteDatabase db = SqliteOpenDatabase(folder.File("rows.db"));
     std::vector<int> models{fmText, fmDate};
     std::vector<std::string> formats{"", "dd.MM.yyyy"};

@@ -1,7 +1,7 @@
+#include "kit/Files.h"
 #include "kit/Input.h"
 #include "kit/OfficeFiles.h"
 #include "platform/DataFolder.h"
-#include "platform/TempFolder.h"
 #include "platform/office/OfficeConvert.h"
 #include "store/HexText.h"
 #include "windows/MainWindowFixture.h"
@@ -253,7 +253,7 @@ TEST_P(SpreadsheetTransferTest, ExportedWorkbookOpensInLibreOffice) {
     const office::ConvertedFile converted = office::ConvertWithLibreOffice(file, "csv");
     // The text filter writes the system's 8-bit encoding: look for ASCII texts only, a date and
     // a time as the list showed them.
-    const std::string csv = ReadFileBytes(converted.Path());
+    const std::string csv = kit::ReadFileBytes(converted.Path());
     EXPECT_NE(csv.find(reg.displayName), std::string::npos) << csv;
     EXPECT_NE(csv.find(texts[2][2]), std::string::npos) << csv;
     EXPECT_NE(csv.find(texts[1][3]), std::string::npos) << csv;
