@@ -61,18 +61,9 @@ OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool 
                                       {.outputFolder = [this] { return m_outputFolder.string(); },
                                        .clipboardPicture = [this] { return clipboardPicture; }});
     }
-    m_savedStarter = platform::SetProgramStarter(
-        [this](const std::string& program, const std::vector<std::string>& args) {
-            std::string line = program;
-            for (const std::string& arg : args)
-                line += " " + arg;
-            m_started.push_back(line);
-            return true;
-        });
 }
 
 OfficeServersScope::~OfficeServersScope() {
-    platform::SetProgramStarter(m_savedStarter);
     platform::OfficeRegistry() = std::move(m_savedRegistry);
 }
 

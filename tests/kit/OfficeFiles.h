@@ -3,6 +3,7 @@
 // Reading what the office servers wrote: one XML part of a package, queried with XPath. The
 // prefix "s" names the spreadsheet namespace.
 
+#include "kit/ProgramStarts.h"
 #include "platform/Automation.h"
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
@@ -47,9 +48,10 @@ public:
 
 private:
     std::filesystem::path m_outputFolder;
-    std::vector<std::string> m_started;
     platform::ServerRegistry m_savedRegistry;
-    platform::ProgramStarter m_savedStarter;
+    std::vector<std::string> m_started;
+    ProgramStarts m_starts{
+        true, [this](const StartedProgram& start) { m_started.push_back(start.Line()); }};
 };
 
 // The XPath of a sheet's cell: by its address, or by its place where a row leaves the address

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "kit/Files.h"
+#include "kit/ProgramStarts.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -8,46 +9,19 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Started {
-    std::string program;
-    std::vector<std::string> args;
-};
-
-// Records every program start instead of starting anything.
-class RecordingStarter {
-public:
-    explicit RecordingStarter(bool answer) {
-        m_previous = platform::SetProgramStarter(
-            [this, answer](const std::string& program, const std::vector<std::string>& args) {
-                started.push_back({program, args});
-                return answer;
-            });
-    }
-    ~RecordingStarter() { platform::SetProgramStarter(std::move(m_previous)); }
-
-    std::vector<Started> started;
-
-private:
-    platform::ProgramStarter m_previous;
-};
-
-} // namespace
-
 TEST(Shell, OpenUrlStartsTheDesktopHandler) {
-    RecordingStarter starter(false); // a failure shows nothing and raises nothing
+    kit::ProgramStarts starter(false); // a failure shows nothing and raises nothing
     OpenUrl("http://example.org/a b");
-    ASSERT_EQ(starter.started.size(), 1u);
-    EXPECT_EQ(starter.started[0].program, "xdg-open");
-    EXPECT_EQ(starter.started[0].args, std::vector<std::string>{"http://example.org/a b"});
+    ASSERT_EQ(starter.Started().size(), 1u);
+    EXPECT_EQ(starter.Started()[0].program, "xdg-open");
+    EXPECT_EQ(starter.Started()[0].args, std::vector<std::string>{"http://example.org/a b"});
 }
 
 TEST(Shell, StartProgramGoesThroughTheInstalledStarter) {
-    RecordingStarter starter(true);
+    kit::ProgramStarts starter(true);
     EXPECT_TRUE(platform::StartProgram("/opt/q/quarndex", {"Administrator", "abc"}));
-    ASSERT_EQ(starter.started.size(), 1u);
-    EXPECT_EQ(starter.started[0].args[1], "abc");
+    ASSERT_EQ(starter.Started().size(), 1u);
+    EXPECT_EQ(starter.Started()[0].args[1], "abc");
 }
 
 TEST(Shell, SpawnRunsTheProgramWithUtf8ArgumentsAndNoShell) {

@@ -129,16 +129,15 @@ TEST_F(RestoreTest, RestorePutsBackDataAndAttachmentsThenRestartsAfterTheCloseWr
     kit::Click(*main->CheckBox4);
 
     std::vector<std::string> settingsAtStart;
-    const auto previous = platform::SetProgramStarter(
-        [&](const std::string& program, const std::vector<std::string>& args) {
-            settingsAtStart.push_back(program + (args.empty() ? "" : " args") +
+    {
+        const kit::ProgramStarts starts(true, [&](const kit::StartedProgram& start) {
+            settingsAtStart.push_back(start.program + (start.args.empty() ? "" : " args") +
                                       " SLast=" + ReadOption(login::kLastRecordsKey));
-            return true;
         });
-    AskToRestore(file);
-    env.prompter.ExpectBox("Recovery success, please login again.");
-    env.exits.Expect(0, [&] { kit::Choose(*main->N10); });
-    platform::SetProgramStarter(previous);
+        AskToRestore(file);
+        env.prompter.ExpectBox("Recovery success, please login again.");
+        env.exits.Expect(0, [&] { kit::Choose(*main->N10); });
+    }
 
     EXPECT_EQ(4u, LiveRecords());
     EXPECT_EQ("backed up", ReadFile(LiveAttachments() / "Bak_database" / "kept.txt"));

@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_P(ClosingTest, ExitSavesTheListSettingsAndEndsTheProcess) {
-    const ProgramStarts starts;
+    const kit::ProgramStarts starts;
     env.exits.Expect(0, [&] { kit::Click(*main->bakbtn); });
     ExpectSettingsSaved();
     EXPECT_TRUE(starts.Started().empty());
@@ -50,7 +50,7 @@ TEST_P(ClosingTest, TheCloseBoxEndsTheProcessToo) {
 }
 
 TEST_P(ClosingTest, SwitchingTheLoginSavesAndStartsAFreshCopy) {
-    const ProgramStarts starts;
+    const kit::ProgramStarts starts;
     env.exits.Expect(0, [&] { kit::Choose(*main->N14); });
     ExpectSettingsSaved();
     ASSERT_EQ(1u, starts.Started().size());
@@ -95,7 +95,7 @@ TEST_F(ClosingBridgeFailureTest, ClosingEndsSilentlyAfterTheFirstFailedWidth) {
 
 TEST_F(ClosingBridgeFailureTest, SwitchingTheLoginTellsOnceAndRestartsAllTheSame) {
     BreakTheBridge();
-    const ProgramStarts starts;
+    const kit::ProgramStarts starts;
     env.prompter.ExpectBox("Could not access network location.");
     env.exits.Expect(0, [&] { kit::Choose(*main->N14); });
     EXPECT_EQ(std::vector<std::string>{"NONE update Reg set Width=\"50\" where NoId=\"1\""},

@@ -5,6 +5,7 @@
 // confirmation, and catch the programs the commands start.
 
 #include "kit/Input.h"
+#include "kit/ProgramStarts.h"
 #include "platform/Shell.h"
 #include "store/PasswordDigest.h"
 #include "users/ReBackUp.h"
@@ -15,31 +16,6 @@
 #include <vector>
 
 namespace windowstest {
-
-// A program start the command asked for: the program and its arguments.
-struct StartedProgram {
-    std::string program;
-    std::vector<std::string> args;
-};
-
-// Records program starts instead of starting anything; `answer` is what the start reports.
-class ProgramStarts {
-public:
-    explicit ProgramStarts(bool answer = true)
-        : m_previous(platform::SetProgramStarter(
-              [this, answer](const std::string& program, const std::vector<std::string>& args) {
-                  m_started.push_back({program, args});
-                  return answer;
-              })) {}
-    ~ProgramStarts() { platform::SetProgramStarter(m_previous); }
-    ProgramStarts(const ProgramStarts&) = delete;
-    ProgramStarts& operator=(const ProgramStarts&) = delete;
-    const std::vector<StartedProgram>& Started() const { return m_started; }
-
-private:
-    std::vector<StartedProgram> m_started;
-    platform::ProgramStarter m_previous;
-};
 
 template <class Base> class MainCommandsFixtureOf : public MainWindowFixtureOf<Base> {
 protected:

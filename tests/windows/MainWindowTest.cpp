@@ -1,4 +1,5 @@
 #include "browser/WaitTexts.h"
+#include "kit/ProgramStarts.h"
 #include "platform/Shell.h"
 #include "windows/MainWindowFixture.h"
 
@@ -221,20 +222,19 @@ TEST_F(MainWindowTest, StatusBarHints) {
 
 TEST_F(MainWindowTest, ToolsCommands) {
     std::vector<std::string> started;
-    const auto previous = platform::SetProgramStarter(
-        [&](const std::string& program, const std::vector<std::string>& args) {
-            started.push_back(program + " " + args.at(0));
-            return true;
+    {
+        const kit::ProgramStarts starts(true, [&](const kit::StartedProgram& start) {
+            started.push_back(start.program + " " + start.args.at(0));
         });
-    LoginForm->DataDir = DataDir();
-    std::filesystem::create_directories(std::filesystem::path(DataDir()) / "Cache" / "T");
-    kit::Choose(*main->N21);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()) / "Cache"));
-    kit::Choose(*main->N21); // a missing cache is no error
+        LoginForm->DataDir = DataDir();
+        std::filesystem::create_directories(std::filesystem::path(DataDir()) / "Cache" / "T");
+        kit::Choose(*main->N21);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()) / "Cache"));
+        kit::Choose(*main->N21); // a missing cache is no error
 
-    kit::Choose(*main->N6);
-    kit::Click(*main->Label4);
-    platform::SetProgramStarter(previous);
+        kit::Choose(*main->N6);
+        kit::Click(*main->Label4);
+    }
     EXPECT_EQ((std::vector<std::string>{"xdg-open https://quarndex.example.org/help/",
                                         "xdg-open https://quarndex.example.org/"}),
               started);

@@ -1,5 +1,6 @@
 #include "bridge/BridgeServices.h"
 #include "kit/Input.h"
+#include "kit/ProgramStarts.h"
 #include "platform/Shell.h"
 #include "windows/FakeBridge.h"
 #include "windows/LoginFixture.h"
@@ -207,15 +208,16 @@ TEST_F(MySQLConfigTest, SettingsFileThatCannotBeWrittenShowsTheNetworkBox) {
 
 TEST_F(MySQLConfigTest, DownloadOpensTheBridgePageAndExitCloses) {
     std::vector<std::vector<std::string>> started;
-    const platform::ProgramStarter previous = platform::SetProgramStarter(
-        [&](const std::string& program, const std::vector<std::string>& args) {
-            started.push_back(args);
-            started.back().insert(started.back().begin(), program);
-            return true;
+    TMySQLConfigForm* shown = nullptr;
+    {
+        const kit::ProgramStarts starts(true, [&](const kit::StartedProgram& start) {
+            started.push_back(start.args);
+            started.back().insert(started.back().begin(), start.program);
         });
-    TMySQLConfigForm& dialog = ShowDialog();
-    kit::Click(*dialog.Button3);
-    platform::SetProgramStarter(previous);
+        shown = &ShowDialog();
+        kit::Click(*shown->Button3);
+    }
+    TMySQLConfigForm& dialog = *shown;
     ASSERT_EQ(1u, started.size());
     EXPECT_EQ((std::vector<std::string>{"xdg-open", login::kBridgeDownloadUrl}), started[0]);
 

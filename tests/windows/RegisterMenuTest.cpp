@@ -94,7 +94,7 @@ TEST_F(RegisterMenuTest, NewAndModifyStartTheDesignerWithFourArgumentsAndEndTheP
         if (c.registerOpen) {
             Open(reg.table);
         }
-        const ProgramStarts starts;
+        const kit::ProgramStarts starts;
         env.exits.Expect(0, [&] { kit::Choose(Item(c.item)); });
         ASSERT_EQ(1u, starts.Started().size());
         EXPECT_EQ(designer, starts.Started()[0].program);
@@ -104,7 +104,7 @@ TEST_F(RegisterMenuTest, NewAndModifyStartTheDesignerWithFourArgumentsAndEndTheP
 
 TEST_F(RegisterMenuTest, ADesignerThatCannotStartIsReportedAndTheProgramGoesOn) {
     BuildMenu({});
-    const ProgramStarts starts(false);
+    const kit::ProgramStarts starts(false);
     env.prompter.ExpectAnyBox();
     kit::Choose(Item("newPop"));
     EXPECT_TRUE(env.exits.Codes().empty());
