@@ -96,7 +96,7 @@ TEST_F(BridgeDatabase, RightsTableIsMadeAfresh) {
 }
 
 TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
-    const std::string name = UniqueTable("Reg");
+    const std::string name = kit::UniqueTable("Reg");
     const std::string table = store::RecordsTableName(name);
     ASSERT_EQ(Exec(actTableExists, table, ""), "0");
     const std::string fields[] = {"41", "42"};
@@ -127,7 +127,7 @@ TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
 }
 
 TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
-    const std::string name = UniqueTable("Empty");
+    const std::string name = kit::UniqueTable("Empty");
     const std::string table = store::RecordsTableName(name);
     ASSERT_EQ(Exec(actExec, table, store::CreateRecordsTableSql(store::Dialect::Bridge, name, {})),
               "ok");
@@ -139,7 +139,7 @@ TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
 }
 
 TEST_F(BridgeDatabase, AFailedStatementFailsTheRequest) {
-    const std::string missing = UniqueTable("Missing") + "_database";
+    const std::string missing = kit::UniqueTable("Missing") + "_database";
     const std::string tooLong(80, 'T');
     for (const std::string& sql :
          {"insert into " + missing + " (x101) values (\"\")",
@@ -178,7 +178,7 @@ protected:
         BridgeServiceTest::SetUp();
         if (IsSkipped())
             return;
-        m_table = UniqueTable("Att") + "_database";
+        m_table = kit::UniqueTable("Att") + "_database";
     }
 
     std::string LocalFile(const std::string& name, const std::string& bytes) {
@@ -208,7 +208,7 @@ TEST_F(BridgeFiles, UploadCopyAndDeleteByRecord) {
     EXPECT_EQ(fetched.status, 200);
     EXPECT_EQ(fetched.body, bytes);
 
-    const std::string target = UniqueTable("Copy") + "_database";
+    const std::string target = kit::UniqueTable("Copy") + "_database";
     BridgeCopyFile(url, actCopyFile, target, m_table + "/5_x_41.jpg", target + "/9_x_43.jpg");
     EXPECT_EQ(Fetch(FileUrl(target, "9_x_43.jpg")).body, bytes);
 

@@ -3,6 +3,8 @@
 // The real bridge and MariaDB started by scripts/services-start.sh, as the test command
 // exports them. A test binary run by hand without them skips its integration tests.
 
+#include "kit/UniqueName.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -59,13 +61,6 @@ protected:
             GTEST_SKIP() << "QV_BRIDGE_URL, QV_BRIDGE_DATABASE and QV_BRIDGE_FILES are not set: "
                             "run scripts/test.sh, or source the env file of "
                             "scripts/services-start.sh";
-    }
-
-    // A register name no other test (or earlier run) uses.
-    std::string UniqueTable(const std::string& stem) const {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return stem + std::to_string(::getpid()) + "_" +
-               std::to_string(std::hash<std::string>{}(info->name()) % 100000);
     }
 
     BridgeServices m_services;

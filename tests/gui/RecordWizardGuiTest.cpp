@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
-    fixtures::Register reg{UniqueTable("Wizard"),
+    fixtures::Register reg{kit::UniqueTable("Wizard"),
                            "Wizard",
                            "",
                            {FieldOf("标题", fmText, "", "关于"),

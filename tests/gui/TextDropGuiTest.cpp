@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(TextDropGuiTest, DroppedTextLandsInTheInputUnderThePointer) {
-    fixtures::Register reg{UniqueTable("Drop"),
+    fixtures::Register reg{kit::UniqueTable("Drop"),
                            "Drop",
                            "",
                            {FieldOf("编号", fmSerial, "", "No.1"), FieldOf("附件", fmAttachment)}};

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, EntryWizardTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
 TEST_F(MainWindowFixture, ASerialDefaultTheBridgeCannotTakeKeepsTheFieldInThePanel) {
-    fixtures::Register reg{UniqueTable("Serial"),
+    fixtures::Register reg{kit::UniqueTable("Serial"),
                            "Serial",
                            "",
                            {FieldOf("N", fmSerial, "", "A1"), FieldOf("T", fmText)}};

@@ -8,6 +8,7 @@
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
 #include "fixtures/RegisterFixture.h"
+#include "kit/UniqueName.h"
 #include "windows/LoginFixture.h"
 
 #include <memory>
@@ -67,18 +68,9 @@ protected:
     }
     bool Bridge() const { return LoginForm->IsMySQL; }
 
-    // A table name no other test (or earlier run against the same server) uses.
-    static std::string UniqueTable(const std::string& stem) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return stem + std::to_string(::getpid()) + "_" +
-               std::to_string(
-                   std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) %
-                   100000);
-    }
-
     fixtures::Register MakeRegister(const std::string& stem, int fieldCount, int records) {
         fixtures::Register reg =
-            fixtures::SampleRegister(UniqueTable(stem), "Register " + stem, fieldCount);
+            fixtures::SampleRegister(kit::UniqueTable(stem), "Register " + stem, fieldCount);
         fixtures::CreateRegister(Sink(), reg);
         fixtures::AddGeneratedRecords(Sink(), reg, records, Date());
         return reg;

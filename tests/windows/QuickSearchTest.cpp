@@ -17,7 +17,7 @@ protected:
             GTEST_SKIP() << "QV_BRIDGE_URL is not set: run scripts/test.sh, or source the env "
                             "file of scripts/services-start.sh";
         }
-        reg = fixtures::Register{UniqueTable("Quick"), "Quick", "", {}};
+        reg = fixtures::Register{kit::UniqueTable("Quick"), "Quick", "", {}};
         reg.fields = {{ProgramText("标题")},
                       {ProgramText("日期"), fmDate, "yyyy-MM-dd"},
                       {ProgramText("时间"), fmTime, "HH:mm:ss"},

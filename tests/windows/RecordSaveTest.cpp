@@ -366,7 +366,7 @@ TEST_F(RecordSaveFailureTest, AnEmptyAttachmentDeletesOnlyItsOwnFieldsFiles) {
 }
 
 TEST_F(RecordSaveFailureTest, ALocalStatementThatFailsShowsItsErrorAndKeepsTheWindow) {
-    fixtures::Register reg{UniqueTable("Local"), "Local", "", {FieldOf("T", fmText)}};
+    fixtures::Register reg{kit::UniqueTable("Local"), "Local", "", {FieldOf("T", fmText)}};
     fixtures::CreateRegister(Sink(), reg);
     FormA->Timer2->SetEnabled(false);
     Open(reg.table);

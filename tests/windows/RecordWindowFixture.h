@@ -48,7 +48,7 @@ protected:
                                     const std::vector<std::vector<std::string>>& records = {},
                                     const std::string& exactTable = {}) {
         fixtures::Register reg{exactTable.empty()
-                                   ? UniqueTable("Rec") + "_" + std::to_string(++m_registers)
+                                   ? kit::UniqueTable("Rec") + "_" + std::to_string(++m_registers)
                                    : exactTable,
                                "Register", "", fields};
         if (!exactTable.empty()) {

@@ -252,12 +252,12 @@ TEST_P(RecordWindowShowTest, InsertOfARegisterWithoutFieldsOffersOnlyReturn) {
 
 TEST_P(RecordWindowShowTest, TheSubmenuOffersTheUsersOtherRegistersWithRecordsTables) {
     const fixtures::Register other = OpenRegister({FieldOf("A", fmText)});
-    fixtures::Register tableless{UniqueTable("NoRec"), "No records", "", {}};
+    fixtures::Register tableless{kit::UniqueTable("NoRec"), "No records", "", {}};
     fixtures::CreateRegister(Sink(), tableless);
     Sink().Exec(store::RecordsTableName(tableless.table),
                 "DROP TABLE " + store::RecordsTableName(tableless.table));
     const fixtures::Register open =
-        OpenRegister({FieldOf("A", fmText)}, {{StrToHexStr("x")}}, UniqueTable("Open"));
+        OpenRegister({FieldOf("A", fmText)}, {{StrToHexStr("x")}}, kit::UniqueTable("Open"));
 
     OpenModify(0);
     std::vector<std::string> names = SubmenuNames();
@@ -306,7 +306,7 @@ protected:
     void UseBrokenBridge(std::function<std::string(const BridgeRequest&)> answer) {
         LoginForm->IsMySQL = false;
         if (!m_made) {
-            fixtures::Register reg{UniqueTable("Broken"),
+            fixtures::Register reg{kit::UniqueTable("Broken"),
                                    "Broken",
                                    "",
                                    {FieldOf("A", fmText), FieldOf("D", fmDate, "yyyy-MM-dd")}};

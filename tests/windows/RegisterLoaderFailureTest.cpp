@@ -188,7 +188,7 @@ protected:
 };
 
 TEST_F(RegisterLoaderBridgeTest, DefinitionRowsOutOfOrderFindTheirFields) {
-    fixtures::Register reg{UniqueTable("Order"), "Order", "", {{"C"}, {"A"}, {"B"}}};
+    fixtures::Register reg{kit::UniqueTable("Order"), "Order", "", {{"C"}, {"A"}, {"B"}}};
     reg.fields[0].noId = "3";
     reg.fields[1].noId = "1";
     reg.fields[2].noId = "2";
@@ -199,7 +199,7 @@ TEST_F(RegisterLoaderBridgeTest, DefinitionRowsOutOfOrderFindTheirFields) {
 }
 
 TEST_F(RegisterLoaderBridgeTest, DuplicatedNoIdAddsAColumnAndTheLaterRowWins) {
-    fixtures::Register reg{UniqueTable("Dup"), "Dup", "", {{"A"}, {"A2"}, {"B"}}};
+    fixtures::Register reg{kit::UniqueTable("Dup"), "Dup", "", {{"A"}, {"A2"}, {"B"}}};
     reg.fields[1].noId = "1";
     reg.fields[2].noId = "2";
     fixtures::CreateRegister(Sink(), reg);

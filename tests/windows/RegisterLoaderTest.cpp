@@ -122,7 +122,7 @@ TEST_P(RegisterLoaderTest, LastNFilters) {
 }
 
 TEST_P(RegisterLoaderTest, DayFilterWithoutDateFieldIsNotApplied) {
-    fixtures::Register reg{UniqueTable("NoDate"), "No date", "", {{"Title"}, {"Kind"}}};
+    fixtures::Register reg{kit::UniqueTable("NoDate"), "No date", "", {{"Title"}, {"Kind"}}};
     fixtures::CreateRegister(Sink(), reg);
     fixtures::AddGeneratedRecords(Sink(), reg, 4, Date());
     main->CheckBox1->SetChecked(true);
@@ -133,7 +133,7 @@ TEST_P(RegisterLoaderTest, DayFilterWithoutDateFieldIsNotApplied) {
 }
 
 TEST_P(RegisterLoaderTest, RegisterWithoutFieldsShowsOnlyNumberAndId) {
-    fixtures::Register reg{UniqueTable("Empty"), "Empty", "", {}};
+    fixtures::Register reg{kit::UniqueTable("Empty"), "Empty", "", {}};
     fixtures::CreateRegister(Sink(), reg);
     fixtures::InsertRecords(Sink(), reg, {{}, {}});
     Open(reg.table);
@@ -144,7 +144,7 @@ TEST_P(RegisterLoaderTest, RegisterWithoutFieldsShowsOnlyNumberAndId) {
 }
 
 TEST_P(RegisterLoaderTest, EmptyOrNonNumericWidthGives120) {
-    fixtures::Register reg{UniqueTable("Widths"), "Widths", "", {}};
+    fixtures::Register reg{kit::UniqueTable("Widths"), "Widths", "", {}};
     reg.fields = {{"A"}, {"B"}, {"C"}};
     reg.fields[0].width = std::nullopt;
     reg.fields[1].width = "wide";
@@ -159,7 +159,7 @@ TEST_P(RegisterLoaderTest, EmptyOrNonNumericWidthGives120) {
 TEST_P(RegisterLoaderTest, MissingIndexRowKeepsThePreviousTitleAndTemplate) {
     const fixtures::Register first = MakeRegister("First", 3, 1);
     Open(first.table);
-    fixtures::Register orphan{UniqueTable("Orphan"), "Orphan", "", {{"A"}}};
+    fixtures::Register orphan{kit::UniqueTable("Orphan"), "Orphan", "", {{"A"}}};
     fixtures::CreateRegister(Sink(), orphan);
     Sink().Exec(store::kIndexTable,
                 "DELETE FROM ZDatabase_index WHERE TN=\"" + orphan.table + "\"");
@@ -170,7 +170,7 @@ TEST_P(RegisterLoaderTest, MissingIndexRowKeepsThePreviousTitleAndTemplate) {
 }
 
 TEST_P(RegisterLoaderTest, MissingRecordsTableIsCreated) {
-    fixtures::Register reg{UniqueTable("Fresh"), "Fresh", "", {{"A"}, {"B"}}};
+    fixtures::Register reg{kit::UniqueTable("Fresh"), "Fresh", "", {{"A"}, {"B"}}};
     fixtures::CreateRegister(Sink(), reg);
     Sink().Exec(store::RecordsTableName(reg.table),
                 "DROP TABLE " + store::RecordsTableName(reg.table));
@@ -182,7 +182,7 @@ TEST_P(RegisterLoaderTest, MissingRecordsTableIsCreated) {
 }
 
 TEST_P(RegisterLoaderTest, ValueThatIsNotHexTextStopsTheLoadInTheErrorBoxWithPartialRows) {
-    fixtures::Register reg{UniqueTable("Broken"), "Broken", "", {{"A"}}};
+    fixtures::Register reg{kit::UniqueTable("Broken"), "Broken", "", {{"A"}}};
     fixtures::CreateRegister(Sink(), reg);
     fixtures::InsertRecords(Sink(), reg, {{StrToHexStr("one")}, {"ZZ"}, {StrToHexStr("three")}});
     env.prompter.ExpectBox("'$ZZ' is not a valid integer value.");
@@ -195,7 +195,7 @@ TEST_P(RegisterLoaderTest, ValueThatIsNotHexTextStopsTheLoadInTheErrorBoxWithPar
 }
 
 TEST_P(RegisterLoaderTest, ModelThatIsNotAnIntegerStopsTheLoad) {
-    fixtures::Register reg{UniqueTable("BadModel"), "Bad model", "", {{"A"}, {"B"}}};
+    fixtures::Register reg{kit::UniqueTable("BadModel"), "Bad model", "", {{"A"}, {"B"}}};
     fixtures::CreateRegister(Sink(), reg);
     Sink().Exec(reg.table, "UPDATE " + reg.table + " SET Model=\"x\" WHERE NoId=\"2\"");
     env.prompter.ExpectBox("'x' is not a valid integer value.");

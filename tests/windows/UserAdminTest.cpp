@@ -18,7 +18,7 @@ protected:
     }
     // A register whose display name no other test on the shared bridge database uses.
     fixtures::Register UniqueRegister(const std::string& stem, const std::string& displayName) {
-        fixtures::Register reg = fixtures::SampleRegister(UniqueTable(stem), displayName, 3);
+        fixtures::Register reg = fixtures::SampleRegister(kit::UniqueTable(stem), displayName, 3);
         fixtures::CreateRegister(Sink(), reg);
         return reg;
     }
@@ -92,10 +92,10 @@ protected:
 };
 
 TEST_P(UserAdminBackendTest, CreateGrantChangeAndDeleteAUserWhoThenSeesTheGrantedRegisters) {
-    const fixtures::Register first = UniqueRegister("First", "Shared " + UniqueTable("Name"));
+    const fixtures::Register first = UniqueRegister("First", "Shared " + kit::UniqueTable("Name"));
     // Two registers of one display name: only the one granted is ticked again.
     const fixtures::Register twin = UniqueRegister("Twin", first.displayName);
-    const fixtures::Register other = UniqueRegister("Other", "Other " + UniqueTable("Name"));
+    const fixtures::Register other = UniqueRegister("Other", "Other " + kit::UniqueTable("Name"));
 
     InManager([&](TUserManagerForm& manager) {
         OpenFrom<TUserCreaterForm>(
