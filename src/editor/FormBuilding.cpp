@@ -3,6 +3,7 @@
 
 #include "browser/mainUnit.h"
 #include "editor/CanvasFields.h"
+#include "editor/RecordValues.h"
 #include "editor/RegisterSubmenu.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
@@ -20,35 +21,6 @@
 namespace {
 
 using editor::FocusIfPossible;
-
-// A stored date ("yyyyMMdd") or time ("hhmmss") as the picker's value; nothing when a piece is
-// not an integer or the pieces make no valid date or time.
-std::optional<TDateTime> StoredPickerValue(int model, const std::string& stored) {
-    auto piece = [&stored](std::size_t start, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        if (start >= stored.size() || !TryStrToInt(stored.substr(start, length), value)) {
-            return std::nullopt;
-        }
-        return value;
-    };
-    TDateTime value = 0;
-    if (model == fmDate) {
-        const auto year = piece(0, 4);
-        const auto month = piece(4, 2);
-        const auto day = piece(6, 2);
-        if (year && month && day && TryEncodeDate(*year, *month, *day, value)) {
-            return value;
-        }
-        return std::nullopt;
-    }
-    const auto hour = piece(0, 2);
-    const auto minute = piece(2, 2);
-    const auto second = piece(4, 2);
-    if (hour && minute && second && TryEncodeTime(*hour, *minute, *second, 0, value)) {
-        return value;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -89,6 +61,9 @@ void TFormA::FormShow(TObject*) {
     }
     m_insertedId.reset();
     m_saving = false;
+    m_copyFormBuilt = false;
+    m_copiedId.reset();
+    m_copiedAttachments.clear();
     try {
         if (!FormBuilder(*this).Run(mainForm->EditorMode)) {
             StopShowing();
@@ -236,7 +211,7 @@ void FormBuilder::SetPickerValue(TDateTimePicker& picker,
     const int model = m_form.CurFieldModel;
     std::optional<TDateTime> value;
     if (stored) {
-        value = StoredPickerValue(model, *stored);
+        value = editor::StoredPickerValue(model, *stored);
         if (!value) {
             ShowMessage(model == fmDate
                             ? "Please note: the date of this field " + m_form.CurFieldName +

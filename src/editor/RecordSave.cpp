@@ -4,12 +4,11 @@
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "editor/AttachmentSave.h"
+#include "editor/BusyFlag.h"
 #include "editor/RecordValues.h"
 #include "editor/UniqueFieldCheck.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
-#include "platform/TextBytes.h"
-#include "platform/TextPieces.h"
 #include "store/BridgeSession.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
@@ -17,36 +16,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace {
-
-// Save runs once at a time: a click queued while the waiting window lets messages run finds
-// the flag set and is ignored.
-class SavingFlag {
-public:
-    explicit SavingFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~SavingFlag() { m_flag = false; }
-    SavingFlag(const SavingFlag&) = delete;
-    SavingFlag& operator=(const SavingFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-// The new record's ID from the bridge's answer to the insert, "id:(<n>)".
-std::optional<std::string> InsertedIdOf(std::string_view reply) {
-    if (!platform::StartsWithNoCase(reply, "id:(")) {
-        return std::nullopt;
-    }
-    const std::string id = GetDelimitedField(GetDelimitedField(reply, 2, "("), 1, ")");
-    if (id.empty()) {
-        return std::nullopt;
-    }
-    store::ParseRecordId(id);
-    return id;
-}
-
-} // namespace
 
 class RecordSaver {
 public:
@@ -80,7 +49,7 @@ void TFormA::Button2Click(TObject*) {
     if (m_saving || mainForm == nullptr || !HasEveryFieldControl()) {
         return;
     }
-    SavingFlag saving(m_saving);
+    const editor::BusyFlag saving(m_saving);
     RecordSaver(*this).Run();
 }
 
@@ -154,7 +123,7 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
             return false;
         }
         if (!m_recordId) {
-            m_recordId = InsertedIdOf(*reply);
+            m_recordId = store::InsertedRecordId(*reply);
         }
         return true;
     }

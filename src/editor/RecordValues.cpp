@@ -2,6 +2,7 @@
 
 #include "editor/CanvasFields.h"
 #include "platform/DateTime.h"
+#include "platform/IntegerText.h"
 #include "platform/TextPieces.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
@@ -27,6 +28,33 @@ std::string StoredFieldValue(int field, int model) {
     }
     const std::string text = RecordValueText(field, model);
     return StrToHexStr(model == fmAttachment ? FileNamePart(text) : text);
+}
+
+std::optional<TDateTime> StoredPickerValue(int model, const std::string& stored) {
+    auto piece = [&stored](std::size_t start, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        if (start >= stored.size() || !TryStrToInt(stored.substr(start, length), value)) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    TDateTime value = 0;
+    if (model == fmDate) {
+        const auto year = piece(0, 4);
+        const auto month = piece(4, 2);
+        const auto day = piece(6, 2);
+        if (year && month && day && TryEncodeDate(*year, *month, *day, value)) {
+            return value;
+        }
+        return std::nullopt;
+    }
+    const auto hour = piece(0, 2);
+    const auto minute = piece(2, 2);
+    const auto second = piece(4, 2);
+    if (hour && minute && second && TryEncodeTime(*hour, *minute, *second, 0, value)) {
+        return value;
+    }
+    return std::nullopt;
 }
 
 } // namespace editor

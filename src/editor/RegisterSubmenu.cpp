@@ -12,15 +12,21 @@ namespace editor {
 
 namespace {
 
-void AddRegisterItem(TFormA& form, const std::string& tableName, const std::string& caption) {
+TMenuItem* AddItem(TFormA& form, const std::string& name, const std::string& caption) {
     auto* item = new TMenuItem(nullptr);
-    item->SetName(tableName);
+    item->SetName(name);
     item->SetCaption(caption);
     form.N6->Add(item);
+    return item;
 }
 
+void AddRegisterItem(TFormA& form, const std::string& tableName, const std::string& caption) {
+    AddItem(form, tableName, caption)->OnClick = toolkit::Handler(&form, &TFormA::SubmitItemClick);
+}
+
+// Names no register: choosing it copies nowhere.
 void AddNoneItem(TFormA& form) {
-    AddRegisterItem(form, "none", "None");
+    AddItem(form, "none", "None");
 }
 
 bool BuildFromBridge(TFormA& form, const store::BridgeSession& session,

@@ -106,6 +106,7 @@ void TFormA::BuildBottomPanel() {
     Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", true);
     Button4->OnClick = toolkit::Handler(this, &TFormA::Button4Click);
     BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"), true);
+    BitBtn2->OnClick = toolkit::Handler(this, &TFormA::BitBtn2Click);
     Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", false);
     Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
 

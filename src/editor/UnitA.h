@@ -10,7 +10,8 @@
 // record can be copied into), EntryWizard.cpp (the field-by-field entry), RecordSave.cpp and
 // AttachmentSave.cpp (Save), UniqueFieldCheck.cpp (the numbering fields of the document
 // registers), AttachmentPreview.cpp (the previews of attachment fields), TextDrop.cpp (text
-// dropped on the bottom panel).
+// dropped on the bottom panel), RecordCopy.cpp (the copy of the shown record into another
+// register).
 
 #include "components/MOleDragDrop.h"
 #include "store/BridgeQueryReply.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editor {
 class AttachmentDownloads;
@@ -103,6 +105,19 @@ public:
     // Text dropped on Panel3 goes into the edit or combo box under the mouse pointer.
     void MOleDragDrop1TextDrop(TObject* Sender, const std::string& aText);
 
+    // Copying the shown record into another register: an item of N6 builds the copy form of
+    // that register, OK (BitBtn2) inserts it.
+    void SubmitItemClick(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
+
+    // The register the copy form was built for, and its field definitions (stored names,
+    // kinds, decoded Formats), emptied at the start of each building.
+    std::string TargetTable;
+    int TargetFieldCount = 0;
+    std::vector<int> TargetModels;
+    std::vector<std::string> TargetNames;
+    std::vector<std::string> TargetFormats;
+
     // Whether the canvas holds the value control of every field of the open register: a showing
     // that stopped part-way leaves it incomplete, and Save and Search then refuse to run.
     bool HasEveryFieldControl() const;
@@ -135,6 +150,8 @@ public:
 private:
     friend class FormBuilder;
     friend class RecordSaver;
+    friend class CopyFormBuilder;
+    friend class RecordCopier;
 
     void BuildBottomPanel();
     void BuildMenus();
@@ -171,6 +188,17 @@ private:
     // Counts the canvas's buildings and clearings: a preview download belongs to the one that
     // started it.
     int m_canvasGeneration = 0;
+
+    // The copy form: whether its building finished, whether its OK runs, and how far an OK
+    // that failed part-way got: the record it inserted and the attachment fields (target
+    // positions) already stored under it, so that OK again redoes only the rest.
+    bool m_copyFormBuilt = false;
+    bool m_copying = false;
+    std::optional<std::string> m_copiedId;
+    std::vector<int> m_copiedAttachments;
+    // Per target field, the stored name of the field of the shown record it was filled from
+    // (empty when none matched): the stored file a copied attachment comes from.
+    std::vector<std::string> m_copySourceNames;
 };
 
 extern TFormA* FormA;

@@ -1,6 +1,9 @@
 #include "store/RecordSql.h"
 
 #include "platform/Errors.h"
+#include "platform/TextBytes.h"
+#include "platform/TextPieces.h"
+#include "store/RegisterSql.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,6 +63,27 @@ std::string SelectRecordFieldSql(Dialect dialect, std::string_view tableName,
     const std::string columns =
         dialect == Dialect::Bridge ? "SELECT " + FieldColumnName(itemName) : "SELECT *";
     return columns + " FROM " + RecordsTableName(tableName) + " where id=" + std::to_string(id);
+}
+
+std::string SelectWholeRecordSql(Dialect dialect, std::string_view tableName,
+                                 std::span<const std::string> itemNames, std::int64_t id) {
+    const std::string records = RecordsTableName(tableName);
+    const std::string columns = dialect == Dialect::Bridge
+                                    ? BridgeRecordsSelect(itemNames) + '`' + records + '`'
+                                    : "SELECT * FROM " + records;
+    return columns + " where id=" + std::to_string(id);
+}
+
+std::optional<std::string> InsertedRecordId(std::string_view reply) {
+    if (!platform::StartsWithNoCase(reply, "id:(")) {
+        return std::nullopt;
+    }
+    const std::string id = GetDelimitedField(GetDelimitedField(reply, 2, "("), 1, ")");
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    ParseRecordId(id);
+    return id;
 }
 
 } // namespace store

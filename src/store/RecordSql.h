@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,5 +35,14 @@ std::string SelectRecordIdsByValueSql(std::string_view tableName, std::string_vi
 // whole row.
 std::string SelectRecordFieldSql(Dialect dialect, std::string_view tableName,
                                  std::string_view itemName, std::int64_t id);
+
+// One whole record by its ID: the bridge selects `ID`, every field's column in field order and
+// `x101`; the local file selects the whole row.
+std::string SelectWholeRecordSql(Dialect dialect, std::string_view tableName,
+                                 std::span<const std::string> itemNames, std::int64_t id);
+
+// The new record's ID from the bridge's answer to an insert, "id:(<n>)" in either letter case;
+// nothing for any other answer. An ID that is not decimal digits raises as ParseRecordId does.
+std::optional<std::string> InsertedRecordId(std::string_view reply);
 
 } // namespace store

@@ -1,0 +1,237 @@
+// Copying the shown record into another register: fields matched by stored name, values of
+// another kind converted, the attachment files copied under the new record's ID, and an OK that
+// failed part-way redone without inserting the record twice.
+
+#include "store/FieldModel.h"
+#include "windows/RecordWindowFixture.h"
+
+namespace windowstest {
+namespace {
+
+using editor::kValuePrefix;
+
+std::string Hex(const char* utf8) {
+    return StrToHexStr(platform::ProgramText(utf8));
+}
+
+class RecordCopyTest : public RecordWindowFixture {
+protected:
+    // A register that is not opened: the target of the copy.
+    fixtures::Register TargetRegister(const std::vector<fixtures::Field>& fields) {
+        fixtures::Register reg{UniqueTable("Dst") + "_" + std::to_string(++m_registers), "Target",
+                               "", fields};
+        fixtures::CreateRegister(Sink(), reg);
+        return reg;
+    }
+
+    // The item of N6 that names the register's table.
+    static TMenuItem* SubmenuItem(const fixtures::Register& reg) {
+        for (int i = 0; i < FormA->N6->Count(); ++i) {
+            if (FormA->N6->Items(i)->Name() == reg.table) {
+                return FormA->N6->Items(i);
+            }
+        }
+        return nullptr;
+    }
+
+    // The modify form of list row 0, then the copy form of `target` chosen in N6.
+    void BuildCopyForm(const fixtures::Register& target) {
+        OpenModify(0);
+        TMenuItem* item = SubmenuItem(target);
+        ASSERT_NE(nullptr, item);
+        kit::Choose(*item);
+    }
+
+    // A stored attachment file of record `id`'s field `fieldName` in `reg`.
+    void StoreFile(const fixtures::Register& reg, const std::string& id,
+                   const std::string& fieldName, const std::string& extension,
+                   const std::string& content) {
+        const auto folder = StorageFolder(reg);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (id + "_x_" + StrToHexStr(fieldName) + extension), std::ios::binary)
+            << content;
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_P(RecordCopyTest, FieldsMatchByStoredNameAndTheStoredFileIsCopied) {
+    const fixtures::Register source = OpenRegister(
+        {FieldOf("a", fmText), FieldOf("b", fmDate, "yyyy-MM-dd"), FieldOf("c", fmAttachment)},
+        {{StrToHexStr("x"), "20240305", StrToHexStr("scan.jpg")}});
+    const std::string sourceId = StoredRecords(source)[0][0];
+    StoreFile(source, sourceId, "c", ".jpg", "picture");
+    // "A" differs from "a" only in case: it starts empty.
+    const fixtures::Register target =
+        TargetRegister({FieldOf("b", fmDate, "yyyy/MM/dd"), FieldOf("d", fmText),
+                        FieldOf("c", fmAttachment), FieldOf("A", fmText)});
+    BuildCopyForm(target);
+
+    EXPECT_EQ(platform::ProgramText("提交到其他数据库"), FormA->Caption());
+    EXPECT_TRUE(FormA->BitBtn2->Visible());
+    EXPECT_FALSE(FormA->Button2->Visible());
+    EXPECT_FALSE(FormA->Button3->Visible());
+    EXPECT_EQ(EncodeDate(2024, 3, 5), On<TDateTimePicker>(kValuePrefix, 1).Date());
+    EXPECT_EQ("", On<TEdit>(kValuePrefix, 2).Text());
+    EXPECT_EQ("scan.jpg", On<TEdit>(kValuePrefix, 3).Text());
+    EXPECT_EQ("", On<TEdit>(kValuePrefix, 4).Text());
+    EXPECT_TRUE(Has(editor::kOutButtonPrefix, 3));
+    EXPECT_FALSE(Has(kValuePrefix, 5)) << "the target's fields, not the shown register's";
+
+    // A second OK queued while the first runs is ignored.
+    Application->Post([] { FormA->BitBtn2->Click(); });
+    kit::Click(*FormA->BitBtn2);
+
+    EXPECT_FALSE(FormA->Visible());
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size());
+    const std::string newId = records[0][0];
+    EXPECT_EQ((std::vector<std::string>{newId, "20240305", "", StrToHexStr("scan.jpg"), ""}),
+              records[0]);
+    const std::string copied = newId + "_x_" + StrToHexStr("c") + ".jpg";
+    EXPECT_EQ((std::vector<std::string>{copied}), StoredFiles(target));
+    EXPECT_EQ("picture", ReadFile(StorageFolder(target) / copied));
+    EXPECT_EQ(source.table, main->CurTable) << "the shown register is reloaded";
+    EXPECT_EQ((std::vector<std::string>{sourceId}), Ids());
+}
+
+TEST_P(RecordCopyTest, ValuesOfAnotherKindAreConverted) {
+    const fixtures::Register source =
+        OpenRegister({FieldOf("d", fmDate, "yyyy-MM-dd"), FieldOf("t", fmText),
+                      FieldOf("n", fmText), FieldOf("h", fmTime, "HH:mm:ss")},
+                     {{"20240305", StrToHexStr("hello"), StrToHexStr("2024/01/02"), "093015"}});
+    const fixtures::Register target =
+        TargetRegister({FieldOf("d", fmText), FieldOf("t", fmDate, "yyyy-MM-dd"),
+                        FieldOf("n", fmDate, "yyyy/MM/dd"), FieldOf("h", fmMemo)});
+    env.prompter.ExpectBox(
+        platform::ProgramText("请注意：“t”字段日期格式错误，现已改为系统当前日期！"));
+    BuildCopyForm(target);
+    EXPECT_EQ(toolkit::BoxKind::PlainMessage, env.prompter.LastBox().kind);
+    EXPECT_EQ(1u, env.prompter.Boxes().size()) << "only the unreadable text brings the notice";
+
+    EXPECT_EQ("2024-03-05", On<TEdit>(kValuePrefix, 1).Text()) << "a date as it is displayed";
+    EXPECT_EQ(Date(), On<TDateTimePicker>(kValuePrefix, 2).Date());
+    EXPECT_EQ(EncodeDate(2024, 1, 2), On<TDateTimePicker>(kValuePrefix, 3).Date());
+    EXPECT_EQ("09:30:15", On<TMemo>(editor::kMemoPrefix, 4).Text());
+    kit::Click(*FormA->BitBtn2);
+
+    EXPECT_FALSE(FormA->Visible());
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ((std::vector<std::string>{records[0][0], StrToHexStr("2024-03-05"),
+                                        FormatDateTime("yyyymmdd", Date()), "20240102",
+                                        StrToHexStr("09:30:15")}),
+              records[0]);
+}
+
+TEST_P(RecordCopyTest, AChosenFileIsStoredAndAClearedOneIsNot) {
+    const fixtures::Register source =
+        OpenRegister({FieldOf("c", fmAttachment), FieldOf("e", fmAttachment)},
+                     {{StrToHexStr("scan.jpg"), StrToHexStr("doc.txt")}});
+    const fixtures::Register target =
+        TargetRegister({FieldOf("e", fmAttachment), FieldOf("c", fmAttachment)});
+    BuildCopyForm(target);
+    ASSERT_EQ("doc.txt", On<TEdit>(kValuePrefix, 1).Text());
+    On<TEdit>(kValuePrefix, 1).SetText("");
+    const std::string chosen = MakeFile("new.png");
+    On<TEdit>(kValuePrefix, 2).SetText(chosen);
+    kit::Click(*FormA->BitBtn2);
+
+    EXPECT_FALSE(FormA->Visible());
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ((std::vector<std::string>{records[0][0], "", StrToHexStr("new.png")}), records[0]);
+    EXPECT_EQ((std::vector<std::string>{records[0][0] + "_x_" + StrToHexStr("c") + ".png"}),
+              StoredFiles(target));
+}
+
+TEST_P(RecordCopyTest, AFailedFileCopyIsReportedAndOkAgainRedoesOnlyThat) {
+    const fixtures::Register source =
+        OpenRegister({FieldOf("t", fmText), FieldOf("附件", fmAttachment)},
+                     {{StrToHexStr("x"), StrToHexStr("scan.jpg")}});
+    const std::string sourceId = StoredRecords(source)[0][0];
+    const fixtures::Register target =
+        TargetRegister({FieldOf("t", fmText), FieldOf("附件", fmAttachment)});
+    BuildCopyForm(target);
+
+    // The stored file is missing: the copy names the field and the window stays.
+    env.prompter.ExpectAnyBox();
+    kit::Click(*FormA->BitBtn2);
+    const kit::ShownBox& box = env.prompter.LastBox();
+    EXPECT_NE(std::string::npos, box.text.find(platform::ProgramText("“附件”")));
+    EXPECT_EQ(platform::ProgramText("错误"), box.caption);
+    EXPECT_EQ(FormA, box.owner);
+    EXPECT_TRUE(FormA->Visible());
+    ASSERT_EQ(1u, StoredRecords(target).size()) << "the record is inserted before the files";
+    EXPECT_TRUE(StoredFiles(target).empty());
+
+    StoreFile(source, sourceId, platform::ProgramText("附件"), ".jpg", "found");
+    kit::Click(*FormA->BitBtn2);
+    EXPECT_FALSE(FormA->Visible());
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size()) << "OK again keeps the record it inserted";
+    EXPECT_EQ((std::vector<std::string>{records[0][0] + "_x_" + Hex("附件") + ".jpg"}),
+              StoredFiles(target));
+}
+
+TEST_P(RecordCopyTest, ATargetWithoutFieldsGetsARecordOfOnlyItsEmptyLastColumn) {
+    OpenRegister({FieldOf("t", fmText)}, {{StrToHexStr("x")}});
+    const fixtures::Register target = TargetRegister({});
+    BuildCopyForm(target);
+    EXPECT_TRUE(FormA->BitBtn2->Visible());
+    EXPECT_EQ(0, dy96Form->ControlCount());
+    kit::Click(*FormA->BitBtn2);
+    EXPECT_FALSE(FormA->Visible());
+    EXPECT_EQ(1u, StoredRecords(target).size());
+}
+
+TEST_P(RecordCopyTest, NothingHappensWithoutASelectedRow) {
+    OpenRegister({FieldOf("t", fmText)}, {{StrToHexStr("x")}});
+    const fixtures::Register target = TargetRegister({FieldOf("t", fmText)});
+    OpenSearch();
+    main->ListView1->SetItemIndex(-1);
+    const std::string caption = FormA->Caption();
+    TMenuItem* item = SubmenuItem(target);
+    ASSERT_NE(nullptr, item);
+    kit::Choose(*item);
+    EXPECT_EQ(caption, FormA->Caption());
+    EXPECT_FALSE(FormA->BitBtn2->Visible());
+    EXPECT_TRUE(Has(editor::kConditionPrefix, 1)) << "the search form stands";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordCopyTest,
+                         ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
+
+// Local only: a building that stops part-way offers no OK, which would insert the columns of
+// whatever register was chosen before.
+class RecordCopyStopTest : public RecordCopyTest {};
+
+TEST_P(RecordCopyStopTest, ABuildingThatStopsOffersNoOk) {
+    OpenRegister({FieldOf("t", fmText)}, {{StrToHexStr("x")}});
+    const fixtures::Register good = TargetRegister({FieldOf("t", fmText)});
+    fixtures::Field gap = FieldOf("u", fmText);
+    gap.noId = "7";
+    const fixtures::Register broken = TargetRegister({gap});
+    BuildCopyForm(good);
+    ASSERT_TRUE(FormA->BitBtn2->Visible());
+
+    kit::Click(*FormA->Button6);
+    OpenModify(0);
+    TMenuItem* item = SubmenuItem(broken);
+    ASSERT_NE(nullptr, item);
+    // Its field definitions have no NoId 1: the building stops on the database's error.
+    env.prompter.ExpectAnyBox();
+    kit::Choose(*item);
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    EXPECT_FALSE(FormA->BitBtn2->Visible());
+    FormA->BitBtn2->Click();
+    EXPECT_TRUE(StoredRecords(broken).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, RecordCopyStopTest, ::testing::Values(Backend::Local), BackendName);
+
+} // namespace
+} // namespace windowstest
