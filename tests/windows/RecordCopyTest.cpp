@@ -18,8 +18,8 @@ class RecordCopyTest : public RecordWindowFixture {
 protected:
     // A register that is not opened: the target of the copy.
     fixtures::Register TargetRegister(const std::vector<fixtures::Field>& fields) {
-        fixtures::Register reg{UniqueTable("Dst") + "_" + std::to_string(++m_registers), "Target",
-                               "", fields};
+        fixtures::Register reg{kit::UniqueTable("Dst") + "_" + std::to_string(++m_registers),
+                               "Target", "", fields};
         fixtures::CreateRegister(Sink(), reg);
         return reg;
     }
