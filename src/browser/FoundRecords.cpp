@@ -118,10 +118,14 @@ void ReadBridgeRows(const BridgeQueryReply& reply, FoundRows& found) {
 } // namespace
 
 bool TmainForm::ShowFoundRecords(const store::SearchPlan& plan, const store::Backend& backend,
-                                 BridgeQueryReply& reply, const TWinControl* owner) {
+                                 BridgeQueryReply& reply, const TWinControl* owner,
+                                 bool tellNoneFound, std::string_view notXmlMessage) {
     FoundRows found(*this, plan);
     if (backend.IsBridge()) {
-        if (!backend.Bridge().Query(store::RecordsTableName(CurTable), plan.sql, reply, "0404")) {
+        const std::string dbtable = store::RecordsTableName(CurTable);
+        if (!(notXmlMessage.empty()
+                  ? backend.Bridge().Query(dbtable, plan.sql, reply, "0404")
+                  : backend.Bridge().QueryWithNotice(dbtable, plan.sql, reply, notXmlMessage))) {
             return false;
         }
         ReadBridgeRows(reply, found);
@@ -129,6 +133,9 @@ bool TmainForm::ShowFoundRecords(const store::SearchPlan& plan, const store::Bac
         ReadLocalRows(backend.Local(), plan, FieldNames, found);
     }
     if (found.Empty()) {
+        if (!tellNoneFound) {
+            return false;
+        }
         MessageBox(owner, "No matching records found.", "No found", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -53,6 +53,9 @@ void TmainForm::ConnectHandlers() {
     N10->OnClick = Handler(this, &TmainForm::N10Click);
     N5->OnClick = Handler(this, &TmainForm::N5Click);
     N16->OnClick = Handler(this, &TmainForm::N16Click);
+    N17->OnClick = Handler(this, &TmainForm::N17Click);
+    Comm1->OnReceiveData = Handler(this, &TmainForm::Comm1ReceiveData);
+    CCoreScanner1->OnBarcodeEvent = Handler(this, &TmainForm::CCoreScanner1BarcodeEvent);
     OnCloseQuery = Handler(this, &TmainForm::FormCloseQuery);
     Execl1->OnClick = Handler(this, &TmainForm::Execl1Click);
     Execl2->OnClick = Handler(this, &TmainForm::Execl2Click);

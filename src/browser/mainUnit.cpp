@@ -95,6 +95,7 @@ void TmainForm::BuildControls() {
     Comm1 = Make<TComm>(this, "Comm1");
     Comm1->SetCommName("COM1");
     Comm1->SetBaudRate(115200);
+    CCoreScanner1 = Make<TCCoreScanner>(this, "CCoreScanner1");
     OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
     SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
 }

@@ -3,12 +3,14 @@
 // The main window: the open register's title, the filter and quick-search row, the record list,
 // the command buttons and the status bar, and the open-register state every other window reads.
 
+#include "components/CoreScanner.h"
 #include "components/SPComm.h"
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the record window does when it is shown (EditorMode).
@@ -154,6 +156,16 @@ public:
     void N5Click(TObject* Sender);
     void N16Click(TObject* Sender);
 
+    // Barcode intake (ScannerIntake.cpp): scans from the scanner service and the serial port
+    // look up the records carrying the scanned code in the four document registers.
+    TCCoreScanner* CCoreScanner1 = nullptr; // nothing connects it
+    void CCoreScanner1BarcodeEvent(TObject* Sender, short eventType, std::string& scanData);
+    void Comm1ReceiveData(TObject* Sender, const char* Buffer, std::uint16_t BufferLength);
+    void N17Click(TObject* Sender);
+    void FindRecordsByBarcode(const std::string& code);
+    // A scanned text: a standard document code is set aside, any other is looked up.
+    void DispatchScan(const std::string& text);
+
     // Set by a restore: the close starts a fresh copy of the program after its writes.
     bool RestartAfterClose = false;
 
@@ -167,9 +179,11 @@ public:
     // Runs a search of the open register and shows the records it found in the list, newest
     // first, with no row selected. False, with the list as it was, when the bridge failed or
     // nothing was found, each after its box ("No found" owned by `owner`, the bridge's by the
-    // backend's window). Bridge replies are read into `reply`.
+    // backend's window). Bridge replies are read into `reply`. Without `tellNoneFound` finding
+    // nothing shows no box; `notXmlMessage`, when given, replaces "ErrCode:0404".
     bool ShowFoundRecords(const store::SearchPlan& plan, const store::Backend& backend,
-                          BridgeQueryReply& reply, const TWinControl* owner);
+                          BridgeQueryReply& reply, const TWinControl* owner,
+                          bool tellNoneFound = true, std::string_view notXmlMessage = {});
 
 private:
     void BuildControls();

@@ -105,4 +105,21 @@ std::optional<SearchPlan> PlanConditionSearch(Dialect dialect, std::string_view 
     return plan;
 }
 
+SearchPlan PlanBarcodeLookup(Dialect dialect, std::string_view tableName,
+                             std::span<const std::string> itemNames,
+                             std::string_view barcodeItemName, std::string_view codeHex,
+                             const std::optional<std::string>& limitText) {
+    SearchPlan plan;
+    const std::string records = RecordsTableName(tableName);
+    const std::string condition =
+        FieldColumnName(barcodeItemName) + "=\"" + std::string(codeHex) + "\" order by ID desc";
+    if (dialect == Dialect::Bridge) {
+        plan.sql = BridgeRecordsSelect(itemNames) + '`' + records + "` WHERE " + condition;
+    } else {
+        plan.sql = "SELECT * FROM " + records + " where " + condition;
+    }
+    ApplyLimit(plan, limitText);
+    return plan;
+}
+
 } // namespace store

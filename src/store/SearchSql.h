@@ -35,6 +35,13 @@ std::optional<SearchPlan> PlanConditionSearch(Dialect dialect, std::string_view 
                                               std::span<const SearchTerm> terms,
                                               const std::optional<std::string>& limitText);
 
+// The barcode lookup: records whose stored value of the field stored as `barcodeItemName` is
+// exactly `codeHex`, newest first.
+SearchPlan PlanBarcodeLookup(Dialect dialect, std::string_view tableName,
+                             std::span<const std::string> itemNames,
+                             std::string_view barcodeItemName, std::string_view codeHex,
+                             const std::optional<std::string>& limitText);
+
 // The condition of the terms in order, joined by " and ".
 std::string SearchConditionSql(Dialect dialect, std::span<const std::string> itemNames,
                                std::span<const SearchTerm> terms);
