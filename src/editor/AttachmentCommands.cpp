@@ -137,8 +137,16 @@ void TFormA::myBt2Click(TObject* Sender) {
         }
         const std::string recordId(row->SubItems()->Strings(FieldPos));
         const std::string records = store::RecordsTableName(mainForm->CurTable);
-        const std::string name = store::AttachmentFileName(
-            recordId, mainForm->FieldNames[static_cast<std::size_t>(field - 1)], stored);
+        // In the copy form the field stands at the target register's position: its file is the
+        // shown record's one of the field it was filled from, found by that field's stored name.
+        const std::size_t index = static_cast<std::size_t>(field - 1);
+        const std::vector<std::string>& itemNames =
+            m_copyFormBuilt ? m_copySourceNames : mainForm->FieldNames;
+        if (index >= itemNames.size() || itemNames[index].empty()) {
+            ShowMessage("Export failed!");
+            return;
+        }
+        const std::string name = store::AttachmentFileName(recordId, itemNames[index], stored);
         if (LoginForm->IsMySQL) {
             StartFileDownload(store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase,
                                                    records, name),

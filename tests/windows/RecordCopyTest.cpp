@@ -202,6 +202,26 @@ TEST_P(RecordCopyTest, NothingHappensWithoutASelectedRow) {
     EXPECT_TRUE(Has(editor::kConditionPrefix, 1)) << "the search form stands";
 }
 
+TEST_P(RecordCopyTest, OutInTheCopyFormWritesTheFileOfTheFieldItWasFilledFrom) {
+    if (GetParam() == Backend::Bridge) {
+        GTEST_SKIP() << "the download of a stored file is covered by the attachment tests";
+    }
+    const fixtures::Register source =
+        OpenRegister({FieldOf("a", fmText), FieldOf("c", fmAttachment)},
+                     {{StrToHexStr("x"), StrToHexStr("scan.jpg")}});
+    StoreFile(source, StoredRecords(source)[0][0], "c", ".jpg", "picture");
+    // The attachment stands third in the target, past the shown register's last field.
+    const fixtures::Register target =
+        TargetRegister({FieldOf("d", fmText), FieldOf("e", fmText), FieldOf("c", fmAttachment)});
+    BuildCopyForm(target);
+
+    const std::filesystem::path written = Root() / "out.jpg";
+    env.prompter.ExpectSaveFile(written.string());
+    env.prompter.ExpectBox("Export succeeded!");
+    kit::Click(On<TButton>(editor::kOutButtonPrefix, 3));
+    EXPECT_EQ("picture", ReadFile(written));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordCopyTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
