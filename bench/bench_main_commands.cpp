@@ -11,6 +11,7 @@
 //   bench_main_commands [records]
 
 #include "../tests/fixtures/RegisterFixture.h"
+#include "BenchKit.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
 #include "platform/Shell.h"
@@ -52,23 +53,6 @@ public:
         }
     }
 };
-
-double Seconds(const std::function<void()>& job) {
-    const auto start = std::chrono::steady_clock::now();
-    job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of `runs` timings of `job`, each after an untimed `prepare`.
-double BestSeconds(int runs, const std::function<void()>& job,
-                   const std::function<void()>& prepare) {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        prepare();
-        best = std::min(best, Seconds(job));
-    }
-    return best;
-}
 
 void Check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -197,7 +181,7 @@ int main(int argc, char** argv) {
                 ids.push_back(id);
             }
         }
-        const double bareDelete = BestSeconds(
+        const double bareDelete = bench::BestSeconds(
             3, [&] { BareDeleteAndLoad(main.DbPath, reg, ids); }, restorePristine);
         auto tickAll = [&] {
             restorePristine();
@@ -208,7 +192,7 @@ int main(int argc, char** argv) {
                 items[row]->SetChecked((row + 1) % 11 != 0);
             }
         };
-        const double deleteTicked = BestSeconds(
+        const double deleteTicked = bench::BestSeconds(
             3, [&] { main.delbtnClick(&main); }, tickAll);
         if (main.ListView1->Items()->Count() != left) {
             std::fprintf(stderr, "%d rows left, not %d\n", main.ListView1->Items()->Count(), left);
@@ -227,11 +211,11 @@ int main(int argc, char** argv) {
         fs::create_directories(saves);
         const std::string bareBak = (saves / "bare.bak").string();
         auto clearBare = [&] { fs::remove(bareBak); };
-        const double bareBackup = BestSeconds(
+        const double bareBackup = bench::BestSeconds(
             3, [&] { BareCopy(main.DbPath, bareBak, live, saves / "bare" / "FileStorage"); },
             clearBare);
         prompter.fileName = (saves / "Zep").string();
-        const double backup = BestSeconds(
+        const double backup = bench::BestSeconds(
             3, [&] { main.N9Click(&main); }, [] {});
         if (!fs::exists(saves / "Zep" / "FileStorage" / "Reg9_database" / "file999.pdf")) {
             std::fprintf(stderr, "the backup holds no attachment copy\n");
@@ -242,11 +226,11 @@ int main(int argc, char** argv) {
         std::printf("  N9Click                  %8.3f s  ratio %.2f (target 1.5)\n", backup,
                     backup / bareBackup);
 
-        const double bareRestore = BestSeconds(
+        const double bareRestore = bench::BestSeconds(
             3, [&] { BareCopy(bareBak, main.DbPath, saves / "bare" / "FileStorage", live); },
             [] {});
         prompter.fileName = (saves / "Zep.bak").string();
-        const double restore = BestSeconds(
+        const double restore = bench::BestSeconds(
             3,
             [&] {
                 try {
@@ -276,7 +260,7 @@ int main(int argc, char** argv) {
                                             registers.back().second + "\");");
             }
         }
-        const double bareRights = BestSeconds(
+        const double bareRights = bench::BestSeconds(
             5, [&] { BareRightsRebuild(main.DbPath, userHex, registers); }, [] {});
         TUserCreaterForm* dialog = nullptr;
         auto openRights = [&] {
@@ -289,7 +273,7 @@ int main(int argc, char** argv) {
             }
             dialog->Edit1->SetText("604173");
         };
-        const double rights = BestSeconds(
+        const double rights = bench::BestSeconds(
             5, [&] { dialog->Button1Click(dialog); }, openRights);
         {
             TSQLiteDatabase db = SqliteOpenDatabase(main.DbPath);

@@ -11,6 +11,7 @@
 //   bench_record_window [records]
 
 #include "../tests/fixtures/RegisterFixture.h"
+#include "BenchKit.h"
 #include "browser/mainUnit.h"
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
@@ -32,19 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-double BestSeconds(
-    int runs, const std::function<void()>& job, const std::function<void()>& prepare = [] {}) {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        job();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 // The peak resident memory since the last ResetPeak.
 long PeakKb() {
@@ -209,10 +197,10 @@ int main(int argc, char** argv) {
         main.CurTable = wide.table;
         main.OpenTROV(main.CurTable);
         main.ListView1->Items()->Item(0)->SetSelected(true);
-        const double bare = BestSeconds(
+        const double bare = bench::BestSeconds(
             5, [&] { BareShowing(wide, main.DbPath); }, FreeCanvas);
         FreeCanvas();
-        const double show = BestSeconds(5, ShowForModify);
+        const double show = bench::BestSeconds(5, ShowForModify);
         if (dy96Form->ControlCount() != 60 * 2 + 2 * 4) {
             std::fprintf(stderr, "the canvas holds %d controls\n", dy96Form->ControlCount());
             status = 1;
@@ -243,8 +231,8 @@ int main(int argc, char** argv) {
             fixtures::AddGeneratedRecords(sink, big, records, Date());
         }
         main.CurTable = big.table;
-        const double load = BestSeconds(3, [&] { main.OpenTROV(main.CurTable); });
-        const double save = BestSeconds(
+        const double load = bench::BestSeconds(3, [&] { main.OpenTROV(main.CurTable); });
+        const double save = bench::BestSeconds(
             3, [] { FormA->Button2->Click(); }, [] { FillInsertCanvas(""); });
         std::printf("insert into %d records: OpenTROV %8.2f ms, Save %8.2f ms = load + %.2f ms "
                     "(target load + 50 ms)\n",
@@ -269,7 +257,7 @@ int main(int argc, char** argv) {
             }
         }
         const std::filesystem::path copyTarget = root / "copy.bin";
-        const double bareCopy = BestSeconds(5, [&] {
+        const double bareCopy = bench::BestSeconds(5, [&] {
             std::filesystem::copy_file(chosen, copyTarget,
                                        std::filesystem::copy_options::overwrite_existing);
             sqlite3* db = nullptr;
@@ -278,7 +266,7 @@ int main(int argc, char** argv) {
                          nullptr, nullptr, nullptr);
             sqlite3_close(db);
         });
-        const double saveFile = BestSeconds(
+        const double saveFile = bench::BestSeconds(
             5, [] { FormA->Button2->Click(); }, [&] { FillInsertCanvas(chosen.string()); });
         std::printf("8 MB attachment, local: copy + INSERT %8.2f ms, Save %8.2f ms  ratio %.2f "
                     "(target 1.5)\n",
@@ -311,10 +299,10 @@ int main(int argc, char** argv) {
             malloc_trim(0);
             const long resident = ResidentKb();
             ResetPeak();
-            const double saveBridge = BestSeconds(
+            const double saveBridge = bench::BestSeconds(
                 7, [] { FormA->Button2->Click(); }, [&] { FillInsertCanvas(chosen.string()); });
             const long peak = PeakKb() - resident;
-            const double barePost = BestSeconds(7, [&] {
+            const double barePost = bench::BestSeconds(7, [&] {
                 store::BridgeHeaders headers;
                 headers.filename = "bare.bin";
                 headers.dbtable = files.table + "_database";
@@ -328,7 +316,7 @@ int main(int argc, char** argv) {
                         barePost * 1e3, saveBridge * 1e3, saveBridge / barePost, peak / 1024.0,
                         peak * 1024.0 / 8388608.0);
             // The reload of the register after an insert is part of Save, not of the yardstick.
-            const double reload = BestSeconds(7, [&] { main.OpenTROV(main.CurTable); });
+            const double reload = bench::BestSeconds(7, [&] { main.OpenTROV(main.CurTable); });
             std::printf("8 MB attachment, bridge: the register's reload %8.2f ms; Save without it "
                         "ratio %.2f\n",
                         reload * 1e3, (saveBridge - reload) / barePost);

@@ -12,6 +12,7 @@
 #include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/SQLiteDatabase.h"
+#include "store/Schema.h"
 #include "store/SearchSql.h"
 
 #include <algorithm>
@@ -22,20 +23,8 @@
 
 namespace {
 
-constexpr std::string_view kScanRegisters[] = {
-    "ZDatabase_SHOUWEN_config",
-    "ZDatabase_SHOUWENLite_config",
-    "ZDatabase_FAWEN_config",
-    "ZDatabase_JIYAO_config",
-};
-
 // Serial data beyond this many bytes of one event is ignored.
 constexpr std::size_t kSerialBytesLimit = 256;
-
-bool ServesScans(const std::string& table) {
-    return std::find(std::begin(kScanRegisters), std::end(kScanRegisters), table) !=
-           std::end(kScanRegisters);
-}
 
 // The text of the scan data's datalabel: its hexadecimal digits in pairs, each a byte (at most
 // kHexBytesLimit of them), read as program text.
@@ -62,7 +51,7 @@ std::string DecodeDatalabel(const std::string& scanData) {
 
 void TmainForm::CCoreScanner1BarcodeEvent(TObject* /*Sender*/, short /*eventType*/,
                                           std::string& scanData) {
-    if (!ServesScans(CurTable)) {
+    if (!store::IsDocumentRegister(CurTable)) {
         return;
     }
     DispatchScan(DecodeDatalabel(scanData));
@@ -70,7 +59,7 @@ void TmainForm::CCoreScanner1BarcodeEvent(TObject* /*Sender*/, short /*eventType
 
 void TmainForm::Comm1ReceiveData(TObject* /*Sender*/, const char* Buffer,
                                  std::uint16_t BufferLength) {
-    if (!ServesScans(CurTable)) {
+    if (!store::IsDocumentRegister(CurTable)) {
         return;
     }
     DispatchScan(std::string(Buffer, std::min<std::size_t>(BufferLength, kSerialBytesLimit)));

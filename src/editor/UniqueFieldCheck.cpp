@@ -8,6 +8,7 @@
 #include "store/HexText.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,13 +27,6 @@ constexpr NumberingField kNumberingFields[] = {
     {"收文编号", "收文编号已存在，请检查！"}, {"来文字号", "来文字号已存在，请检查！"},
     {"办文编号", "办文编号已存在，请检查！"}, {"文号", "发文字号已存在，请检查！"},
     {"期号", "纪要期号已存在，请检查！"},     {"条码编号", "条码编号已存在，请检查！"},
-};
-
-constexpr std::string_view kCheckedRegisters[] = {
-    "ZDatabase_SHOUWEN_config",
-    "ZDatabase_SHOUWENLite_config",
-    "ZDatabase_FAWEN_config",
-    "ZDatabase_JIYAO_config",
 };
 
 // The last field of the register with that (decoded) name; 0 when there is none.
@@ -82,8 +76,7 @@ std::optional<std::vector<std::string>> HoldersOf(TFormA& form, const store::Bri
 
 bool UniqueFieldCheck(TFormA& form, const store::BridgeSession* bridge, TSQLiteDatabase& db,
                       const std::optional<std::string>& ownId) {
-    if (std::find(std::begin(kCheckedRegisters), std::end(kCheckedRegisters), mainForm->CurTable) ==
-        std::end(kCheckedRegisters)) {
+    if (!store::IsDocumentRegister(mainForm->CurTable)) {
         return true;
     }
     for (const NumberingField& numbering : kNumberingFields) {

@@ -2,9 +2,21 @@
 
 #include "store/HexText.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace store {
+
+bool IsDocumentRegister(std::string_view tableName) {
+    constexpr std::string_view kDocumentRegisters[] = {
+        "ZDatabase_SHOUWEN_config",
+        "ZDatabase_SHOUWENLite_config",
+        "ZDatabase_FAWEN_config",
+        "ZDatabase_JIYAO_config",
+    };
+    return std::find(std::begin(kDocumentRegisters), std::end(kDocumentRegisters), tableName) !=
+           std::end(kDocumentRegisters);
+}
 
 namespace {
 

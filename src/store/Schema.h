@@ -13,6 +13,9 @@ namespace store {
 enum class Dialect { Bridge, Local };
 
 inline constexpr std::string_view kIndexTable = "ZDatabase_index";
+// The four document registers (received, received lite, issued, minutes): only they check
+// their numbering fields for duplicates and take barcode scans.
+bool IsDocumentRegister(std::string_view tableName);
 inline constexpr std::string_view kUserTable = "ZDatabase_User";
 // The built-in user (plain, before HexText) and its password when it is first inserted.
 inline constexpr std::string_view kAdministratorName = "Administrator";
