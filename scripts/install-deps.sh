@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libssl-dev
   libpng-dev libgif-dev libjpeg-dev zlib1g-dev libzint-dev
   libxml2-dev libzip-dev libfreexl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   mariadb-server mariadb-client php-cli php-mysql lighttpd
   fonts-wqy-microhei xvfb xdotool imagemagick clang-format
 )

@@ -111,10 +111,8 @@ void TFormA::BuildBottomPanel() {
     Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
 
     // Document output draws the QR symbol of a record here; it stays hidden.
-    myQRCode = Place<TImage>(this, Panel3, "myQRCode", 504, 36, 50, 50);
-    myQRCode->SetAutoSize(true);
-    myQRCode->SetCenter(true);
-    myQRCode->SetStretch(true);
+    // Its design: the text "123456", automatic encoding, white, auto-size, centred, stretched.
+    myQRCode = Place<TZXingQRCodeLi>(this, Panel3, "myQRCode", 504, 36, 50, 50);
     PDF417BarcodeVCL1 = Place<TImage>(this, Panel3, "PDF417BarcodeVCL1", 16, 112, 1, 1);
     nouse = Place<TMemo>(this, Panel3, "nouse", 464, 24, 97, 73);
     nouse->SetText("nouse");

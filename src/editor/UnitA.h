@@ -14,6 +14,7 @@
 // register).
 
 #include "components/MOleDragDrop.h"
+#include "components/ZXingQRCode.h"
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
 
@@ -48,7 +49,8 @@ public:
     TBitBtn* Button4 = nullptr; // Search
     TBitBtn* BitBtn2 = nullptr; // OK of copying into another register
     TBitBtn* Button6 = nullptr; // Return
-    TImage* myQRCode = nullptr; // the QR symbol of document output
+    // The QR symbol of document output.
+    TZXingQRCodeLi* myQRCode = nullptr;
     TImage* PDF417BarcodeVCL1 = nullptr;
     TMemo* nouse = nullptr;
 

@@ -87,6 +87,16 @@ size_t OneUtf16Character(std::string_view s) {
     return 2;
 }
 
+std::string LittleEndianBytes(std::u16string_view utf16) {
+    std::string le;
+    le.reserve(utf16.size() * 2);
+    for (char16_t c : utf16) {
+        le.push_back(static_cast<char>(c & 0xFF));
+        le.push_back(static_cast<char>(c >> 8));
+    }
+    return le;
+}
+
 } // namespace
 
 std::string Utf8ToProgram(std::string_view utf8) {
@@ -111,13 +121,12 @@ std::u16string ProgramToUtf16(std::string_view text) {
 
 std::string Utf16ToProgram(std::u16string_view utf16) {
     thread_local Converter converter(kProgramCodePage, "UTF-16LE");
-    std::string le;
-    le.reserve(utf16.size() * 2);
-    for (char16_t c : utf16) {
-        le.push_back(static_cast<char>(c & 0xFF));
-        le.push_back(static_cast<char>(c >> 8));
-    }
-    return converter.Convert(le, "?", OneUtf16Character);
+    return converter.Convert(LittleEndianBytes(utf16), "?", OneUtf16Character);
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    thread_local Converter converter("UTF-8", "UTF-16LE");
+    return converter.Convert(LittleEndianBytes(utf16), "?", OneUtf16Character);
 }
 
 bool IsWellFormedUtf8(std::string_view bytes) {

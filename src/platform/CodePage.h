@@ -16,6 +16,8 @@ std::string ProgramToUtf8(std::string_view text);
 
 std::u16string ProgramToUtf16(std::string_view text);
 std::string Utf16ToProgram(std::u16string_view utf16);
+// Every character is kept; a lone surrogate becomes "?".
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 bool IsWellFormedUtf8(std::string_view bytes);
 

@@ -71,6 +71,7 @@ enum class Property {
     Selection,  // caret and selection of an edit or memo
     Default,    // Default and Cancel of buttons
     DropTarget, // a target for drops from other programs registered or revoked
+    Invalidate, // the control asks to be drawn again
 };
 
 class ControlPeer {

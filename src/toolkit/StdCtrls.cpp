@@ -436,3 +436,46 @@ void TImage::PictureChanged() {
     }
     Changed(Property::Picture);
 }
+
+void TImage::Invalidate() {
+    m_paintPending = true;
+    if (Peer() != nullptr) {
+        // The screen's drawing runs Paint.
+        Changed(Property::Invalidate);
+        return;
+    }
+    if (!m_paintPosted) {
+        m_paintPosted = true;
+        Application->Post([this, alive = AliveToken()] {
+            if (*alive) {
+                PaintPosted();
+            }
+        });
+    }
+}
+
+void TImage::PaintPosted() {
+    m_paintPosted = false;
+    // A peer that came meanwhile draws on its own; a hidden image waits until it shows.
+    if (m_paintPending && Peer() == nullptr && Showing()) {
+        Application->Guard([this] { Repaint(); });
+    }
+}
+
+void TImage::Repaint() {
+    m_paintPending = false;
+    Paint();
+}
+
+void TImage::ScreenPaint() {
+    m_paintPending = false;
+    Application->Guard([this] { Paint(); });
+}
+
+void TImage::SetVisible(bool visible) {
+    const bool appearing = visible && !Visible();
+    TGraphicControl::SetVisible(visible);
+    if (appearing) {
+        Invalidate();
+    }
+}

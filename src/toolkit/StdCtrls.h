@@ -269,10 +269,30 @@ public:
     // Called by the picture.
     void PictureChanged();
 
+    // Asks for the image to be drawn again. On the screen its peer redraws it; without one the
+    // toolkit draws it at the next round of messages, if it is showing then (else it waits
+    // until it is shown again). Several requests before that make one drawing.
+    void Invalidate();
+    // Draws the image now, whether or not a drawing is pending; exceptions reach the caller.
+    void Repaint();
+    // The screen is drawing the image (called by its peer): Paint runs inside the
+    // Application's guard.
+    void ScreenPaint();
+    void SetVisible(bool visible) override;
+
+protected:
+    // Runs each time the image is drawn, before its picture shows. Must not change the
+    // picture: that would ask for another drawing.
+    virtual void Paint() {}
+
 private:
+    void PaintPosted();
+
     TPicture m_picture;
     bool m_autoSize = false;
     bool m_stretch = false;
     bool m_center = false;
     bool m_proportional = false;
+    bool m_paintPending = false;
+    bool m_paintPosted = false;
 };

@@ -41,6 +41,11 @@ TEST(CodePage, CharacterOutsideTheBasicPlaneBecomesOneQuestionMarkFromUtf16) {
     EXPECT_EQ(Utf16ToProgram(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b"); // lone half
 }
 
+TEST(CodePage, Utf16ToUtf8KeepsWhatGbkLacksAndReplacesALoneHalf) {
+    EXPECT_EQ(Utf16ToUtf8(u"保存 a\U0001F600b"), "保存 a\U0001F600b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(u"a") + char16_t(0xDC00) + u"b"), "a?b");
+}
+
 TEST(CodePage, LoneLeadByteBecomesQuestionMark) {
     EXPECT_EQ(ProgramToUtf8("a\xB1"), "a?");
     EXPECT_EQ(ProgramToUtf8("\x80"), "\xE2\x82\xAC"); // code page 936 has the euro sign at 0x80

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <functional>
+#include <utility>
 
 namespace toolkit::qt {
 
@@ -163,6 +165,14 @@ private:
 // Paints a picture at its own size, centred, or stretched (keeping its ratio when proportional).
 class PictureWidget final : public QWidget {
 public:
+    // Runs at each paint, before the picture is drawn.
+    explicit PictureWidget(std::function<void()> beforePaint)
+        : m_beforePaint(std::move(beforePaint)) {}
+    // The image went: the widget may outlive it until the peer host frees it.
+    void ForgetImage() {
+        m_beforePaint = [] {};
+    }
+
     void SetPicture(QImage image, bool stretch, bool center, bool proportional) {
         m_image = std::move(image);
         m_stretch = stretch;
@@ -173,6 +183,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        m_beforePaint();
         if (m_image.isNull()) {
             return;
         }
@@ -192,6 +203,7 @@ protected:
     }
 
 private:
+    std::function<void()> m_beforePaint;
     QImage m_image;
     bool m_stretch = false;
     bool m_center = false;
@@ -201,7 +213,13 @@ private:
 class ImagePeer final : public WidgetPeer {
 public:
     ImagePeer(PeerHost& host, TImage& image)
-        : WidgetPeer(host, image, new PictureWidget), m_image(image) {}
+        : WidgetPeer(host, image, new PictureWidget([&image] { image.ScreenPaint(); })),
+          m_image(image) {}
+    ~ImagePeer() override {
+        if (auto* widget = static_cast<PictureWidget*>(Widget())) {
+            widget->ForgetImage();
+        }
+    }
 
 protected:
     void Apply(Property property) override {

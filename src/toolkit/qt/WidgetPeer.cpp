@@ -157,6 +157,9 @@ void WidgetPeer::Apply(Property property) {
     case Property::DropTarget:
         m_widget->setAcceptDrops(AcceptsDrops());
         break;
+    case Property::Invalidate:
+        m_widget->update();
+        break;
     case Property::Focus:
         // Only the form's active control: every peer hears Focus once when it is attached.
         if (const auto* control = dynamic_cast<const TWinControl*>(&m_control);
