@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -20,18 +21,36 @@ public:
     AttachmentDownloads& operator=(const AttachmentDownloads&) = delete;
 
     // Starts fetching `url` into `fileName`. At the end, on the window thread, the wait window
-    // (when given) is freed first, then `done` or `failed` runs (either may be empty).
+    // (when given) is freed first, then `done` or `failed` runs (either may be empty). While a
+    // transfer into the same file still runs, no second one writes it: the request waits for
+    // that transfer's end instead.
     void Start(const std::string& url, const std::string& fileName, int tag, TOnDoneFileEvent done,
                TNotifyEvent failed, std::unique_ptr<toolkit::WaitWindow> wait = nullptr);
 
     std::size_t Running() const { return m_transfers.size(); }
 
 private:
-    struct Transfer {
-        std::unique_ptr<THTTPGet> get;
+    // What a request wants at the end of the transfer it waits for.
+    struct Ending {
+        int tag = 0;
+        TOnDoneFileEvent done;
+        TNotifyEvent failed;
         std::unique_ptr<toolkit::WaitWindow> wait;
     };
+    struct Transfer {
+        std::unique_ptr<THTTPGet> get;
+        std::string fileName;
+        // The request that started it first, then those that came while it ran.
+        std::vector<Ending> endings;
+        bool ended = false;
+    };
     using Iterator = std::list<Transfer>::iterator;
+
+    // Marks the transfer ended, frees its wait windows and queues its release; gives the
+    // endings to run.
+    std::vector<Ending> Finish(Iterator transfer);
+    void Done(Iterator transfer, TObject* sender, const std::string& file, std::int64_t size);
+    void Failed(Iterator transfer, TObject* sender);
 
     // The downloader runs the end event from inside itself: it is freed by a later message.
     void Release(Iterator transfer);

@@ -17,17 +17,25 @@
 
 void TFormA::ShowAttachmentPreview(int field, const std::string& fileName,
                                    const std::optional<std::string>& recordId) {
+    if (!recordId) {
+        auto* image = editor::FindFieldControl<TImage>(editor::kImagePrefix, field);
+        if (image != nullptr && HasPreviewExtension(fileName)) {
+            LoadPreview(*image, fileName); // the file just chosen
+        }
+        return;
+    }
+    ShowStoredPreview(field, mainForm->FieldNames[static_cast<std::size_t>(field - 1)], fileName,
+                      *recordId);
+}
+
+void TFormA::ShowStoredPreview(int field, const std::string& itemName, const std::string& fileName,
+                               const std::string& recordId) {
     auto* image = editor::FindFieldControl<TImage>(editor::kImagePrefix, field);
     if (image == nullptr || !HasPreviewExtension(fileName)) {
         return;
     }
-    if (!recordId) {
-        LoadPreview(*image, fileName); // the file just chosen
-        return;
-    }
     const std::string records = store::RecordsTableName(mainForm->CurTable);
-    const std::string stored = store::AttachmentFileName(
-        *recordId, mainForm->FieldNames[static_cast<std::size_t>(field - 1)], fileName);
+    const std::string stored = store::AttachmentFileName(recordId, itemName, fileName);
     if (!LoginForm->IsMySQL) {
         LoadPreview(*image, platform::JoinPath(
                                 platform::FileStorageFolder(mainForm->DbPath, records), stored));
@@ -41,8 +49,8 @@ void TFormA::ShowAttachmentPreview(int field, const std::string& fileName,
         LoadPreview(*image, cached);
         return;
     }
-    platform::ForceFolder(folder);
     try {
+        platform::ForceFolder(folder);
         StartImageDownload(
             store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase, records, stored),
             cached, field);

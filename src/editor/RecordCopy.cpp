@@ -253,6 +253,12 @@ void CopyFormBuilder::BuildField(int field) {
     }
     if (model == fmAttachment) {
         editor::PlaceAttachmentControls(field, y, editor::AttachmentButtons::LoadOutClearScanEntry);
+        // The shown record's stored file, through the modify form's preview: on the bridge from
+        // the preview cache, which that form has most likely just filled with this very file.
+        const std::string& sourceName = m_form.m_copySourceNames[index];
+        if (!sourceName.empty()) {
+            m_form.ShowStoredPreview(field, sourceName, text, m_recordIdText);
+        }
     }
     editor::ScrollCanvasPast(y);
 }

@@ -129,6 +129,10 @@ public:
     // stored name, recordId the record). A preview that cannot be loaded is ignored.
     void ShowAttachmentPreview(int field, const std::string& fileName,
                                const std::optional<std::string>& recordId);
+    // The same from the stored file of the shown register's field `itemName` (a stored name):
+    // the copy form shows it on the image of the target field it fills.
+    void ShowStoredPreview(int field, const std::string& itemName, const std::string& fileName,
+                           const std::string& recordId);
 
     // The attachment buttons of field `Sender->Tag()` (AttachmentCommands.cpp): Load, Out,
     // Clear; the wizard's browse button; a click on a preview opens the image viewer.

@@ -1,7 +1,10 @@
 // Copying the shown record into another register: fields matched by stored name, values of
-// another kind converted, the attachment files copied under the new record's ID, and an OK that
-// failed part-way redone without inserting the record twice.
+// another kind converted, previews of the stored pictures, the attachment files copied under the
+// new record's ID, and an OK that failed part-way redone without inserting the record twice.
 
+#include "components/HttpGetThread.h"
+#include "kit/ImageFiles.h"
+#include "platform/DataFolder.h"
 #include "store/FieldModel.h"
 #include "windows/RecordWindowFixture.h"
 
@@ -125,6 +128,45 @@ TEST_P(RecordCopyTest, ValuesOfAnotherKindAreConverted) {
                                         FormatDateTime("yyyymmdd", Date()), "20240102",
                                         StrToHexStr("09:30:15")}),
               records[0]);
+}
+
+TEST_P(RecordCopyTest, StoredPicturesArePreviewedFittedAndAMissingOneStaysOneByOne) {
+    // "Scan.Jpg" holds a PNG: the upper-cased extension asks for a preview, the content decides
+    // the decoder.
+    const fixtures::Register source =
+        OpenRegister({FieldOf("p", fmAttachment), FieldOf("m", fmAttachment)},
+                     {{StrToHexStr("Scan.Jpg"), StrToHexStr("gone.png")}});
+    const std::string sourceId = StoredRecords(source)[0][0];
+    const std::string picture = kit::MakePng(kit::PatternBitmap(400, 300, 4), kit::PngKind::Rgb);
+    const std::string storedName = sourceId + "_x_" + StrToHexStr("p") + ".Jpg";
+    LoginForm->DataDir = DataDir();
+    if (Bridge()) {
+        // The bridge keeps no local files: its previews come through the cache, as in the
+        // modify form.
+        LoginForm->ServerDatabase = bridgetest::BridgeServices::FromEnvironment().database;
+        const std::filesystem::path cache(platform::CacheFolder(
+            LoginForm->DataDir, LoginForm->ServerDatabase, store::RecordsTableName(source.table)));
+        std::filesystem::create_directories(cache);
+        std::ofstream(cache / storedName, std::ios::binary) << picture;
+    } else {
+        StoreFile(source, sourceId, "p", ".Jpg", picture);
+    }
+    // In the target the fields stand elsewhere: the previews follow the matched stored names.
+    const fixtures::Register target = TargetRegister(
+        {FieldOf("m", fmAttachment), FieldOf("x", fmText), FieldOf("p", fmAttachment)});
+    BuildCopyForm(target);
+    // A preview the bridge could not find fails silently once its download ends.
+    ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
+    Application->ProcessMessages();
+
+    const TImage& shown = On<TImage>(editor::kImagePrefix, 3);
+    EXPECT_EQ("Scan.Jpg", On<TEdit>(kValuePrefix, 3).Text());
+    EXPECT_EQ((TSize{180, 135}), (TSize{shown.Width(), shown.Height()}));
+    EXPECT_EQ(425, shown.Left());
+    const TImage& missing = On<TImage>(editor::kImagePrefix, 1);
+    EXPECT_EQ("gone.png", On<TEdit>(kValuePrefix, 1).Text());
+    EXPECT_EQ((TSize{1, 1}), (TSize{missing.Width(), missing.Height()}));
+    EXPECT_TRUE(env.prompter.Boxes().empty()) << "a preview's failure is not reported";
 }
 
 TEST_P(RecordCopyTest, AChosenFileIsStoredAndAClearedOneIsNot) {
