@@ -6,6 +6,7 @@
 #include "kit/ImageFiles.h"
 #include "platform/DataFolder.h"
 #include "store/FieldModel.h"
+#include "windows/FakeBridge.h"
 #include "windows/RecordWindowFixture.h"
 
 namespace windowstest {
@@ -294,6 +295,112 @@ TEST_P(RecordCopyStopTest, ABuildingThatStopsOffersNoOk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Local, RecordCopyStopTest, ::testing::Values(Backend::Local), BackendName);
+
+// Against a bridge stand-in: the register "Reg" (a text and an attachment field) with record 40
+// holding a stored file, and the target "Dst" with the same two fields and a second attachment.
+class RecordCopyInsertReplyTest : public MainWindowFixture {
+protected:
+    void Serve(std::string insertReply) {
+        m_bridge = std::make_unique<FakeBridge>([reply = std::move(insertReply)](
+                                                    const BridgeRequest& request) {
+            const std::string& sql = request.sql;
+            if (request.action == "7") {
+                return FakeBridge::Ok("1");
+            }
+            if (sql.starts_with("SELECT `PN`,`MB`")) {
+                return FakeBridge::Rows({{StrToHexStr("Reg"), ""}});
+            }
+            if (sql.starts_with("SELECT `PN`,`TN`")) {
+                return FakeBridge::Rows({{StrToHexStr("Reg"), "Reg"}, {StrToHexStr("Dst"), "Dst"}});
+            }
+            if (sql.starts_with("SELECT `ItemName`")) {
+                std::vector<std::vector<std::string>> fields{
+                    {StrToHexStr("T"), "", "", "0", "", "", "1"},
+                    {StrToHexStr("F"), "", "", "6", "", "", "2"}};
+                if (request.dbtable == "Dst") {
+                    fields.push_back({StrToHexStr("G"), "", "", "6", "", "", "3"});
+                }
+                return FakeBridge::Rows(fields);
+            }
+            if (sql.starts_with("SELECT `ID`,")) {
+                return FakeBridge::Rows({{"40", StrToHexStr("old"), StrToHexStr("a.txt")}});
+            }
+            if (sql.starts_with("INSERT")) {
+                return FakeBridge::Ok(reply);
+            }
+            return sql.starts_with("SELECT") ? FakeBridge::Rows({}) : FakeBridge::Ok("ok");
+        });
+        FormA->Timer2->SetEnabled(false);
+        LoginForm->IsMySQL = true;
+        LoginForm->PhpSqlUrl = m_bridge->Url();
+        main->CurTable = "Reg";
+        main->OpenTROV(main->CurTable);
+        kit::SelectRow(*main->ListView1, 0);
+        kit::Click(*main->edtbtn);
+        TMenuItem* target = nullptr;
+        for (int i = 0; i < FormA->N6->Count(); ++i) {
+            if (FormA->N6->Items(i)->Name() == "Dst") {
+                target = FormA->N6->Items(i);
+            }
+        }
+        ASSERT_NE(nullptr, target);
+        kit::Choose(*target);
+        ASSERT_TRUE(FormA->BitBtn2->Visible());
+        // A file chosen for the field without a match: it would be uploaded.
+        const auto chosen = Root() / "b.txt";
+        std::ofstream(chosen) << "chosen";
+        kit::Find<TEdit>(*dy96Form, "zdedit3").SetText(chosen.string());
+    }
+
+    // The requests sent from the first INSERT on, each as its action and the start of what it
+    // carries.
+    std::vector<std::string> RequestsFromInsert() const {
+        std::vector<std::string> sent;
+        for (const BridgeRequest& request : m_bridge->Requests()) {
+            if (!sent.empty() || request.sql.starts_with("INSERT")) {
+                sent.push_back(request.action + ":" + request.sql.substr(0, 12));
+            }
+        }
+        return sent;
+    }
+
+    std::unique_ptr<FakeBridge> m_bridge;
+};
+
+TEST_F(RecordCopyInsertReplyTest, AnInsertReplyWithoutTheNewIdStopsBeforeAnyFile) {
+    Serve("ok");
+    env.prompter.ExpectBox(platform::ProgramText("文件上传出错，请检查网络及配置后重试！"));
+    kit::Click(*FormA->BitBtn2);
+    const kit::ShownBox& box = env.prompter.LastBox();
+    EXPECT_EQ(platform::ProgramText("错误"), box.caption);
+    EXPECT_EQ(toolkit::BoxIcon::Exclamation, box.icon);
+    EXPECT_EQ(toolkit::BoxButtons::Ok, box.buttons);
+    EXPECT_EQ(FormA, box.owner);
+    EXPECT_EQ(1u, env.prompter.Boxes().size());
+    EXPECT_EQ((std::vector<std::string>{"1:INSERT INTO "}), RequestsFromInsert())
+        << "no upload, no server copy, no reload";
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_TRUE(FormA->BitBtn2->Visible());
+    EXPECT_EQ("a.txt", kit::Find<TEdit>(*dy96Form, "zdedit2").Text());
+}
+
+TEST_F(RecordCopyInsertReplyTest, TheNewIdIsAcceptedInAnyLetterCase) {
+    Serve("ID:(41)");
+    kit::Click(*FormA->BitBtn2);
+    EXPECT_TRUE(env.prompter.Boxes().empty());
+    EXPECT_FALSE(FormA->Visible());
+    const auto sent = RequestsFromInsert();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ("1:INSERT INTO ", sent[0]);
+    // The stored file copied on the server and the chosen one uploaded, both under ID 41.
+    const auto requests = m_bridge->Requests();
+    const auto copy = std::find_if(requests.begin(), requests.end(),
+                                   [](const BridgeRequest& r) { return r.action == "4"; });
+    ASSERT_NE(requests.end(), copy);
+    EXPECT_NE(std::string::npos, copy->sql.find("Tofile=Dst_database/41_x_" + StrToHexStr("F")));
+    EXPECT_EQ(1, std::count_if(requests.begin(), requests.end(),
+                               [](const BridgeRequest& r) { return r.action == "3"; }));
+}
 
 } // namespace
 } // namespace windowstest
