@@ -3,26 +3,23 @@
 // each replaced on every sheet (select the sheet, Cells.Replace with its named arguments), the
 // workbook written out when the server is released. The yardstick, measured in the same run,
 // is a bare libzip + libxml2 pass over the same template: unzip every part, parse the XML
-// parts, replace in every text node, serialize, zip again.
+// parts, replace in every text node, serialize, zip again (BareOfficeFill.h).
 //
 //   bench_workbook_fill
 
+#include "BareOfficeFill.h"
+#include "BenchKit.h"
 #include "platform/Automation.h"
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -30,12 +27,6 @@ constexpr int kPlaceholders = 50;
 constexpr int kCells = 10000;
 constexpr int kSheets = 3;
 constexpr int kColumns = 10;
-
-double Seconds(const std::function<void()>& job) {
-    const auto start = std::chrono::steady_clock::now();
-    job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string Placeholder(int k) {
     return "{<Field" + std::to_string(k) + ">}";
@@ -119,60 +110,6 @@ void WriteTemplate(const std::filesystem::path& file) {
     package.Save(file);
 }
 
-void ReplaceInTextNodes(xmlNode* node, const std::vector<std::string>& from,
-                        const std::vector<std::string>& to) {
-    for (; node; node = node->next) {
-        if (node->type == XML_TEXT_NODE && node->content) {
-            std::string text(reinterpret_cast<const char*>(node->content));
-            bool changed = false;
-            for (std::size_t k = 0; k < from.size(); ++k) {
-                const auto at = text.find(from[k]);
-                if (at != std::string::npos) {
-                    text.replace(at, from[k].size(), to[k]);
-                    changed = true;
-                }
-            }
-            if (changed)
-                xmlNodeSetContent(node, reinterpret_cast<const xmlChar*>(text.c_str()));
-        }
-        ReplaceInTextNodes(node->children, from, to);
-    }
-}
-
-// The yardstick: unzip, parse, replace once in every text node, serialize, zip.
-void BareFill(const std::filesystem::path& source, const std::filesystem::path& target,
-              const std::vector<std::string>& from, const std::vector<std::string>& to) {
-    int error = 0;
-    zip_t* in = zip_open(source.c_str(), ZIP_RDONLY, &error);
-    zip_t* out = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    std::vector<std::string> keep;
-    keep.reserve(static_cast<std::size_t>(zip_get_num_entries(in, 0)));
-    for (zip_int64_t i = 0; i < zip_get_num_entries(in, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(in, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string bytes(stat.size, '\0');
-        zip_file_t* entry = zip_fopen_index(in, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(entry, bytes.data(), bytes.size());
-        zip_fclose(entry);
-        if (std::string_view(stat.name).ends_with(".xml")) {
-            xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                        nullptr, XML_PARSE_NONET);
-            ReplaceInTextNodes(xmlDocGetRootElement(doc), from, to);
-            xmlChar* dumped = nullptr;
-            int size = 0;
-            xmlDocDumpMemoryEnc(doc, &dumped, &size, "UTF-8");
-            bytes.assign(reinterpret_cast<char*>(dumped), static_cast<std::size_t>(size));
-            xmlFree(dumped);
-            xmlFreeDoc(doc);
-        }
-        keep.push_back(std::move(bytes));
-        zip_file_add(out, stat.name,
-                     zip_source_buffer(out, keep.back().data(), keep.back().size(), 0), 0);
-    }
-    zip_close(out);
-    zip_close(in);
-}
-
 } // namespace
 
 int main() {
@@ -193,34 +130,29 @@ int main() {
         from.push_back(Placeholder(k));
         to.push_back("value " + std::to_string(k));
     }
-    double bare = 1e30;
-    double fill = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        bare =
-            std::min(bare, Seconds([&] { BareFill(templateFile, root / "bare.xlsx", from, to); }));
-        fill = std::min(
-            fill, Seconds([&] {
-                auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
-                excel.server.Set("Visible", true);
-                excel.server.Get("workbooks").Call("add", {templateFile.string()});
-                for (int k = 1; k <= kPlaceholders; ++k) {
-                    excel.server.Set("DisplayAlerts", false);
-                    const int sheets =
-                        static_cast<int>(excel.server.Get("Sheets").Get("Count").AsInteger());
-                    for (int s = 1; s <= sheets; ++s) {
-                        excel.server.Get("WorkSheets", {s}).Call("Select");
-                        excel.server.Get("Cells").Call(
-                            "Replace", {},
-                            {{"What", from[static_cast<std::size_t>(k - 1)]},
-                             {"Replacement", to[static_cast<std::size_t>(k - 1)]},
-                             {"LookAt", 2},
-                             {"SearchOrder", 1},
-                             {"MatchCase", false}});
-                    }
-                    excel.server.Get("WorkSheets", {1}).Call("Select");
-                }
-            }));
-    }
+    const double bare =
+        bench::BestSeconds(3, [&] { bench::BareFill(templateFile, root / "bare.xlsx", from, to); });
+    const double fill = bench::BestSeconds(3, [&] {
+        auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+        excel.server.Set("Visible", true);
+        excel.server.Get("workbooks").Call("add", {templateFile.string()});
+        for (int k = 1; k <= kPlaceholders; ++k) {
+            excel.server.Set("DisplayAlerts", false);
+            const int sheets =
+                static_cast<int>(excel.server.Get("Sheets").Get("Count").AsInteger());
+            for (int s = 1; s <= sheets; ++s) {
+                excel.server.Get("WorkSheets", {s}).Call("Select");
+                excel.server.Get("Cells").Call(
+                    "Replace", {},
+                    {{"What", from[static_cast<std::size_t>(k - 1)]},
+                     {"Replacement", to[static_cast<std::size_t>(k - 1)]},
+                     {"LookAt", 2},
+                     {"SearchOrder", 1},
+                     {"MatchCase", false}});
+            }
+            excel.server.Get("WorkSheets", {1}).Call("Select");
+        }
+    });
     // Every placeholder of every sheet must be gone from what the server wrote.
     int left = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root / "Output")) {

@@ -35,6 +35,13 @@ Result Evaluate(xmlDoc* doc, const std::string& xpath) {
                   xmlXPathFreeObject);
 }
 
+constexpr const char* kDocumentNamespaces =
+    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    " xmlns:v=\"urn:schemas-microsoft-com:vml\"";
+
 } // namespace
 
 OfficePart::OfficePart(const std::filesystem::path& file, const std::string& part)
@@ -82,6 +89,43 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) 
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string DocxTextBox(const std::string& paragraphs) {
+    const std::string content = "<w:txbxContent>" + paragraphs + "</w:txbxContent>";
+    return "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor>"
+           "<wps:wsp><wps:txbx>" +
+           content +
+           "</wps:txbx></wps:wsp></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>"
+           "<v:shape><v:textbox>" +
+           content + "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
+}
+
+office::Package OfficePackage(const std::string& mainPart, const std::string& mainContentType) {
+    office::Package package;
+    package.Set("[Content_Types].xml",
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" "
+                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Override PartName=\"/" +
+                    mainPart + "\" ContentType=\"application/" + mainContentType + "\"/></Types>");
+    package.Set("_rels/.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats."
+                "org/officeDocument/2006/relationships/officeDocument\" Target=\"" +
+                    mainPart + "\"/></Relationships>");
+    return package;
+}
+
+std::filesystem::path WriteDocx(const std::filesystem::path& file, const std::string& body) {
+    office::Package package =
+        OfficePackage("word/document.xml",
+                      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    package.Set("word/document.xml", std::string("<w:document") + kDocumentNamespaces +
+                                         "><w:body>" + body + "<w:sectPr/></w:body></w:document>");
+    package.Save(file);
+    return file;
 }
 
 } // namespace kit

@@ -7,6 +7,7 @@
 #include "platform/Automation.h"
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/Package.h"
 #include "platform/office/XmlTree.h"
 
 #include <filesystem>
@@ -60,5 +61,19 @@ std::string CellPath(int row, int column);
 
 // The files of a folder, sorted by name; none when it does not exist.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
+
+// A package holding only its content types and its relationship to the main part, which the
+// caller adds. The content type goes without its "application/": "word/document.xml" takes
+// "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml".
+office::Package OfficePackage(const std::string& mainPart, const std::string& mainContentType);
+
+// Word-processing templates as a word processor writes them. Texts are XML (escape "<" as
+// "&lt;").
+//
+// A run holding a text box of these paragraphs (w:p elements) in both copies a document keeps
+// of it: the drawing (wps:txbx) and the fallback for older readers (v:textbox).
+std::string DocxTextBox(const std::string& paragraphs);
+// Writes a .docx whose body holds `body` (paragraphs and tables) and gives its path.
+std::filesystem::path WriteDocx(const std::filesystem::path& file, const std::string& body);
 
 } // namespace kit

@@ -8,58 +8,25 @@ using platform::Variant;
 
 namespace {
 
-constexpr const char* kNamespaces =
-    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
-    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
-    " xmlns:v=\"urn:schemas-microsoft-com:vml\"";
-
-// A text box as a word processor keeps it: the drawing and the fallback copy for older
-// readers, each with its own text.
+// A text box of one paragraph.
 std::string TextBox(const std::string& text) {
-    const std::string content =
-        "<w:txbxContent><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:txbxContent>";
-    return "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor>"
-           "<wps:wsp><wps:txbx>" +
-           content +
-           "</wps:txbx></wps:wsp></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>"
-           "<v:shape><v:textbox>" +
-           content + "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
+    return kit::DocxTextBox("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
 }
 
 // A template with placeholders split over runs (the first run bold), in a table cell and in a
 // text box, one of a name no field has, and one in a paragraph of its own.
 std::filesystem::path WriteTemplate(const std::filesystem::path& file) {
-    office::Package package;
-    package.Set("[Content_Types].xml",
-                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" "
-                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
-    package.Set("_rels/.rels",
-                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats."
-                "org/officeDocument/2006/relationships/officeDocument\" "
-                "Target=\"word/document.xml\"/></Relationships>");
-    package.Set(
-        "word/document.xml",
-        std::string("<w:document") + kNamespaces +
-            "><w:body>"
-            "<w:p><w:r><w:t xml:space=\"preserve\">No. </w:t></w:r><w:r><w:rPr><w:b/></w:rPr>"
-            "<w:t>{&lt;文</w:t></w:r><w:r><w:t>号&gt;}</w:t></w:r><w:r><w:t xml:space=\"preserve\">"
-            " and {&lt;文号&gt;} end</w:t></w:r></w:p>"
-            "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>{&lt;DATE&gt;}</w:t></w:r><w:r><w:tab/>"
-            "<w:t>{&lt;Unknown&gt;}</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-            "<w:p>" +
+    return kit::WriteDocx(
+        file,
+        "<w:p><w:r><w:t xml:space=\"preserve\">No. </w:t></w:r><w:r><w:rPr><w:b/></w:rPr>"
+        "<w:t>{&lt;文</w:t></w:r><w:r><w:t>号&gt;}</w:t></w:r><w:r><w:t xml:space=\"preserve\">"
+        " and {&lt;文号&gt;} end</w:t></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>{&lt;DATE&gt;}</w:t></w:r><w:r><w:tab/>"
+        "<w:t>{&lt;Unknown&gt;}</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:p>" +
             TextBox("{&lt;date&gt;}") +
             "</w:p>"
-            "<w:p><w:r><w:t>[{&lt;Empty&gt;}]</w:t></w:r></w:p>"
-            "<w:sectPr/></w:body></w:document>");
-    package.Save(file);
-    return file;
+            "<w:p><w:r><w:t>[{&lt;Empty&gt;}]</w:t></w:r></w:p>");
 }
 
 // Replaces every occurrence of `placeholder` by `value` in the main text, then in each shape,
@@ -153,6 +120,63 @@ TEST_F(DocumentServerTest, APastedPictureTakesThePlaceOfThePlaceholder) {
     EXPECT_EQ(rels.Count("//*[local-name()='Relationship'][contains(@Target, 'media/')]"), 1);
     EXPECT_EQ(office::Package::Load(output).Find("word/media/qv-picture1.png")->bytes,
               "\x89PNG fake");
+}
+
+// Replacements that change the text's length, add line breaks and paste a picture that splits
+// a run holding a text box: later searches in the text and in the shape still land on the
+// right characters.
+TEST_F(DocumentServerTest, SearchesAfterEditsLandOnTheRightCharacters) {
+    const auto templateFile = kit::WriteDocx(
+        temp.Path() / "Edits.docx",
+        "<w:p><w:r><w:t>{&lt;a&gt;} one {&lt;b&gt;}</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>two {&lt;a&gt;}</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t xml:space=\"preserve\">[{&lt;qr&gt;}] </w:t>"
+        "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wps:wsp>"
+        "<wps:txbx><w:txbxContent><w:p><w:r><w:t>box {&lt;b&gt;}</w:t></w:r></w:p>"
+        "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></mc:Choice>"
+        "</mc:AlternateContent></w:r></w:p>"
+        "<w:p><w:r><w:t>three {&lt;b&gt;}</w:t></w:r></w:p>");
+    servers.clipboardPicture = office::ClipboardPicture{"\x89PNG fake", 120, 120};
+    {
+        const Variant word = platform::ConnectOfficeServer("word.Application", "").server;
+        word.Set("Visible", true);
+        const Variant doc = word.Get("Documents").Call("Add", {templateFile.string()});
+        EXPECT_EQ(doc.Get("Shapes").Get("Count").AsInteger(), 1);
+        const Variant selection = word.Get("Selection");
+        const Variant find = selection.Get("Find");
+        find.Set("Wrap", 1);
+
+        find.Set("Text", "{<a>}");
+        ASSERT_TRUE(find.Call("Execute").AsBool());
+        EXPECT_EQ(selection.Get("Text").AsString(), "{<a>}");
+        selection.Call("TypeText", {std::string("first line\r\nsecond line")});
+        ASSERT_TRUE(find.Call("Execute").AsBool());
+        selection.Call("TypeText", {std::string("A")});
+        EXPECT_FALSE(find.Call("Execute").AsBool());
+
+        find.Set("Text", "{<qr>}");
+        ASSERT_TRUE(find.Call("Execute").AsBool());
+        selection.Call("TypeText", {std::string()});
+        selection.Call("Paste");
+
+        find.Set("Text", "{<B>}");
+        while (find.Call("Execute").AsBool())
+            selection.Call("TypeText", {std::string("bee")});
+        doc.Get("Shapes").Call("Item", {1}).Call("Select");
+        ASSERT_TRUE(find.Call("Execute").AsBool());
+        selection.Call("TypeText", {std::string("boxed")});
+        selection.Call("homekey", {}, {{"unit", 5}});
+        selection.Call("TypeText", {std::string(">")});
+        EXPECT_FALSE(find.Call("Execute").AsBool());
+    }
+    const kit::OfficePart part(OnlyOutput(), "word/document.xml");
+    EXPECT_EQ(part.Text("//w:body/w:p[1]"), "first linesecond line one bee");
+    EXPECT_EQ(part.Count("//w:body/w:p[1]//w:br"), 1);
+    EXPECT_EQ(part.Text("//w:body/w:p[2]"), "two A");
+    EXPECT_EQ(part.Text("//w:body/w:p[3]/w:r[1]"), "[");
+    EXPECT_EQ(part.Count("//w:body/w:p[3]/w:r[2]/w:drawing/*[local-name()='inline']"), 1);
+    EXPECT_EQ(part.Text("//w:txbxContent"), ">box boxed");
+    EXPECT_EQ(part.Text("//w:body/w:p[4]"), "three bee");
 }
 
 TEST_F(DocumentServerTest, ABlankDocumentTakesTheProofreadingSheet) {

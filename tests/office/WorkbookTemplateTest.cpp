@@ -21,19 +21,8 @@ std::string SheetXml(const std::string& rows) {
 // A template as a spreadsheet program saves one: three sheets, shared strings (one of them
 // used on two sheets, one holding a placeholder in running text), a formula, a merged cell.
 std::filesystem::path WriteTemplate(const std::filesystem::path& file) {
-    office::Package package;
-    package.Set("[Content_Types].xml",
-                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" "
-                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>");
-    package.Set("_rels/.rels",
-                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats."
-                "org/officeDocument/2006/relationships/officeDocument\" "
-                "Target=\"xl/workbook.xml\"/></Relationships>");
+    office::Package package = kit::OfficePackage(
+        "xl/workbook.xml", "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
     package.Set("xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" +
                                        kRel +
                                        "\"><bookViews><workbookView activeTab=\"1\"/></bookViews>"

@@ -238,14 +238,8 @@ std::shared_ptr<OpenDocument> Application::ActiveDocument() {
     return m_documents.back();
 }
 
-Story Application::SelectionStory() {
-    const auto doc = ActiveDocument();
-    if (m_selection.story == 0)
-        return doc->file->MainStory();
-    const auto shapes = doc->file->Shapes();
-    if (static_cast<std::size_t>(m_selection.story) > shapes.size())
-        throw EOleError("The selected shape no longer exists");
-    return Story(shapes[static_cast<std::size_t>(m_selection.story - 1)]);
+Story& Application::SelectionStory() {
+    return ActiveDocument()->file->StoryAt(m_selection.story);
 }
 
 Variant Application::Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) {

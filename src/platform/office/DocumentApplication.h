@@ -52,8 +52,8 @@ public:
     const std::vector<std::shared_ptr<OpenDocument>>& Documents() const { return m_documents; }
     void CheckRunning() const;
 
-    // The story the selection is in, read now.
-    Story SelectionStory();
+    // The story the selection is in.
+    Story& SelectionStory();
     Selection& CurrentSelection() { return m_selection; }
     FindSettings& Find() { return m_find; }
     bool& ReplaceSelection() { return m_replaceSelection; }

@@ -140,14 +140,36 @@ xmlNode* DocumentFile::Body() const {
     return m_main.Root() ? FirstChild(m_main.Root(), "body") : nullptr;
 }
 
-Story DocumentFile::MainStory() const {
-    return Story({Body()});
+const std::vector<std::vector<xmlNode*>>& DocumentFile::Shapes() {
+    if (!m_shapes) {
+        m_shapes.emplace();
+        CollectShapes(Body(), *m_shapes);
+    }
+    return *m_shapes;
 }
 
-std::vector<std::vector<xmlNode*>> DocumentFile::Shapes() const {
-    std::vector<std::vector<xmlNode*>> shapes;
-    CollectShapes(Body(), shapes);
-    return shapes;
+Story& DocumentFile::StoryAt(int index) {
+    if (const auto kept = m_stories.find(index); kept != m_stories.end())
+        return kept->second;
+    if (index == 0)
+        return m_stories.emplace(index, Story({Body()})).first->second;
+    const auto& shapes = Shapes();
+    if (index < 0 || static_cast<std::size_t>(index) > shapes.size())
+        throw platform::EOleError("The selected shape no longer exists");
+    return m_stories.emplace(index, Story(shapes[static_cast<std::size_t>(index - 1)]))
+        .first->second;
+}
+
+void DocumentFile::StructureChanged() {
+    m_stories.clear();
+    m_shapes.reset();
+}
+
+void DocumentFile::InsertPicture(int story, std::size_t at, const std::string& png, int width,
+                                 int height) {
+    // Splitting a run for the picture may copy a shape it holds: nothing read before stands.
+    StoryAt(story).InsertRun(at, NewPictureRun(png, width, height));
+    StructureChanged();
 }
 
 xmlNode* DocumentFile::NewPictureRun(const std::string& png, int width, int height) {

@@ -187,6 +187,7 @@ private:
             else
                 xmlAddChild(m_paragraph, run);
         }
+        m_doc->file->StructureChanged();
         return {};
     }
 
@@ -241,7 +242,7 @@ private:
     }
     Variant Item(const DispatchArgs& args) {
         const auto index = args.Require(0, "Index", "Item").AsInteger();
-        const Story story = m_doc->file->MainStory();
+        const Story& story = m_doc->file->MainStory();
         if (index < 1 || static_cast<std::size_t>(index) > story.Paragraphs().size())
             throw EOleError("The requested member of the collection does not exist");
         return Variant(std::make_shared<ParagraphObject>(

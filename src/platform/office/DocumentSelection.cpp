@@ -96,7 +96,7 @@ private:
     // selection; true when there is one.
     Variant Execute(const DispatchArgs&) {
         const FindSettings& find = m_app->Find();
-        const Story story = m_app->SelectionStory();
+        const Story& story = m_app->SelectionStory();
         Selection& selection = m_app->CurrentSelection();
         const auto found =
             story.Find(find.text, selection.end, find.wrap == kWrapContinue, find.matchCase);
@@ -134,7 +134,7 @@ private:
     Variant TypeText(const DispatchArgs& args) {
         const std::string text = ToDocumentText(args.Require(0, "Text", "TypeText").AsString());
         Selection& selection = m_app->CurrentSelection();
-        Story story = m_app->SelectionStory();
+        Story& story = m_app->SelectionStory();
         const std::size_t end = m_app->ReplaceSelection() ? selection.end : selection.start;
         const std::size_t after = story.Replace(selection.start, end, text);
         selection.start = selection.end = after;
@@ -148,12 +148,11 @@ private:
         if (!picture)
             throw EOleError("The clipboard holds nothing this document can take");
         Selection& selection = m_app->CurrentSelection();
-        Story story = m_app->SelectionStory();
         if (selection.end > selection.start)
-            story.Replace(selection.start, selection.end, "");
+            m_app->SelectionStory().Replace(selection.start, selection.end, "");
         selection.end = selection.start;
-        story.InsertRun(selection.start, m_app->ActiveDocument()->file->NewPictureRun(
-                                             picture->png, picture->width, picture->height));
+        m_app->ActiveDocument()->file->InsertPicture(selection.story, selection.start, picture->png,
+                                                     picture->width, picture->height);
         return {};
     }
 

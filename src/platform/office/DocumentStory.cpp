@@ -3,15 +3,21 @@
 #include "platform/office/XmlTree.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace office::document {
 
 namespace {
 
-bool SameLetters(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
+// ASCII letters only: UTF-8 bytes of other characters stay as they are, so positions and
+// lengths are the same before and after.
+std::string FoldAsciiCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
 }
 
 // The lines of a typed text: CR LF, CR and LF each end a line.
@@ -86,6 +92,42 @@ xmlNode* NewTextElement(xmlNode* like, std::string_view localName, std::string_v
     return element;
 }
 
+// Appends the segments and text of paragraphs, positions counted from `base`.
+struct Story::Collector {
+    std::vector<Segment>& segments;
+    std::string& text;
+    std::size_t base = 0;
+    std::size_t paragraphIndex = 0;
+
+    std::size_t Position() const { return base + text.size(); }
+
+    void Paragraph(xmlNode* paragraph) {
+        Runs(paragraph);
+        segments.push_back({Position(), Position() + 1, nullptr, paragraph, paragraphIndex});
+        text += '\r';
+    }
+
+    void Runs(xmlNode* node) {
+        for (xmlNode* child = node->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE)
+                continue;
+            if (IsWordElement(child, "t")) {
+                const std::string content = NodeText(child);
+                segments.push_back(
+                    {Position(), Position() + content.size(), child, nullptr, paragraphIndex});
+                text += content;
+            } else if (IsWordElement(child, "tab") || IsWordElement(child, "br") ||
+                       IsWordElement(child, "cr")) {
+                segments.push_back({Position(), Position() + 1, nullptr, nullptr, paragraphIndex});
+                text += IsWordElement(child, "tab") ? '\t' : '\n';
+            } else if (!IsWordElement(child, "txbxContent") && !IsWordElement(child, "pPr") &&
+                       !IsWordElement(child, "rPr") && !IsElement(child, "Fallback")) {
+                Runs(child);
+            }
+        }
+    }
+};
+
 Story::Story(std::vector<xmlNode*> roots) : m_roots(std::move(roots)) {
     Read();
 }
@@ -93,60 +135,99 @@ Story::Story(std::vector<xmlNode*> roots) : m_roots(std::move(roots)) {
 void Story::Read() {
     m_paragraphs.clear();
     m_segments.clear();
+    m_firstSegment.clear();
     m_text.clear();
+    m_foldedText.reset();
     for (xmlNode* root : m_roots) {
         for (xmlNode* child = root->children; child; child = child->next)
-            CollectParagraph(child);
+            CollectParagraphs(child);
+    }
+    Collector collector{m_segments, m_text};
+    for (std::size_t i = 0; i < m_paragraphs.size(); ++i) {
+        m_firstSegment.push_back(m_segments.size());
+        collector.paragraphIndex = i;
+        collector.Paragraph(m_paragraphs[i]);
     }
 }
 
-void Story::CollectParagraph(xmlNode* node) {
+void Story::CollectParagraphs(xmlNode* node) {
     if (node->type != XML_ELEMENT_NODE || IsWordElement(node, "txbxContent"))
         return;
-    if (!IsWordElement(node, "p")) {
-        for (xmlNode* child = node->children; child; child = child->next)
-            CollectParagraph(child);
+    if (IsWordElement(node, "p")) {
+        m_paragraphs.push_back(node);
         return;
     }
-    m_paragraphs.push_back(node);
-    CollectRuns(node);
-    m_segments.push_back({m_text.size(), m_text.size() + 1, nullptr, node});
-    m_text += '\r';
+    for (xmlNode* child = node->children; child; child = child->next)
+        CollectParagraphs(child);
 }
 
-void Story::CollectRuns(xmlNode* node) {
-    for (xmlNode* child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        if (IsWordElement(child, "t")) {
-            const std::string text = NodeText(child);
-            m_segments.push_back({m_text.size(), m_text.size() + text.size(), child, nullptr});
-            m_text += text;
-        } else if (IsWordElement(child, "tab") || IsWordElement(child, "br") ||
-                   IsWordElement(child, "cr")) {
-            m_segments.push_back({m_text.size(), m_text.size() + 1, nullptr, nullptr});
-            m_text += IsWordElement(child, "tab") ? '\t' : '\n';
-        } else if (!IsWordElement(child, "txbxContent") && !IsWordElement(child, "pPr") &&
-                   !IsWordElement(child, "rPr") && !IsElement(child, "Fallback")) {
-            CollectRuns(child);
-        }
+void Story::Reread(std::size_t first, std::size_t last) {
+    const std::size_t oldFirst = m_firstSegment[first];
+    const std::size_t oldEnd =
+        last + 1 < m_paragraphs.size() ? m_firstSegment[last + 1] : m_segments.size();
+    const std::size_t textBegin = m_segments[oldFirst].begin;
+    const std::size_t textEnd = m_segments[oldEnd - 1].end;
+
+    std::vector<Segment> fresh;
+    std::string text;
+    Collector collector{fresh, text, textBegin};
+    for (std::size_t i = first; i <= last; ++i) {
+        m_firstSegment[i] = oldFirst + fresh.size();
+        collector.paragraphIndex = i;
+        collector.Paragraph(m_paragraphs[i]);
     }
+    // Everything after the paragraphs moves by the change in length and in segments.
+    const auto shift =
+        static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(textEnd - textBegin);
+    const auto added =
+        static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(oldEnd - oldFirst);
+    const auto at = m_segments.begin() + static_cast<std::ptrdiff_t>(oldFirst);
+    m_segments.erase(at, m_segments.begin() + static_cast<std::ptrdiff_t>(oldEnd));
+    m_segments.insert(m_segments.begin() + static_cast<std::ptrdiff_t>(oldFirst), fresh.begin(),
+                      fresh.end());
+    for (std::size_t i = oldFirst + fresh.size(); i < m_segments.size(); ++i) {
+        m_segments[i].begin =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_segments[i].begin) + shift);
+        m_segments[i].end =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_segments[i].end) + shift);
+    }
+    for (std::size_t i = last + 1; i < m_firstSegment.size(); ++i)
+        m_firstSegment[i] =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_firstSegment[i]) + added);
+    if (m_foldedText)
+        m_foldedText->replace(textBegin, textEnd - textBegin, FoldAsciiCase(text));
+    m_text.replace(textBegin, textEnd - textBegin, text);
+}
+
+std::size_t Story::ParagraphAt(std::size_t at) const {
+    // The first segment ending after `at` holds it; past the text, the last paragraph.
+    const auto found = std::upper_bound(
+        m_segments.begin(), m_segments.end(), at,
+        [](std::size_t position, const Segment& segment) { return position < segment.end; });
+    if (found == m_segments.end())
+        return m_paragraphs.empty() ? 0 : m_paragraphs.size() - 1;
+    return found->paragraphIndex;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
 Story::Find(std::string_view needle, std::size_t from, bool wrap, bool matchCase) const {
     if (needle.empty())
         return std::nullopt;
+    std::string foldedNeedle;
+    if (!matchCase) {
+        if (!m_foldedText)
+            m_foldedText = FoldAsciiCase(m_text);
+        foldedNeedle = FoldAsciiCase(needle);
+    }
+    const std::string_view haystack = matchCase ? std::string_view(m_text) : *m_foldedText;
+    const std::string_view wanted = matchCase ? needle : std::string_view(foldedNeedle);
     const auto search = [&](std::size_t start) -> std::optional<std::size_t> {
-        if (start > m_text.size())
+        if (start > haystack.size())
             return std::nullopt;
-        const auto begin = m_text.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto found =
-            matchCase ? std::search(begin, m_text.end(), needle.begin(), needle.end())
-                      : std::search(begin, m_text.end(), needle.begin(), needle.end(), SameLetters);
-        if (found == m_text.end())
+        const std::size_t found = haystack.find(wanted, start);
+        if (found == std::string_view::npos)
             return std::nullopt;
-        return static_cast<std::size_t>(found - m_text.begin());
+        return found;
     };
     auto at = search(from);
     if (!at && wrap)
@@ -157,14 +238,18 @@ Story::Find(std::string_view needle, std::size_t from, bool wrap, bool matchCase
 }
 
 const Story::Segment* Story::TextSegmentAt(std::size_t at) const {
+    // Segments before the first one ending at or after `at` can neither hold nor touch it.
+    auto segment = std::lower_bound(
+        m_segments.begin(), m_segments.end(), at,
+        [](const Segment& candidate, std::size_t position) { return candidate.end < position; });
     const Segment* touching = nullptr;
-    for (const Segment& segment : m_segments) {
-        if (!segment.text)
+    for (; segment != m_segments.end() && segment->begin <= at; ++segment) {
+        if (!segment->text)
             continue;
-        if (segment.begin <= at && at < segment.end)
-            return &segment;
-        if (segment.end == at && !touching)
-            touching = &segment;
+        if (segment->begin <= at && at < segment->end)
+            return &*segment;
+        if (segment->end == at && !touching)
+            touching = &*segment;
     }
     return touching;
 }
@@ -179,6 +264,7 @@ std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view 
         if (mark == m_segments.end())
             return begin;
         xmlNode* paragraph = mark->paragraph;
+        const std::size_t index = mark->paragraphIndex;
         xmlNode* run = xmlNewDocNode(paragraph->doc, paragraph->ns, XmlChars("r"), nullptr);
         if (xmlNode* properties = FirstChild(paragraph, "pPr")) {
             if (xmlNode* markFormat = FirstChild(properties, "rPr"))
@@ -186,15 +272,22 @@ std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view 
         }
         xmlAddChild(run, NewTextElement(paragraph, "t", ""));
         xmlAddChild(paragraph, run);
-        Read();
+        Reread(index, index);
         first = TextSegmentAt(begin);
         if (!first)
             return begin;
     }
+    const std::size_t firstParagraph = first->paragraphIndex;
+    const std::size_t lastParagraph =
+        std::max(firstParagraph, end > begin ? ParagraphAt(end - 1) : firstParagraph);
+    const std::size_t segmentsEnd = lastParagraph + 1 < m_paragraphs.size()
+                                        ? m_firstSegment[lastParagraph + 1]
+                                        : m_segments.size();
     xmlNode* target = first->text;
     const std::size_t offset = begin - first->begin;
     // Remove the replaced characters from every run they lie in.
-    for (const Segment& segment : m_segments) {
+    for (std::size_t i = m_firstSegment[firstParagraph]; i < segmentsEnd; ++i) {
+        const Segment& segment = m_segments[i];
         if (!segment.text || segment.end <= begin || segment.begin >= end)
             continue;
         std::string content = NodeText(segment.text);
@@ -216,7 +309,7 @@ std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view 
         typed += 1 + lines[i].size();
     }
     SetNodeText(last, NodeText(last) + after);
-    Read();
+    Reread(firstParagraph, lastParagraph);
     return begin + typed;
 }
 

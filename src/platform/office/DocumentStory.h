@@ -32,7 +32,8 @@ public:
 
     // Replaces [begin, end) by `text` (line breaks CR LF, CR or LF become line breaks) in the
     // run of the first character replaced, and gives the position after the new text. The
-    // story is read again afterwards.
+    // paragraphs it touched are read again afterwards; nothing outside them changes, so other
+    // stories of the document stay as they were.
     std::size_t Replace(std::size_t begin, std::size_t end, std::string_view text);
 
     // Puts `run` (a w:r element of the document) at `at`, splitting the run there; the run
@@ -48,16 +49,26 @@ private:
         std::size_t end = 0;
         xmlNode* text = nullptr;      // the w:t element; null for the marks
         xmlNode* paragraph = nullptr; // for the paragraph's end mark
+        std::size_t paragraphIndex = 0;
     };
+    struct Collector;
     void Read();
-    void CollectParagraph(xmlNode* node);
-    void CollectRuns(xmlNode* node);
+    void CollectParagraphs(xmlNode* node);
+    // Reads the paragraphs first..last (indices) again and splices them into the text.
+    void Reread(std::size_t first, std::size_t last);
     const Segment* TextSegmentAt(std::size_t at) const;
+    // The index of the paragraph the character at `at` belongs to (the last one at the end).
+    std::size_t ParagraphAt(std::size_t at) const;
 
     std::vector<xmlNode*> m_roots;
     std::vector<xmlNode*> m_paragraphs;
     std::vector<Segment> m_segments;
+    // The index of each paragraph's first segment.
+    std::vector<std::size_t> m_firstSegment;
     std::string m_text;
+    // The text with ASCII letters in lower case (same positions), made at the first search
+    // that ignores letter case.
+    mutable std::optional<std::string> m_foldedText;
 };
 
 // The wordprocessing elements by local name, for this server's own elements.

@@ -43,7 +43,13 @@ std::string XmlTree::Serialize() const {
 }
 
 bool IsElement(const xmlNode* node, std::string_view localName) {
-    return node != nullptr && node->type == XML_ELEMENT_NODE && Chars(node->name) == localName;
+    if (node == nullptr || node->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    // Stops at the first differing character: tree walks ask this of every element.
+    const char* name = Chars(node->name);
+    return std::strncmp(name, localName.data(), localName.size()) == 0 &&
+           name[localName.size()] == '\0';
 }
 
 xmlNode* FirstChild(xmlNode* parent, std::string_view localName) {
