@@ -17,11 +17,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace bench {
@@ -43,6 +45,28 @@ inline double BestSeconds(
 inline std::size_t HeapInUse() {
     malloc_trim(0);
     return mallinfo2().uordblks;
+}
+
+// Resident memory from the kernel's account of the process, in bytes: now, and the peak since
+// the last ResetPeakResident.
+inline std::size_t ProcessStatusBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+inline std::size_t ResidentBytes() {
+    return ProcessStatusBytes("VmRSS");
+}
+inline std::size_t PeakResidentBytes() {
+    return ProcessStatusBytes("VmHWM");
+}
+inline void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 inline std::size_t ListTextBytes(const TListView& list) {

@@ -61,22 +61,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Peak resident memory since the last reset, in bytes, from the kernel's high-water mark.
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long long StatusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::atoll(line.c_str() + std::char_traits<char>::length(field));
-        }
-    }
-    return 0;
-}
-
 // The yardstick for JPEG: libjpeg decoding the file into RGB rows of one buffer.
 std::vector<unsigned char> BareJpegDecode(const std::string& path) {
     const std::string file = ReadFile(path);
@@ -186,10 +170,10 @@ void BenchPreview(const char* name, const std::string& path,
     image.Picture()->Clear();
     // Freed memory the allocator still holds would hide what the preview takes.
     malloc_trim(0);
-    const long long before = StatusKilobytes("VmRSS:");
-    ResetPeakMemory();
+    const auto before = static_cast<long long>(bench::ResidentBytes());
+    bench::ResetPeakResident();
     LoadPreview(image, path);
-    const long long peakExtra = (StatusKilobytes("VmHWM:") - before) * 1024;
+    const long long peakExtra = static_cast<long long>(bench::PeakResidentBytes()) - before;
     const long long picture = 4LL * image.Picture()->Width() * image.Picture()->Height();
     std::printf("%-44s %8.1f MB   picture   %8.1f MB   ratio %.2f\n", "  peak memory added",
                 peakExtra / 1e6, picture / 1e6, static_cast<double>(peakExtra) / picture);

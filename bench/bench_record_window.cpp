@@ -34,33 +34,6 @@
 
 namespace {
 
-// The peak resident memory since the last ResetPeak.
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:")) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return 0;
-}
-
 fixtures::Register SixtyFieldRegister() {
     fixtures::Register reg{"Wide", "Wide", "", {}};
     auto add = [&reg](int count, int model, const char* format) {
@@ -214,12 +187,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 50; ++i) {
             ShowForModify();
         }
-        const long before = ResidentKb();
+        const long before = static_cast<long>(bench::ResidentBytes() / 1024);
         for (int i = 0; i < 500; ++i) {
             ShowForModify();
         }
         FormA->Hide();
-        const long grown = ResidentKb() - before;
+        const long grown = static_cast<long>(bench::ResidentBytes() / 1024) - before;
         std::printf("500 show/hide cycles: resident memory grew %ld KB (target < 5120 KB)\n",
                     grown);
 
@@ -297,11 +270,11 @@ int main(int argc, char** argv) {
             const std::string insert =
                 "INSERT INTO " + files.table + "_database(x_54,x_41) VALUES (\"41\",\"42\");";
             malloc_trim(0);
-            const long resident = ResidentKb();
-            ResetPeak();
+            const long resident = static_cast<long>(bench::ResidentBytes() / 1024);
+            bench::ResetPeakResident();
             const double saveBridge = bench::BestSeconds(
                 7, [] { FormA->Button2->Click(); }, [&] { FillInsertCanvas(chosen.string()); });
-            const long peak = PeakKb() - resident;
+            const long peak = static_cast<long>(bench::PeakResidentBytes() / 1024) - resident;
             const double barePost = bench::BestSeconds(7, [&] {
                 store::BridgeHeaders headers;
                 headers.filename = "bare.bin";

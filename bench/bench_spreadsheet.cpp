@@ -9,6 +9,7 @@
 //   bench_spreadsheet [records]
 
 #include "../tests/fixtures/RegisterFixture.h"
+#include "BenchKit.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
 #include "platform/Automation.h"
@@ -40,20 +41,6 @@ double Seconds(const std::function<void()>& job) {
     const auto start = std::chrono::steady_clock::now();
     job();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The process's peak resident memory since the last ResetPeak, in bytes.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-std::size_t StatusBytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10) * 1024;
-    }
-    return 0;
 }
 
 // Answers every file dialog with one name and refuses every box.
@@ -182,10 +169,10 @@ int main(int argc, char** argv) {
 
         const double bareExport =
             Seconds([&] { BareExport(*main.ListView1, 10, root / "bare.xlsx"); });
-        const std::size_t rssBefore = StatusBytes("VmRSS:");
-        ResetPeak();
+        const std::size_t rssBefore = bench::ResidentBytes();
+        bench::ResetPeakResident();
         const double exportTime = Seconds([&] { main.Execl2Click(nullptr); });
-        const std::size_t peak = StatusBytes("VmHWM:") - rssBefore;
+        const std::size_t peak = bench::PeakResidentBytes() - rssBefore;
         const auto exported = std::filesystem::directory_iterator(output)->path();
         const std::size_t sheetBytes =
             office::Package::Load(exported).Find("xl/worksheets/sheet1.xml")->bytes.size();
