@@ -54,7 +54,13 @@ TControl* RecordValueControl(int field, int model) {
 
 std::string RecordValueText(int field, int model) {
     const TControl* control = RecordValueControl(field, model);
-    return control == nullptr ? std::string() : control->Text();
+    if (control == nullptr) {
+        return std::string();
+    }
+    if (const auto* picker = dynamic_cast<const TDateTimePicker*>(control)) {
+        return picker->DisplayText();
+    }
+    return control->Text();
 }
 
 int RecordRowOffset(int field, int previousModel) {

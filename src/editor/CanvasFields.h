@@ -42,7 +42,8 @@ bool IsMemoKind(int model);
 // The canvas control that holds the value of a record field: myMemo<i> for the memo kinds,
 // zdedit<i> for every other; null when it is missing.
 TControl* RecordValueControl(int field, int model);
-// Its text; the empty text when it is missing.
+// Its text as the control shows it (a date or time in the picker's display pattern); the empty
+// text when it is missing.
 std::string RecordValueText(int field, int model);
 
 // The top offset of a record field's row: 25 for the first field; for a later one the top of

@@ -38,6 +38,7 @@ TFormA::TFormA(TComponent* owner) : TForm(owner) {
     Timer1 = Make<TTimer>(this, "Timer1");
     Timer1->SetEnabled(false);
     Timer1->SetInterval(1);
+    Timer1->OnTimer = toolkit::Handler(this, &TFormA::Timer1Timer);
     OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
     SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
     MOleDragDrop1 = Make<TMOleDragDrop>(this, "MOleDragDrop1");
@@ -61,6 +62,7 @@ void TFormA::BuildMenus() {
     N3 = AddMenuItem(this, root, "N3", ProgramText("打印呈批表"));
     N4 = AddMenuItem(this, root, "N4", ProgramText("打印记录表"));
     N6 = AddMenuItem(this, root, "N6", ProgramText("提交数据库-->"));
+    N1->OnClick = toolkit::Handler(this, &TFormA::N1Click);
     N2->SetVisible(false);
     N3->SetVisible(false);
     N4->SetVisible(false);
@@ -101,8 +103,10 @@ void TFormA::BuildBottomPanel() {
     Button2 = GlyphButton("Button2", {24, 32, 121, 89}, "Save", true);
     Button2->OnClick = toolkit::Handler(this, &TFormA::Button2Click);
     Button3 = GlyphButton("Button3", {144, 32, 241, 89}, "Output", false);
+    Button3->OnClick = toolkit::Handler(this, &TFormA::Button3Click);
     sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", false);
     sysbtn->SetLayout(blGlyphRight);
+    sysbtn->OnClick = toolkit::Handler(this, &TFormA::sysbtnClick);
     Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", true);
     Button4->OnClick = toolkit::Handler(this, &TFormA::Button4Click);
     BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"), true);

@@ -11,7 +11,8 @@
 // AttachmentSave.cpp (Save), UniqueFieldCheck.cpp (the numbering fields of the document
 // registers), AttachmentPreview.cpp (the previews of attachment fields), TextDrop.cpp (text
 // dropped on the bottom panel), RecordCopy.cpp (the copy of the shown record into another
-// register).
+// register), TemplateOutput.cpp (Output into the register's office template), ProofSheet.cpp
+// (the output menu and the proofreading sheet).
 
 #include "components/MOleDragDrop.h"
 #include "components/ZXingQRCode.h"
@@ -106,6 +107,14 @@ public:
     void Button4Click(TObject* Sender);
     // Text dropped on Panel3 goes into the edit or combo box under the mouse pointer.
     void MOleDragDrop1TextDrop(TObject* Sender, const std::string& aText);
+
+    // Output (TemplateOutput.cpp): the button prepares the QR symbol and starts the output
+    // tick, which fills a new document or workbook based on the register's template.
+    void Button3Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    // The output menu and its proofreading sheet (ProofSheet.cpp).
+    void sysbtnClick(TObject* Sender);
+    void N1Click(TObject* Sender);
 
     // Copying the shown record into another register: an item of N6 builds the copy form of
     // that register, OK (BitBtn2) inserts it.

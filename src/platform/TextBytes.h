@@ -3,6 +3,7 @@
 // Byte-level helpers for program text (GBK): ASCII case folding that leaves double-byte
 // characters alone, and the lead-byte test that keeps a character's two bytes together.
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -41,6 +42,28 @@ constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) 
 // Blanks and control characters: every byte at or below the space.
 constexpr bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The framework's UpperCase: ASCII letters in upper case, double-byte characters unchanged.
+inline std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (size_t i = 0; i < upper.size(); ++i) {
+        if (IsGbkLeadByte(upper[i])) {
+            ++i;
+        } else {
+            upper[i] = AsciiUpper(upper[i]);
+        }
+    }
+    return upper;
+}
+
+// The framework's Trim: the text without blanks and control characters at either end.
+constexpr std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "toolkit/ComCtrls.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/PickerText.h"
 
 #include <cmath>
 
@@ -115,6 +116,20 @@ void TDateTimePicker::SetFormat(const std::string& format) {
 void TDateTimePicker::SetDateFormat(TDTDateFormat format) {
     m_dateFormat = format;
     Changed(Property::Format);
+}
+
+std::string TDateTimePicker::DisplayPattern() const {
+    if (!m_format.empty()) {
+        return m_format;
+    }
+    if (m_kind == dtkTime) {
+        return FormatSettings.LongTimeFormat;
+    }
+    return m_dateFormat == dfLong ? FormatSettings.LongDateFormat : FormatSettings.ShortDateFormat;
+}
+
+std::string TDateTimePicker::DisplayText() const {
+    return toolkit::FormatPickerText(DisplayPattern(), m_dateTime);
 }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {

@@ -49,6 +49,10 @@ public:
     void SetFormat(const std::string& format);
     TDTDateFormat DateFormat() const { return m_dateFormat; }
     void SetDateFormat(TDTDateFormat format);
+    // The pattern the picker shows its value in: Format, else the settings' pattern of its kind.
+    std::string DisplayPattern() const;
+    // The value as the picker shows it (the pickers' pattern language, toolkit/PickerText.h).
+    std::string DisplayText() const;
     TDateTime DateTime() const { return m_dateTime; }
     // Fires no event when set by code.
     void SetDateTime(TDateTime value);

@@ -64,9 +64,11 @@ OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool 
     : m_outputFolder(std::move(outputFolder)),
       m_savedRegistry(std::exchange(platform::OfficeRegistry(), {})) {
     if (withServers) {
-        office::RegisterOfficeServers(platform::OfficeRegistry(),
-                                      {.outputFolder = [this] { return m_outputFolder.string(); },
-                                       .clipboardPicture = [this] { return clipboardPicture; }});
+        office::RegisterOfficeServers(
+            platform::OfficeRegistry(),
+            {.outputFolder = [this] { return m_outputFolder.string(); },
+             .clipboardPicture =
+                 [this] { return clipboardSource ? clipboardSource() : clipboardPicture; }});
     }
 }
 
@@ -124,6 +126,44 @@ std::filesystem::path WriteDocx(const std::filesystem::path& file, const std::st
                       "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     package.Set("word/document.xml", std::string("<w:document") + kDocumentNamespaces +
                                          "><w:body>" + body + "<w:sectPr/></w:body></w:document>");
+    package.Save(file);
+    return file;
+}
+
+std::filesystem::path WriteXlsx(const std::filesystem::path& file,
+                                const std::vector<std::string>& sheetRows) {
+    constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    constexpr const char* kRelationships =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    office::Package package = OfficePackage(
+        "xl/workbook.xml", "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+    std::string sheets;
+    std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "relationships\">";
+    const auto relationship = [&rels, kRelationships](const std::string& id, const char* type,
+                                                      const std::string& target) {
+        rels += "<Relationship Id=\"" + id + "\" Type=\"" + kRelationships + "/" + type +
+                "\" Target=\"" + target + "\"/>";
+    };
+    for (std::size_t i = 1; i <= sheetRows.size(); ++i) {
+        const std::string n = std::to_string(i);
+        sheets += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relationship("rId" + n, "worksheet", "worksheets/sheet" + n + ".xml");
+        package.Set("xl/worksheets/sheet" + n + ".xml", std::string("<worksheet xmlns=\"") + kMain +
+                                                            "\"><sheetData>" + sheetRows[i - 1] +
+                                                            "</sheetData></worksheet>");
+    }
+    relationship("rIdStyles", "styles", "styles.xml");
+    package.Set("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
+    package.Set("xl/styles.xml", std::string("<styleSheet xmlns=\"") + kMain +
+                                     "\"><fonts count=\"1\"><font><sz val=\"11\"/></font></fonts>"
+                                     "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/>"
+                                     "</cellXfs></styleSheet>");
+    package.Set("xl/workbook.xml",
+                std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships +
+                    "\"><bookViews><workbookView activeTab=\"" +
+                    std::to_string(sheetRows.empty() ? 0 : sheetRows.size() - 1) +
+                    "\"/></bookViews><sheets>" + sheets + "</sheets></workbook>");
     package.Save(file);
     return file;
 }

@@ -44,8 +44,10 @@ public:
     // What was opened, in order.
     const std::vector<std::string>& Started() const { return m_started; }
 
-    // What a paste finds on the clipboard.
+    // What a paste finds on the clipboard: what `clipboardSource` gives when it is set (the
+    // program's own, login::ProgramOfficeEnvironment().clipboardPicture), else this picture.
     std::optional<office::ClipboardPicture> clipboardPicture;
+    office::ClipboardPictureSource clipboardSource;
 
 private:
     std::filesystem::path m_outputFolder;
@@ -75,5 +77,10 @@ office::Package OfficePackage(const std::string& mainPart, const std::string& ma
 std::string DocxTextBox(const std::string& paragraphs);
 // Writes a .docx whose body holds `body` (paragraphs and tables) and gives its path.
 std::filesystem::path WriteDocx(const std::filesystem::path& file, const std::string& body);
+
+// A .xlsx of one sheet per entry, each holding the rows' XML (inline strings), the sheets named
+// Sheet1, Sheet2 ..., the last one active.
+std::filesystem::path WriteXlsx(const std::filesystem::path& file,
+                                const std::vector<std::string>& sheetRows);
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/Environment.h"
 #include "kit/Input.h"
+#include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/ComCtrls.h"
@@ -92,6 +93,37 @@ TEST_F(ServicesTest, DateTimePickerSplitsDateAndTime) {
     picker->SetDateTime(day);
     kit::SetDateTime(*picker, day + noon);
     EXPECT_EQ(1, changes) << "only the user's change fires OnChange";
+}
+
+TEST_F(ServicesTest, DateTimePickerShowsItsValueInItsOwnPatternLanguage) {
+    TForm form(nullptr);
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetDateTime(EncodeDate(2016, 12, 9) + EncodeTime(19, 5, 7, 0));
+    struct Case {
+        const char* pattern;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"yyyy-MM-dd", "2016-12-09"},
+        {"yy/M/d", "16/12/9"},
+        // m is the minute wherever it stands; letters are case-sensitive.
+        {"dd.MM.yyyy HH:mm:ss", "09.12.2016 19:05:07"},
+        {"h:mm", "19:05"},
+        {"hh:mm tt", "07:05 PM"},
+        {"h 'o''clock' d", "19 o'clock 9"},
+        {"'yyyy' = yyyy", "yyyy = 2016"},
+    };
+    FormatSettings.TimePMString = "PM";
+    for (const Case& c : cases) {
+        picker->SetFormat(c.pattern);
+        EXPECT_EQ(c.shown, picker->DisplayText()) << c.pattern;
+    }
+    platform::ResetFormatSettings();
+    picker->SetFormat(platform::ProgramText("yyyy年MM月dd日"));
+    EXPECT_EQ(platform::ProgramText("2016年12月09日"), picker->DisplayText());
+    picker->SetFormat("");
+    picker->SetKind(dtkTime);
+    EXPECT_EQ("19:05:07", picker->DisplayText()) << "the long time pattern";
 }
 
 TEST_F(ServicesTest, MinimizeTellsThePeers) {

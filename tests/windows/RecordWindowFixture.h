@@ -47,12 +47,16 @@ protected:
     fixtures::Register OpenRegister(const std::vector<fixtures::Field>& fields,
                                     const std::vector<std::vector<std::string>>& records = {},
                                     const std::string& exactTable = {}) {
-        fixtures::Register reg{exactTable.empty()
-                                   ? kit::UniqueTable("Rec") + "_" + std::to_string(++m_registers)
-                                   : exactTable,
-                               "Register", "", fields};
-        if (!exactTable.empty()) {
-            DropRegister(exactTable);
+        return OpenRegister(fixtures::Register{exactTable, "Register", "", fields}, records);
+    }
+    // The same for a register of any display name and template path; an empty table name is
+    // made unique, a given one is dropped first.
+    fixtures::Register OpenRegister(fixtures::Register reg,
+                                    const std::vector<std::vector<std::string>>& records) {
+        if (reg.table.empty()) {
+            reg.table = kit::UniqueTable("Rec") + "_" + std::to_string(++m_registers);
+        } else {
+            DropRegister(reg.table);
         }
         fixtures::CreateRegister(Sink(), reg);
         if (!records.empty()) {

@@ -1,6 +1,5 @@
 // Peers of the check list box, the date-time picker and the status bar.
 
-#include "platform/FormatSettings.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
@@ -100,15 +99,8 @@ protected:
     void Apply(Property property) override {
         switch (property) {
         case Property::Format: {
-            const bool date = m_picker.Kind() == dtkDate;
-            std::string pattern = m_picker.Format();
-            if (pattern.empty()) {
-                pattern = date ? (m_picker.DateFormat() == dfLong ? FormatSettings.LongDateFormat
-                                                                  : FormatSettings.ShortDateFormat)
-                               : FormatSettings.LongTimeFormat;
-            }
-            m_widget->setDisplayFormat(ToQtDateTimePattern(pattern));
-            m_widget->setCalendarPopup(date);
+            m_widget->setDisplayFormat(ToQtDateTimePattern(m_picker.DisplayPattern()));
+            m_widget->setCalendarPopup(m_picker.Kind() == dtkDate);
             ShowPickerValue();
             break;
         }
