@@ -1,25 +1,26 @@
-// Filling a document template through the document server the way the template output does:
-// 50 fields (49 texts and one QR field) over about 100 KB of document XML, placeholders split
-// over several runs, a table and ten text boxes kept in both copies. Each field runs the
-// thirteen-call find setup and the find loop on the main text, then on every shape; the QR
-// field pastes the QR control's 120 x 120 picture from the clipboard. The document is written
-// out when the server is released. The yardstick, measured in the same run, is a bare libzip +
-// libxml2 pass over the same template (BareOfficeFill.h).
+// Filling a document template the way the record window's Output does, through the window's
+// own handlers and the document server: 50 fields (49 texts and one QR field) over about 100 KB
+// of document XML, placeholders split over several runs, a table and ten text boxes kept in both
+// copies. Each field runs the thirteen-call find setup and the find loop on the main text, then
+// on every shape; the QR field pastes its 120 x 120 symbol from the clipboard. The document is
+// written out when the server is released. The yardstick, measured in the same run, is a bare
+// libzip + libxml2 pass over the same template (BareOfficeFill.h). The output tick's wait for
+// the QR control's paint runs on a simulated clock, so only the filling is timed.
 //
 //   bench_document_fill
 
 #include "BareOfficeFill.h"
 #include "BenchKit.h"
-#include "components/ZXingQRCode.h"
 #include "kit/OfficeFiles.h"
+#include "kit/SimClock.h"
+#include "login/OfficeEnvironment.h"
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
-#include "platform/office/PngEncoding.h"
-#include "toolkit/Application.h"
-#include "toolkit/Clipboard.h"
+#include "store/FieldModel.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-using platform::Variant;
 
 constexpr int kFields = 50;
 constexpr int kQrField = kFields; // the last field is the QR field
@@ -115,53 +114,36 @@ std::string ProgramValue(int field) {
            std::to_string(field * 7);
 }
 
-// The thirteen calls that set up a search for `placeholder`, each through the server object.
-void FindSetup(const Variant& word, const std::string& placeholder) {
-    const auto find = [&] { return word.Get("Selection").Get("Find"); };
-    word.Get("Options").Set("ReplaceSelection", true);
-    find().Call("ClearFormatting");
-    find().Set("Text", placeholder);
-    find().Get("Replacement").Set("Text", "");
-    find().Set("Forward", true);
-    find().Set("Wrap", 1);
-    find().Set("Format", false);
-    find().Set("MatchCase", false);
-    find().Set("MatchWholeWord", false);
-    find().Set("MatchByte", true);
-    find().Set("MatchWildcards", false);
-    find().Set("MatchSoundsLike", false);
-    find().Set("MatchAllWordForms", false);
-}
-
-void ReplaceLoop(const Variant& word, const std::string& value, bool pastePicture) {
-    while (word.Get("Selection").Get("Find").Call("Execute").AsBool()) {
-        word.Get("Selection").Call("TypeText", {value});
-        if (pastePicture) {
-            word.Get("Selection").Call("Paste");
-        }
-    }
-}
-
-// One output of the record into the template, as the output tick makes it.
-void FillThroughServer(const std::filesystem::path& templateFile) {
-    const Variant word =
-        platform::ConnectOfficeServer("word.Application", "kwps.Application").server;
-    word.Get("Application").Set("Visible", true);
-    const Variant doc = word.Get("Documents").Call("Add", {templateFile.string()});
-    const std::int64_t shapes = doc.Get("Shapes").Get("Count").AsInteger();
+// A register of the template's fields holding one record, shown for modifying.
+void ShowRecord(const std::filesystem::path& templateFile) {
+    fixtures::Register reg{"Letters", "Letters", templateFile.string(), {}};
+    std::vector<std::string> record;
     for (int field = 1; field <= kFields; ++field) {
-        const bool qr = field == kQrField;
-        const std::string value = qr ? std::string() : ProgramValue(field);
-        FindSetup(word, Placeholder(field));
-        ReplaceLoop(word, value, qr);
-        for (std::int64_t j = 1; j <= shapes; ++j) {
-            doc.Get("Shapes").Call("Item", {j}).Call("Select");
-            FindSetup(word, Placeholder(field));
-            ReplaceLoop(word, value, qr);
-            word.Get("Selection").Call("homekey", {}, {{"unit", 6}});
-        }
+        fixtures::Field definition;
+        definition.name = "Field" + std::to_string(field);
+        definition.model = field == kQrField ? fmQrText : fmText;
+        reg.fields.push_back(definition);
+        record.push_back(StrToHexStr(field == kQrField ? platform::ProgramText("收字〔2016〕12号 1")
+                                                       : ProgramValue(field)));
     }
-    word.Get("Selection").Call("homekey", {}, {{"unit", 6}});
+    TmainForm& main = *mainForm;
+    std::filesystem::create_directories(std::filesystem::path(main.DbPath).parent_path());
+    {
+        fixtures::LocalSink sink(main.DbPath);
+        fixtures::CreateRegister(sink, reg);
+        fixtures::InsertRecords(sink, reg, {record});
+    }
+    main.CurTable = reg.table;
+    main.OpenTROV(main.CurTable);
+    main.ListView1->Items()->Item(0)->SetSelected(true);
+    main.EditorMode = emModify;
+    FormA->Show();
+}
+
+// One output of the shown record into the template: Output pressed, then its tick.
+void Output() {
+    FormA->Button3Click(nullptr);
+    FormA->Timer1Timer(nullptr);
 }
 
 } // namespace
@@ -172,23 +154,15 @@ int main() {
     std::filesystem::create_directories(root);
     const std::filesystem::path templateFile = kit::WriteDocx(root / "Letter.docx", TemplateBody());
 
-    // The QR control puts its picture on the clipboard; a paste takes it as a PNG, as in the
-    // program.
-    toolkit::ApplicationScope application;
-    TZXingQRCodeLi qrCode(nullptr);
-    qrCode.SetCode(platform::ProgramToUtf16(platform::ProgramText("收字〔2016〕12号 1")));
-    qrCode.Repaint();
-    office::OfficeEnvironment environment;
-    environment.outputFolder = [&] { return (root / "Output").string(); };
-    environment.clipboardPicture = []() -> std::optional<office::ClipboardPicture> {
-        const TBitmap bitmap = Clipboard()->GetBitmap();
-        return office::ClipboardPicture{
-            office::EncodePng(bitmap.Width(), bitmap.Height(), bitmap.Pixels()), bitmap.Width(),
-            bitmap.Height()};
-    };
-    office::RegisterOfficeServers(platform::OfficeRegistry(), environment);
+    const bench::MainWindowBench windows("document");
+    kit::SimClock clock;
+    Application->SetClock(&clock);
+    FormA->Timer2->SetEnabled(false);
+    office::RegisterOfficeServers(platform::OfficeRegistry(), login::ProgramOfficeEnvironment());
     platform::SetProgramStarter(
         [](const std::string&, const std::vector<std::string>&) { return true; });
+    ShowRecord(templateFile);
+    const std::filesystem::path outputFolder = platform::OutputFolder(LoginForm->DataDir);
 
     std::vector<std::string> from;
     std::vector<std::string> to;
@@ -200,11 +174,11 @@ int main() {
     constexpr int kRunsTimed = 5;
     const double bare = bench::BestSeconds(
         kRunsTimed, [&] { bench::BareFill(templateFile, root / "bare.docx", from, to); });
-    const double fill = bench::BestSeconds(kRunsTimed, [&] { FillThroughServer(templateFile); });
+    const double fill = bench::BestSeconds(kRunsTimed, Output);
 
     // Every output: no placeholder left, one picture where the QR field was.
     int bad = 0;
-    const auto outputs = kit::FilesIn(root / "Output");
+    const auto outputs = kit::FilesIn(outputFolder);
     for (const auto& output : outputs) {
         const kit::OfficePart part(output, "word/document.xml");
         const std::string text = part.Text("/*");
@@ -220,9 +194,9 @@ int main() {
                 static_cast<std::uintmax_t>(
                     office::Package::Load(templateFile).Find("word/document.xml")->bytes.size()));
     std::printf("bare libzip + libxml2 pass   %8.4f s\n", bare);
-    std::printf("fill through the server      %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
+    std::printf("Output of the record window  %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
     std::printf("outputs checked              %zu, with a placeholder left or no QR picture: %d\n",
                 outputs.size(), bad);
     std::filesystem::remove_all(root);
-    return bad == 0 && outputs.size() == kRunsTimed ? 0 : 1;
+    return bad == 0 && windows.prompter.boxes == 0 && outputs.size() == kRunsTimed ? 0 : 1;
 }

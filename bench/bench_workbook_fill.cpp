@@ -1,18 +1,20 @@
-// Filling a workbook template through the workbook server the way the template output does:
-// three sheets of 10 000 cells in all, 50 placeholders (in shared strings and inline texts),
-// each replaced on every sheet (select the sheet, Cells.Replace with its named arguments), the
-// workbook written out when the server is released. The yardstick, measured in the same run,
-// is a bare libzip + libxml2 pass over the same template: unzip every part, parse the XML
-// parts, replace in every text node, serialize, zip again (BareOfficeFill.h).
+// Filling a workbook template through the workbook server with the template output's own
+// replacement (ExcelReplaceAll): three sheets of 10 000 cells in all, 50 placeholders (in shared
+// strings and inline texts), each replaced on every sheet (select the sheet, Cells.Replace with
+// its named arguments), the workbook written out when the server is released. The yardstick,
+// measured in the same run, is a bare libzip + libxml2 pass over the same template: unzip every
+// part, parse the XML parts, replace in every text node, serialize, zip again (BareOfficeFill.h).
 //
 //   bench_workbook_fill
 
 #include "BareOfficeFill.h"
 #include "BenchKit.h"
+#include "editor/TemplateOutput.h"
 #include "platform/Automation.h"
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
+#include "toolkit/Application.h"
 
 #include <cctype>
 #include <cstdio>
@@ -118,6 +120,8 @@ int main() {
     std::filesystem::create_directories(root);
     const std::filesystem::path templateFile = root / "form.xlsx";
     WriteTemplate(templateFile);
+    // A failed replacement would show its message.
+    toolkit::ApplicationScope application;
     office::OfficeEnvironment environment;
     environment.outputFolder = [&] { return (root / "Output").string(); };
     office::RegisterOfficeServers(platform::OfficeRegistry(), environment);
@@ -137,20 +141,8 @@ int main() {
         excel.server.Set("Visible", true);
         excel.server.Get("workbooks").Call("add", {templateFile.string()});
         for (int k = 1; k <= kPlaceholders; ++k) {
-            excel.server.Set("DisplayAlerts", false);
-            const int sheets =
-                static_cast<int>(excel.server.Get("Sheets").Get("Count").AsInteger());
-            for (int s = 1; s <= sheets; ++s) {
-                excel.server.Get("WorkSheets", {s}).Call("Select");
-                excel.server.Get("Cells").Call(
-                    "Replace", {},
-                    {{"What", from[static_cast<std::size_t>(k - 1)]},
-                     {"Replacement", to[static_cast<std::size_t>(k - 1)]},
-                     {"LookAt", 2},
-                     {"SearchOrder", 1},
-                     {"MatchCase", false}});
-            }
-            excel.server.Get("WorkSheets", {1}).Call("Select");
+            ExcelReplaceAll(excel.server, from[static_cast<std::size_t>(k - 1)],
+                            to[static_cast<std::size_t>(k - 1)]);
         }
     });
     // Every placeholder of every sheet must be gone from what the server wrote.
@@ -170,7 +162,7 @@ int main() {
     std::printf("template                     %d sheets, %d cells, %d placeholders\n", kSheets,
                 kCells, kPlaceholders);
     std::printf("bare libzip + libxml2 pass   %8.4f s\n", bare);
-    std::printf("fill through the server      %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
+    std::printf("fill with ExcelReplaceAll    %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
     std::printf("placeholders left            %d\n", left);
     std::filesystem::remove_all(root);
     return left == 0 ? 0 : 1;

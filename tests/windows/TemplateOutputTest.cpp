@@ -230,6 +230,29 @@ TEST_P(TemplateOutputLocalTest, WithoutATemplateTheUserMayChooseOne) {
     EXPECT_EQ(stored[0][0], "");
 }
 
+TEST_P(TemplateOutputLocalTest, AfterTheWizardsLastFieldOutputTakesTheEnteredRecord) {
+    const auto templateFile = kit::WriteDocx(
+        TemplateFile("Entry.docx"), Paragraph("[" + Mark("No") + "] [" + Mark("日期") + "]"));
+    const fixtures::Register reg = OpenRegister(
+        fixtures::Register{"",
+                           "Register",
+                           templateFile.string(),
+                           {FieldOf("No", fmText), FieldOf("日期", fmDate, "yyyy-MM-dd")}},
+        {});
+    OpenInsert();
+    kit::Edit(*FormA->ComboBox1, "2016-12");
+    kit::PressKey(*FormA->ComboBox1, '\r');
+    kit::SetDateTime(*FormA->DateTimePicker1, EncodeDate(2016, 12, 9));
+    kit::PressKey(*FormA->DateTimePicker1, '\r');
+    ASSERT_TRUE(FormA->Button3->Visible());
+
+    Output();
+
+    const kit::OfficePart part(OnlyOutput(), "word/document.xml");
+    EXPECT_EQ(part.Text("//w:body/w:p[1]"), "[2016-12] [2016-12-09]");
+    EXPECT_TRUE(StoredRecords(reg).empty()) << "nothing is saved";
+}
+
 // Each kind of template asks its own program first, the extension compared in upper case; the
 // proofreading sheet asks the word processors, WPS first for a .wps template.
 TEST_P(TemplateOutputLocalTest, EachTemplateAsksItsOwnProgramFirst) {
