@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   mariadb-server mariadb-client php-cli php-mysql lighttpd
   fonts-wqy-microhei xvfb xdotool imagemagick clang-format
+  # The tests open the program's .docx and .xlsx outputs in an office suite to prove they load.
+  libreoffice-writer-nogui libreoffice-calc-nogui
 )
 
 missing=()
