@@ -63,6 +63,17 @@ void ReplaceEverywhere(const Variant& word, const Variant& doc, const std::strin
 
 class DocumentServerTest : public OfficeServerTest {};
 
+// How often the document part declares the main namespace: once, at its root, however many
+// runs and properties were copied into it.
+int MainNamespaceDeclarations(const std::filesystem::path& output) {
+    const office::Package package = office::Package::Load(output);
+    const std::string& xml = package.Find("word/document.xml")->bytes;
+    int count = 0;
+    for (auto at = xml.find("xmlns:w="); at != std::string::npos; at = xml.find("xmlns:w=", at + 1))
+        ++count;
+    return count;
+}
+
 TEST_F(DocumentServerTest, FillsPlaceholdersInRunsTablesAndBothCopiesOfATextBox) {
     const auto templateFile = WriteTemplate(temp.Path() / "Letter.docx");
     const std::string before = platform::ReadWholeFile(templateFile.string());
@@ -120,6 +131,7 @@ TEST_F(DocumentServerTest, APastedPictureTakesThePlaceOfThePlaceholder) {
     EXPECT_EQ(rels.Count("//*[local-name()='Relationship'][contains(@Target, 'media/')]"), 1);
     EXPECT_EQ(office::Package::Load(output).Find("word/media/qv-picture1.png")->bytes,
               "\x89PNG fake");
+    EXPECT_EQ(MainNamespaceDeclarations(output), 1);
 }
 
 // Replacements that change the text's length, add line breaks and paste a picture that splits
@@ -203,6 +215,7 @@ TEST_F(DocumentServerTest, ABlankDocumentTakesTheProofreadingSheet) {
     EXPECT_EQ(part.Count("//w:body/w:p[2]/w:r/w:rPr[not(w:b)][w:sz/@w:val='32']"), 1);
     EXPECT_EQ(part.Text("//w:body/w:p[3]"), "Memo:a");
     EXPECT_EQ(part.Text("//w:body/w:p[4]"), "b");
+    EXPECT_EQ(MainNamespaceDeclarations(output), 1);
 }
 
 TEST_F(DocumentServerTest, ABadTemplateIsAnAutomationError) {

@@ -189,6 +189,10 @@ xmlNode* DocumentFile::NewPictureRun(const std::string& png, int width, int heig
 }
 
 void DocumentFile::Save(const std::filesystem::path& file) {
+    // Copied runs and properties carry their own namespace declarations; the ones the document
+    // already makes are dropped so that the part declares each namespace once.
+    constexpr int kRemoveRedundantDeclarations = 1;
+    xmlDOMWrapReconcileNamespaces(nullptr, m_main.Root(), kRemoveRedundantDeclarations);
     m_package.Set(m_mainPart, m_main.Serialize());
     m_package.Save(file);
 }
