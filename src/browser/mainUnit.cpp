@@ -5,6 +5,7 @@
 #include "browser/MainTexts.h"
 #include "platform/CodePage.h"
 #include "store/ProgramTexts.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 
 TmainForm* mainForm = nullptr;
@@ -14,6 +15,10 @@ namespace {
 using toolkit::AddMenuItem;
 using toolkit::Make;
 using toolkit::Place;
+namespace glyphs = toolkit::glyphs;
+
+// The bottom panel's buttons are tall enough for their pictures at twice the size.
+constexpr int kCommandGlyphScale = 2;
 
 TPopupMenu* MakeMenu(TComponent* owner, const std::string& name) {
     auto* menu = Make<TPopupMenu>(owner, name);
@@ -23,11 +28,12 @@ TPopupMenu* MakeMenu(TComponent* owner, const std::string& name) {
 
 // The flat command buttons of the bottom panel: picture above the caption.
 TSpeedButton* CommandButton(TComponent* owner, TWinControl* parent, const std::string& name,
-                            int left, const std::string& caption) {
+                            int left, const std::string& caption, const TBitmap& glyph) {
     auto* button = Place<TSpeedButton>(owner, parent, name, left, 16, 113, 57);
     button->SetFlat(true);
     button->SetLayout(blGlyphTop);
     button->SetCaption(caption);
+    button->SetGlyph(glyph);
     return button;
 }
 
@@ -112,6 +118,7 @@ void TmainForm::BuildPanel1() {
     BitBtn2 = Place<TBitBtn>(this, Panel1, "BitBtn2", 8, 84, 89, 25);
     BitBtn2->SetLayout(blGlyphRight);
     BitBtn2->SetCaption("Switch table");
+    BitBtn2->SetGlyph(glyphs::DownArrow());
 
     ComboBox1 = Place<TComboBox>(this, Panel1, "ComboBox1", 120, 88, 97, 21);
     ComboBox1->Font()->SetColor(clBtnShadow);
@@ -121,6 +128,7 @@ void TmainForm::BuildPanel1() {
     DateTimePicker1->SetVisible(false);
     SpeedButton1 = Place<TSpeedButton>(this, Panel1, "SpeedButton1", 322, 86, 25, 25);
     SpeedButton1->SetFlat(true);
+    SpeedButton1->SetGlyph(glyphs::Magnifier());
 
     CheckBox4 = Place<TCheckBox>(this, Panel1, "CheckBox4", 432, 88, 193, 17);
     CheckBox4->SetCaption(std::string(browser::kLastRecordsCaption));
@@ -139,14 +147,17 @@ void TmainForm::BuildPanel1() {
     sysbtn = Place<TBitBtn>(this, Panel1, "sysbtn", 842, 84, 96, 25);
     sysbtn->SetLayout(blGlyphRight);
     sysbtn->SetCaption("Tools");
+    sysbtn->SetGlyph(glyphs::DownArrow());
 }
 
 void TmainForm::BuildPanel2() {
-    newbtn = CommandButton(this, Panel2, "newbtn", 8, "Insert");
-    edtbtn = CommandButton(this, Panel2, "edtbtn", 128, "Modify");
-    seabtn = CommandButton(this, Panel2, "seabtn", 248, std::string(browser::kSearchCaption));
-    Button6 = CommandButton(this, Panel2, "Button6", 368, "Import/Export");
-    bakbtn = CommandButton(this, Panel2, "bakbtn", 816, "Exit");
+    constexpr int scale = kCommandGlyphScale;
+    newbtn = CommandButton(this, Panel2, "newbtn", 8, "Insert", glyphs::PagePlus(scale));
+    edtbtn = CommandButton(this, Panel2, "edtbtn", 128, "Modify", glyphs::Pencil(scale));
+    seabtn = CommandButton(this, Panel2, "seabtn", 248, std::string(browser::kSearchCaption),
+                           glyphs::Magnifier(scale));
+    Button6 = CommandButton(this, Panel2, "Button6", 368, "Import/Export", glyphs::Sheet(scale));
+    bakbtn = CommandButton(this, Panel2, "bakbtn", 816, "Exit", glyphs::Door(scale));
 }
 
 void TmainForm::BuildMenus() {
@@ -182,4 +193,6 @@ void TmainForm::BuildMenus() {
     PopupMenu5 = MakeMenu(this, "PopupMenu5");
     Execl1 = AddMenuItem(this, PopupMenu5->Items(), "Execl1", "Import");
     Execl2 = AddMenuItem(this, PopupMenu5->Items(), "Execl2", "Export");
+    Execl1->Bitmap()->Assign(glyphs::ArrowIn());
+    Execl2->Bitmap()->Assign(glyphs::ArrowOut());
 }

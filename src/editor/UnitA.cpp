@@ -4,6 +4,7 @@
 #include "editor/dy96.h"
 #include "login/Login.h"
 #include "platform/CodePage.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 
 TFormA* FormA = nullptr;
@@ -12,6 +13,7 @@ namespace {
 
 using toolkit::AddMenuItem;
 using toolkit::Make;
+namespace glyphs = toolkit::glyphs;
 using toolkit::Place;
 
 } // namespace
@@ -62,6 +64,8 @@ void TFormA::BuildMenus() {
     N3 = AddMenuItem(this, root, "N3", ProgramText("打印呈批表"));
     N4 = AddMenuItem(this, root, "N4", ProgramText("打印记录表"));
     N6 = AddMenuItem(this, root, "N6", ProgramText("提交数据库-->"));
+    N1->Bitmap()->Assign(glyphs::Page());
+    N6->Bitmap()->Assign(glyphs::Database());
     N1->OnClick = toolkit::Handler(this, &TFormA::N1Click);
     N2->SetVisible(false);
     N3->SetVisible(false);
@@ -100,18 +104,19 @@ void TFormA::BuildBottomPanel() {
     }
     ComboBox2->OnKeyPress = toolkit::Handler(this, &TFormA::ComboBox2KeyPress);
 
-    Button2 = GlyphButton("Button2", {24, 32, 121, 89}, "Save", true);
+    Button2 = GlyphButton("Button2", {24, 32, 121, 89}, "Save", glyphs::Disk(), true);
     Button2->OnClick = toolkit::Handler(this, &TFormA::Button2Click);
-    Button3 = GlyphButton("Button3", {144, 32, 241, 89}, "Output", false);
+    Button3 = GlyphButton("Button3", {144, 32, 241, 89}, "Output", glyphs::PageOut(), false);
     Button3->OnClick = toolkit::Handler(this, &TFormA::Button3Click);
-    sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", false);
+    sysbtn = GlyphButton("sysbtn", {240, 32, 255, 89}, "", glyphs::DownArrow(), false);
     sysbtn->SetLayout(blGlyphRight);
     sysbtn->OnClick = toolkit::Handler(this, &TFormA::sysbtnClick);
-    Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", true);
+    Button4 = GlyphButton("Button4", {176, 40, 385, 89}, "Search", glyphs::Magnifier(), true);
     Button4->OnClick = toolkit::Handler(this, &TFormA::Button4Click);
-    BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"), true);
+    BitBtn2 = GlyphButton("BitBtn2", {393, 80, 512, 137}, platform::ProgramText("确定"),
+                          glyphs::Tick(), true);
     BitBtn2->OnClick = toolkit::Handler(this, &TFormA::BitBtn2Click);
-    Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", false);
+    Button6 = GlyphButton("Button6", {562, 32, 659, 89}, "Return", glyphs::BackArrow(), false);
     Button6->OnClick = toolkit::Handler(this, &TFormA::Button6Click);
 
     // Document output draws the QR symbol of a record here; it stays hidden.
@@ -129,10 +134,11 @@ void TFormA::BuildBottomPanel() {
 }
 
 TBitBtn* TFormA::GlyphButton(const char* name, TRect bounds, const std::string& caption,
-                             bool isDefault) {
+                             const TBitmap& glyph, bool isDefault) {
     auto* button = Place<TBitBtn>(this, Panel3, name, bounds.Left, bounds.Top, bounds.Width(),
                                   bounds.Height());
     button->SetCaption(caption);
+    button->SetGlyph(glyph);
     button->SetDefault(isDefault);
     return button;
 }

@@ -171,7 +171,7 @@ private:
     void BuildBottomPanel();
     void BuildMenus();
     TBitBtn* GlyphButton(const char* name, TRect bounds, const std::string& caption,
-                         bool isDefault);
+                         const TBitmap& glyph, bool isDefault);
     // A start-up whose main window failed to build has none to enable.
     void EnableMainWindow();
     // Puts the main window's Search button back to "Search" after a multi-condition search.

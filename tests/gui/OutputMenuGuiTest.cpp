@@ -1,5 +1,6 @@
-// The record window's output on the offscreen screen: the arrow button's menu opens at the
-// button's lower left corner raised by 20 pixels, and a date goes out as its picker shows it.
+// The record window's output on the offscreen screen: the arrow button shows its arrow and its
+// menu opens at the button's lower left corner raised by 20 pixels, with the items' pictures;
+// a date goes out as its picker shows it.
 
 #include "GuiFixture.h"
 #include "editor/CanvasFields.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 namespace {
 
@@ -62,6 +64,53 @@ TEST_F(OutputMenuGuiTest, TheMenuOpensAtTheArrowButtonsLowerLeftRaisedBy20Pixels
     EXPECT_EQ(arrow->mapToGlobal(QPoint(0, arrow->height() - 20)), menuAt);
     ASSERT_FALSE(captions.isEmpty()) << "the menu did not open";
     EXPECT_EQ(QString::fromUtf8("输出校对稿"), captions.front());
+}
+
+// The dark pixels of a picture (the button face and its frame are lighter): their bounds.
+QRect DarkArea(const QImage& image) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 100) {
+                area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return area;
+}
+
+TEST_F(OutputMenuGuiTest, TheArrowButtonShowsItsArrowAndTheMenuItemsTheirPictures) {
+    OpenModify();
+    QWidget* arrow = WidgetOf(*FormA->sysbtn);
+    ASSERT_NE(nullptr, arrow);
+    const QImage shot = Shot(arrow);
+    SaveArtifact(shot, QStringLiteral("record-window-arrow-button.png"));
+
+    // The whole arrow, pointing down, inside the narrow button: not cut off by its frame.
+    const QRect dark = DarkArea(shot);
+    ASSERT_FALSE(dark.isNull()) << "the arrow button shows no picture";
+    EXPECT_EQ(QSize(7, 4), dark.size());
+    EXPECT_TRUE(QRect(2, 2, shot.width() - 4, shot.height() - 4).contains(dark));
+    const auto darkInRow = [&](int y) {
+        return guitest::CountPixels(shot.copy(0, y, shot.width(), 1),
+                                    [](QColor c) { return c.lightness() < 100; });
+    };
+    EXPECT_EQ(7, darkInRow(dark.top()));
+    EXPECT_EQ(1, darkInRow(dark.bottom()));
+
+    std::map<QString, bool> hasIcon;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                hasIcon[action->text()] = !action->icon().isNull();
+            }
+            menu->close();
+        }
+    });
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(hasIcon[QString::fromUtf8("输出校对稿")]);
+    EXPECT_TRUE(hasIcon[QString::fromUtf8("提交数据库-->")]);
 }
 
 TEST_F(OutputMenuGuiTest, ADateGoesOutAsItsPickerShowsIt) {

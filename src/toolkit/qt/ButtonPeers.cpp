@@ -5,7 +5,6 @@
 #include "toolkit/qt/QtText.h"
 
 #include <QCheckBox>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -13,8 +12,17 @@ namespace toolkit::qt {
 
 namespace {
 
-QIcon IconOf(const TBitmap& glyph) {
-    return glyph.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(glyph)));
+// A glyph is shown at its own size, as the framework draws it: the style's icon size would
+// shrink a large one and blur a small one.
+template <class Widget> void ShowGlyph(Widget& widget, const TBitmap& glyph) {
+    widget.setIcon(ToQIcon(glyph));
+    if (!glyph.Empty()) {
+        widget.setIconSize(QSize(glyph.Width(), glyph.Height()));
+    }
+}
+
+Qt::LayoutDirection DirectionOf(TButtonLayout layout) {
+    return layout == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 class ButtonPeer final : public WidgetPeer {
@@ -39,9 +47,8 @@ protected:
         case Property::Picture:
         case Property::Style:
             if (auto* bitButton = dynamic_cast<TBitBtn*>(&m_button)) {
-                m_widget->setIcon(IconOf(*bitButton->Glyph()));
-                m_widget->setLayoutDirection(bitButton->Layout() == blGlyphRight ? Qt::RightToLeft
-                                                                                 : Qt::LeftToRight);
+                ShowGlyph(*m_widget, *bitButton->Glyph());
+                m_widget->setLayoutDirection(DirectionOf(bitButton->Layout()));
             }
             break;
         default:
@@ -57,6 +64,18 @@ private:
     TButton& m_button;
     QPushButton* m_widget;
 };
+
+Qt::ToolButtonStyle StyleOf(const TSpeedButton& button) {
+    if (button.Glyph()->Empty()) {
+        return Qt::ToolButtonTextOnly;
+    }
+    if (button.Caption().empty()) {
+        return Qt::ToolButtonIconOnly;
+    }
+    // Qt sets text only under a picture, so a glyph below the caption is shown above it too.
+    const bool stacked = button.Layout() == blGlyphTop || button.Layout() == blGlyphBottom;
+    return stacked ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
+}
 
 class SpeedButtonPeer final : public WidgetPeer {
 public:
@@ -76,10 +95,10 @@ protected:
         switch (property) {
         case Property::Picture:
         case Property::Style:
-            m_widget->setIcon(IconOf(*m_button.Glyph()));
+            ShowGlyph(*m_widget, *m_button.Glyph());
             m_widget->setAutoRaise(m_button.Flat());
-            m_widget->setToolButtonStyle(m_button.Caption().empty() ? Qt::ToolButtonIconOnly
-                                                                    : Qt::ToolButtonTextBesideIcon);
+            m_widget->setToolButtonStyle(StyleOf(m_button));
+            m_widget->setLayoutDirection(DirectionOf(m_button.Layout()));
             break;
         default:
             WidgetPeer::Apply(property);

@@ -10,7 +10,6 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
-#include <QPixmap>
 
 namespace toolkit::qt {
 
@@ -82,7 +81,7 @@ void FillMenu(QMenu& target, const TMenuItem& source, TMenuItem*& chosen) {
         }
         const QString caption = ToQString(item->Caption());
         if (item->Count() > 0) {
-            QMenu* submenu = target.addMenu(caption);
+            QMenu* submenu = target.addMenu(ToQIcon(*item->Bitmap()), caption);
             submenu->setEnabled(item->Enabled());
             FillMenu(*submenu, *item, chosen);
             continue;
@@ -91,9 +90,7 @@ void FillMenu(QMenu& target, const TMenuItem& source, TMenuItem*& chosen) {
         action->setEnabled(item->Enabled());
         action->setCheckable(item->Checked());
         action->setChecked(item->Checked());
-        if (!item->Bitmap()->Empty()) {
-            action->setIcon(QIcon(QPixmap::fromImage(ToQImage(*item->Bitmap()))));
-        }
+        action->setIcon(ToQIcon(*item->Bitmap()));
         QObject::connect(action, &QAction::triggered, [&chosen, item] { chosen = item; });
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPixmap>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -135,6 +136,10 @@ QImage ToQImage(const TBitmap& bitmap) {
                     static_cast<std::size_t>(bitmap.Width()) * sizeof(std::uint32_t));
     }
     return image;
+}
+
+QIcon ToQIcon(const TBitmap& glyph) {
+    return glyph.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(glyph)));
 }
 
 TBitmap FromQImage(const QImage& image) {

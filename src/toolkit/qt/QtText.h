@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPalette>
 #include <QString>
@@ -37,6 +38,8 @@ std::optional<QColor> ToQColor(TColor color, const QPalette& palette);
 
 QImage ToQImage(const TBitmap& bitmap);
 TBitmap FromQImage(const QImage& image);
+// A glyph as an icon (none for an empty bitmap); transparent pixels stay transparent.
+QIcon ToQIcon(const TBitmap& glyph);
 
 QDateTime ToQDateTime(TDateTime value);
 TDateTime FromQDateTime(const QDateTime& value);
