@@ -1,7 +1,7 @@
 // The main window as the user sees it on a screen without a window manager: maximised it fills
 // the work area, the selected row is blue, the search state shows on the flat Search button,
-// the quick-search prompt is grey, and moving the mouse writes each control's hint into the
-// status bar.
+// the command buttons show their pictures above their captions, the quick-search prompt is grey,
+// and moving the mouse writes each control's hint into the status bar.
 
 #include "GuiFixture.h"
 #include "editor/UnitA.h"
@@ -84,6 +84,34 @@ TEST_F(MainWindowLookTest, FinishSearchIsRedOnTheFlatSearchButtonUntilTheSearchE
     Pump();
     EXPECT_EQ(QStringLiteral("Search"), button->text());
     EXPECT_EQ(0, CountPixels(Shot(button), IsRed));
+}
+
+TEST_F(MainWindowLookTest, TheInsertButtonShowsItsPictureAboveItsCaption) {
+    auto* button = WidgetOf<QToolButton>(*main->newbtn);
+    ASSERT_NE(nullptr, button);
+    const QImage shot = Shot(button);
+
+    // The green plus belongs to the picture; the caption is the dark text.
+    QRect plus;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.green() > 120 && c.red() < 90 && c.blue() < 90) {
+                plus |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(plus.isNull()) << "the button shows no picture";
+    // Areas outside the shot would copy as black: keep them inside it.
+    const auto darkIn = [&](QRect area) {
+        return CountPixels(shot.copy(area & shot.rect()),
+                           [](QColor c) { return c.lightness() < 100; });
+    };
+    const int besidePicture =
+        darkIn(QRect(plus.right() + 2, plus.top(), shot.width(), plus.height()));
+    const int belowPicture = darkIn(QRect(0, plus.bottom() + 1, shot.width(), shot.height()));
+    EXPECT_EQ(0, besidePicture);
+    EXPECT_GT(belowPicture, 20) << "no caption under the picture";
 }
 
 TEST_F(MainWindowLookTest, TheQuickSearchPromptIsGrey) {
