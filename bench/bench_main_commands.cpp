@@ -255,9 +255,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kRegisters; ++i) {
                 registers.emplace_back("Reg" + std::to_string(i),
                                        StrToHexStr("Register " + std::to_string(i)));
-                SqliteExecStatement(db, "INSERT INTO ZDatabase_index(TN,PN) VALUES (\"" +
-                                            registers.back().first + "\",\"" +
-                                            registers.back().second + "\");");
+                SqliteExecStatement(
+                    db, fixtures::designer::InsertIndexRowSql(
+                            registers.back().first, registers.back().second, std::nullopt));
             }
         }
         const double bareRights = bench::BestSeconds(

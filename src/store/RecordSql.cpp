@@ -21,19 +21,49 @@ std::int64_t ParseRecordId(std::string_view text) {
     return id;
 }
 
-std::string InsertRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
-                            std::span<const std::string> storedValues) {
+namespace {
+
+// "INSERT INTO <TN>_database(x_<name 1>,...) VALUES "
+std::string InsertHead(std::string_view tableName, std::span<const std::string> itemNames) {
     std::string sql = "INSERT INTO " + RecordsTableName(tableName) + "(";
     for (std::size_t i = 0; i < itemNames.size(); ++i) {
         sql += (i > 0 ? "," : "") + FieldColumnName(itemNames[i]);
     }
-    sql += ") VALUES (";
+    sql += ") VALUES ";
+    return sql;
+}
+
+// ("<value 1>",...)
+void AppendValues(std::string& sql, std::span<const std::string> storedValues) {
+    sql += '(';
     for (std::size_t i = 0; i < storedValues.size(); ++i) {
         sql += i > 0 ? ",\"" : "\"";
         sql += storedValues[i];
         sql += '"';
     }
-    sql += ");";
+    sql += ')';
+}
+
+} // namespace
+
+std::string InsertRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
+                            std::span<const std::string> storedValues) {
+    std::string sql = InsertHead(tableName, itemNames);
+    AppendValues(sql, storedValues);
+    sql += ';';
+    return sql;
+}
+
+std::string InsertRecordsSql(std::string_view tableName, std::span<const std::string> itemNames,
+                             std::span<const std::vector<std::string>> records) {
+    std::string sql = InsertHead(tableName, itemNames);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (r > 0) {
+            sql += ',';
+        }
+        AppendValues(sql, records[r]);
+    }
+    sql += ';';
     return sql;
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -23,6 +24,9 @@ std::int64_t ParseRecordId(std::string_view text);
 // itemNames and storedValues are in field order and equally long.
 std::string InsertRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
                             std::span<const std::string> storedValues);
+// Many new records in one statement, each given as InsertRecordSql takes one (bulk loads).
+std::string InsertRecordsSql(std::string_view tableName, std::span<const std::string> itemNames,
+                             std::span<const std::vector<std::string>> records);
 // Rewrites every field of record `id`.
 std::string UpdateRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
                             std::span<const std::string> storedValues, std::int64_t id);

@@ -50,6 +50,8 @@ std::string NewId(const std::string& reply) {
 
 TEST_F(BridgeDatabase, SystemTablesTakeUsersAndAnswerTheNewId) {
     using store::Dialect;
+    // The login tests make the user table afresh while they hold the lock.
+    const bridgetest::SharedDatabaseLock lock(m_services);
     EXPECT_EQ(Exec(actExec, store::kIndexTable, store::CreateIndexTableSql(Dialect::Bridge)), "ok");
     // Sent at every start and login: the second time changes nothing.
     for (int i = 0; i < 2; ++i)

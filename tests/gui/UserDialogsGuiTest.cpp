@@ -65,8 +65,8 @@ TEST_F(UserDialogsGuiTest, TheAdministratorSeesNoOldPasswordToTypeForAnotherUser
 
 TEST_F(UserDialogsGuiTest, ARegisterTickedWithTheMouseStaysTicked) {
     CreateLogin();
-    AddLocalRegister("reg_a", StrToHexStr("Letters in"));
-    AddLocalRegister("reg_b", StrToHexStr("Letters out"));
+    AddRegister("reg_a", StrToHexStr("Letters in"));
+    AddRegister("reg_b", StrToHexStr("Letters out"));
     auto* dialog = new TUserCreaterForm(mainForm);
     dialog->Show();
     Pump();

@@ -19,6 +19,10 @@ TEST(RecordSqlTest, StatementsOfTheRecordWindowAreTheSameTextInBothDialects) {
     const Case cases[] = {
         {"insert", store::InsertRecordSql("Docs", kNames, kValues),
          "INSERT INTO Docs_database(x_61,x_62) VALUES (\"78\",\"20240305\");"},
+        {"bulk insert of two records",
+         store::InsertRecordsSql("Docs", kNames,
+                                 std::vector<std::vector<std::string>>{kValues, {"79", ""}}),
+         "INSERT INTO Docs_database(x_61,x_62) VALUES (\"78\",\"20240305\"),(\"79\",\"\");"},
         {"update", store::UpdateRecordSql("Docs", kNames, kValues, 17),
          "update Docs_database set x_61=\"78\",x_62=\"20240305\" where id=17;"},
         {"numbering check, two blanks before where",

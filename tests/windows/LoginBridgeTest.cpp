@@ -1,4 +1,6 @@
-#include "bridge/BridgeServices.h"
+// The login against a fake bridge: the exact statements it sends, and the replies only a broken
+// bridge gives. What both backends share runs against the real bridge in LoginTest.
+
 #include "kit/Input.h"
 #include "store/Bridge.h"
 #include "windows/FakeBridge.h"
@@ -124,7 +126,7 @@ TEST_F(LoginBridgeTest, UndecodableNameFromTheBridgeShowsTheConversionError) {
     EXPECT_EQ(StartupMain(), mainForm) << "the start-up ended before the command-line login";
 }
 
-TEST_F(LoginBridgeTest, LoginSendsItsStatementsAndShowsTheBridgeTools) {
+TEST_F(LoginBridgeTest, LoginSendsItsStatementsInOrder) {
     FakeBridge bridge(AdminOnlyReply);
     TLoginForm& login = StartOn(bridge.Url());
     const std::size_t before = bridge.Requests().size();
@@ -139,16 +141,7 @@ TEST_F(LoginBridgeTest, LoginSendsItsStatementsAndShowsTheBridgeTools) {
               requests[before + 2].sql);
     EXPECT_EQ("SELECT `PN`,`TN` FROM ZDatabase_index;", requests[before + 3].sql);
     EXPECT_EQ("ZDatabase_User", requests[before + 3].dbtable);
-
-    TmainForm& main = *mainForm;
-    EXPECT_TRUE(main.Visible());
-    EXPECT_TRUE(main.N21->Visible());
-    EXPECT_FALSE(main.N9->Visible());
-    EXPECT_FALSE(main.N10->Visible());
-    EXPECT_TRUE(main.N5->Visible());
-    EXPECT_EQ("Current user: Administrator / Database: MySQL/MariaDB",
-              main.StatusBar1->Panels()->Items(1)->Text());
-    EXPECT_EQ("1", ReadOption(login::kBackendKey));
+    EXPECT_TRUE(mainForm->Visible());
 }
 
 TEST_F(LoginBridgeTest, MissingAdministratorIsWrittenAgainAndOtherNamesAreNot) {
@@ -217,76 +210,6 @@ TEST_F(LoginBridgeTest, BrokenRepliesDuringLoginAreReported) {
         EXPECT_FALSE(mainForm->Visible());
         delete LoginForm;
     }
-}
-
-TEST_F(LoginBridgeTest, MenuRowThatCannotBeMadeEndsTheRegisterItems) {
-    FakeBridge bridge([](const BridgeRequest& request) {
-        return Starts(request, "SELECT `PN`") ? FakeBridge::Rows({{StrToHexStr("In"), "reg_in"},
-                                                                  {"6G", "reg_bad"},
-                                                                  {StrToHexStr("Out"), "reg_out"}})
-                                              : AdminOnlyReply(request);
-    });
-    TLoginForm& login = StartOn(bridge.Url());
-    LogIn(login, "Administrator", "604173");
-    const TMenuItem& root = *mainForm->PopupMenu4->Items();
-    ASSERT_EQ(5, root.Count());
-    EXPECT_EQ("reg_in", root.Items(0)->Name());
-    EXPECT_EQ("In", root.Items(0)->Caption());
-    EXPECT_EQ("-", root.Items(1)->Caption());
-}
-
-// Against the real bridge and MariaDB of the test services.
-class LoginRealBridgeTest : public LoginBridgeTest {
-protected:
-    void SetUp() override {
-        m_services = bridgetest::BridgeServices::FromEnvironment();
-        if (m_services.url.empty()) {
-            GTEST_SKIP() << "QV_BRIDGE_URL is not set: run scripts/test.sh, or source the env "
-                            "file of scripts/services-start.sh";
-        }
-        m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(m_services);
-    }
-    std::string Exec(const std::string& sql, const std::string& dbtable = "NONE") {
-        return BridgeExecSql(m_services.url, actExec, dbtable, sql);
-    }
-    bridgetest::BridgeServices m_services;
-    std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
-};
-
-TEST_F(LoginRealBridgeTest, AdministratorLogsInOnAFreshBridge) {
-    Exec(store::CreateUserTableSql(store::Dialect::Bridge));
-    Exec("DELETE FROM ZDatabase_User where User=\"" + kAdminHex + "\";");
-    TLoginForm& login = StartOn(m_services.url);
-    EXPECT_EQ(HintCaption(), login.Label3->Caption());
-    LogIn(login, "Administrator", "604173");
-    ASSERT_NE(StartupMain(), mainForm);
-    EXPECT_TRUE(mainForm->Visible());
-    EXPECT_TRUE(mainForm->N21->Visible());
-}
-
-TEST_F(LoginRealBridgeTest, UserSeesTheRegistersOfTheRightsTable) {
-    const std::string user = "clerk" + std::to_string(::getpid());
-    const std::string userHex = StrToHexStr(user);
-    Exec(store::CreateUserTableSql(store::Dialect::Bridge));
-    Exec("DELETE FROM ZDatabase_User where User=\"" + userHex + "\";");
-    Exec(store::InsertUserSql(userHex, PasswordDigest("pw")));
-    Exec(store::DropRightsTableSql(store::Dialect::Bridge, userHex));
-    Exec(store::CreateRightsTableSql(store::Dialect::Bridge, userHex));
-    Exec(store::InsertRightSql(userHex, "reg_b", StrToHexStr("Out")));
-    Exec(store::InsertRightSql(userHex, "reg_a", StrToHexStr("In")));
-
-    TLoginForm& login = StartOn(m_services.url);
-    LogIn(login, user, "pw");
-    ASSERT_NE(StartupMain(), mainForm);
-    const TMenuItem& root = *mainForm->PopupMenu4->Items();
-    ASSERT_EQ(6, root.Count());
-    EXPECT_EQ("reg_b", root.Items(0)->Name());
-    EXPECT_EQ("Out", root.Items(0)->Caption());
-    EXPECT_EQ("reg_a", root.Items(1)->Name());
-    EXPECT_TRUE(mainForm->N16->Visible());
-    EXPECT_FALSE(mainForm->N5->Visible());
-    Exec(store::DropRightsTableSql(store::Dialect::Bridge, userHex));
-    Exec("DELETE FROM ZDatabase_User where User=\"" + userHex + "\";");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
 // A login test on its own data folder: a temporary folder stands in for drive D:, so the program
-// picks <temp>/drives/d/Quarndex. Helpers write option.ini, fill the local user table and build
-// the windows the way program start does.
+// picks <temp>/drives/d/Quarndex. Helpers write option.ini, fill the user table and rights tables
+// of the local file (or of the test services' bridge) and build the windows the way program
+// start does.
 
+#include "bridge/BridgeServices.h"
 #include "browser/mainUnit.h"
+#include "fixtures/RegisterFixture.h"
 #include "kit/Environment.h"
 #include "kit/Files.h"
 #include "kit/Input.h"
@@ -22,12 +25,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace windowstest {
+
+// The two backends a login can choose, for suites that run their cases on both.
+enum class Backend { Local, Bridge };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Local ? "Local" : "Bridge";
+}
 
 // Base is the test's toolkit environment: kit::ToolkitTest, or the GUI tests' one with Qt peers.
 template <class Base> class LoginFixtureOf : public Base {
@@ -61,13 +73,41 @@ protected:
         return Options().ReadString(login::kOptionSection, key, "(missing)");
     }
 
-    // A user row in the local user table (made when missing), with the digest of `password`.
-    void AddLocalUser(const std::string& name, const std::string& password) const {
-        AddLocalUserRow(StrToHexStr(name), PasswordDigest(password));
+    // Takes the bridge of the test services for the helpers below (users, rights, registers)
+    // and holds the shared database's lock until the test ends; false when the services are not
+    // running.
+    bool UseBridgeServices() {
+        const auto services = bridgetest::BridgeServices::FromEnvironment();
+        if (services.url.empty()) {
+            return false;
+        }
+        m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(services);
+        m_bridgeUrl = services.url;
+        return true;
     }
-    void AddLocalUserRow(const std::string& storedUser, const std::string& digest) const {
-        RunLocal(store::InsertUserSql(storedUser, digest));
+    const std::string& BridgeUrl() const { return m_bridgeUrl; }
+
+    // Where the helpers write: the bridge after UseBridgeServices, else the local database file
+    // (made when missing).
+    std::unique_ptr<fixtures::Sink> OpenStore() const {
+        if (!m_bridgeUrl.empty()) {
+            return std::make_unique<fixtures::BridgeSink>(m_bridgeUrl);
+        }
+        std::filesystem::create_directories(DataDir());
+        return std::make_unique<fixtures::LocalSink>(DbPath());
     }
+
+    // A user row in the user table (made when missing), with the digest of `password`.
+    void AddUser(const std::string& name, const std::string& password) const {
+        AddUserRow(StrToHexStr(name), PasswordDigest(password));
+    }
+    void AddUserRow(const std::string& storedUser, const std::string& digest) const {
+        const auto store = OpenStore();
+        fixtures::CreateTableIfMissing(*store, store::kUserTable,
+                                       store::CreateUserTableSql(store->Dialect()));
+        store->Exec(store::kUserTable, store::InsertUserSql(storedUser, digest));
+    }
+    // A statement on the local database file, after the user table was made when missing.
     void RunLocal(const std::string& sql) const {
         std::filesystem::create_directories(DataDir());
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
@@ -77,41 +117,35 @@ protected:
         SqliteExecStatement(db, sql);
     }
     // An index row (the register's field definitions are not made).
-    void AddLocalRegister(const std::string& tableName, const std::string& displayNameHex) const {
-        std::filesystem::create_directories(DataDir());
-        TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
-        if (!SqliteTableExists(db, store::kIndexTable)) {
-            SqliteExecStatement(db, store::CreateIndexTableSql(store::Dialect::Local));
-        }
-        SqliteExecStatement(db, "INSERT INTO ZDatabase_index(TN,PN) VALUES (\"" + tableName +
-                                    "\",\"" + displayNameHex + "\");");
+    void AddRegister(const std::string& tableName, const std::string& displayNameHex) const {
+        fixtures::AddIndexRow(*OpenStore(), tableName, displayNameHex);
     }
-    // A register as the table designer leaves it: index row and a field-definition table with
-    // one text field.
-    void AddLocalRegisterWithField(const std::string& tableName, const std::string& displayName) {
-        AddLocalRegister(tableName, StrToHexStr(displayName));
-        RunLocal("CREATE TABLE " + tableName +
-                 " ([ID] INTEGER PRIMARY KEY,[ItemName] VARCHAR (255),[ShowTips] VARCHAR (255),"
-                 "[DefaultValue] VARCHAR (255),[Model] VARCHAR (255),[Format] VARCHAR (255),"
-                 "[Width] VARCHAR (255),[NoId] VARCHAR (255));");
-        RunLocal("INSERT INTO " + tableName +
-                 "(ItemName,ShowTips,DefaultValue,Model,Format,Width,NoId) VALUES (\"" +
-                 StrToHexStr("Title") + "\",\"\",\"\",\"0\",\"\",\"120\",\"1\");");
+    // A register as the table designer leaves it, with one text field "Title".
+    void AddRegisterWithField(const std::string& tableName, const std::string& displayName) const {
+        fixtures::Field title{"Title"};
+        title.width = "120";
+        fixtures::CreateRegister(*OpenStore(), {tableName, displayName, "", {title}});
     }
-    // A user's rights table with these (table name, display name as HexText) rows, in order.
-    void GrantLocal(const std::string& user,
-                    const std::vector<std::pair<std::string, std::string>>& registers) const {
+    // A user's rights table, made afresh, with these (table name, display name as HexText)
+    // rows, in order.
+    void Grant(const std::string& user,
+               const std::vector<std::pair<std::string, std::string>>& registers) const {
         const std::string userHex = StrToHexStr(user);
-        RunLocal(store::CreateRightsTableSql(store::Dialect::Local, userHex));
+        const std::string rights = store::RightsTableName(userHex);
+        const auto store = OpenStore();
+        if (store->TableExists(rights)) {
+            store->Exec(rights, store::DropRightsTableSql(store->Dialect(), userHex));
+        }
+        store->Exec(rights, store::CreateRightsTableSql(store->Dialect(), userHex));
         for (const auto& [tableName, displayNameHex] : registers) {
-            RunLocal(store::InsertRightSql(userHex, tableName, displayNameHex));
+            store->Exec(rights, store::InsertRightSql(userHex, tableName, displayNameHex));
         }
     }
 
     // The stored User values of the local user table, in row order.
     std::vector<std::string> LocalStoredUsers() const {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
-        TSQLiteTable users = SqliteQueryTable(db, "SELECT * FROM ZDatabase_User;");
+        TSQLiteTable users = SqliteQueryTable(db, store::SelectUsersSql(store::Dialect::Local));
         std::vector<std::string> stored;
         for (; !users.Eof(); users.Next()) {
             stored.push_back(users.FieldAsString(users.FieldIndex("User")));
@@ -146,9 +180,46 @@ private:
     TmainForm* m_startupMain = nullptr;
     kit::ScopedEnv m_drives;
     kit::ScopedEnv m_dataHome;
+    std::string m_bridgeUrl;
+    std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
 };
 
 using LoginFixture = LoginFixtureOf<kit::ToolkitTest>;
+
+// The items of a combo box's list, in order.
+inline std::vector<std::string> Items(const TComboBox& box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box.Items()->Count(); ++i) {
+        items.push_back(box.Items()->Strings(i));
+    }
+    return items;
+}
+
+// One item of the main window's register menu.
+struct MenuItemSeen {
+    std::string name;
+    std::string caption;
+    friend bool operator==(const MenuItemSeen&, const MenuItemSeen&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const MenuItemSeen& item) {
+        return out << item.name << "/" << item.caption;
+    }
+};
+
+inline std::vector<MenuItemSeen> RegisterMenu(const TmainForm& main) {
+    std::vector<MenuItemSeen> items;
+    const TMenuItem& root = *main.PopupMenu4->Items();
+    for (int i = 0; i < root.Count(); ++i) {
+        items.push_back({root.Items(i)->Name(), root.Items(i)->Caption()});
+    }
+    return items;
+}
+
+// The register items followed by the menu's fixed items.
+inline std::vector<MenuItemSeen> WithFixedItems(std::vector<MenuItemSeen> registers) {
+    registers.insert(registers.end(),
+                     {{"", "-"}, {"newPop", "New"}, {"editPop", "Modify"}, {"delPop", "Delete"}});
+    return registers;
+}
 
 // The texts of the password caption.
 inline std::string HintCaption() {

@@ -9,36 +9,18 @@ namespace {
 
 using LoginStartupTest = LoginFixture;
 
-std::vector<std::string> Items(const TComboBox& box) {
-    std::vector<std::string> items;
-    for (int i = 0; i < box.Items()->Count(); ++i) {
-        items.push_back(box.Items()->Strings(i));
-    }
-    return items;
-}
-
-TEST_F(LoginStartupTest, FirstStartMakesTheDataFolderDatabaseAndAdministrator) {
+// The Administrator row and the window's state at the first start: LoginTest, on both backends.
+TEST_F(LoginStartupTest, FirstStartMakesTheDataFolderAndTheDatabaseAndReadsDefaultSettings) {
     TLoginForm& login = CreateLogin();
 
     EXPECT_EQ(DataDir(), login.DataDir);
-    EXPECT_EQ(std::vector<std::string>{StrToHexStr("Administrator")}, LocalStoredUsers());
-    TSQLiteDatabase db = SqliteOpenDatabase(DbPath());
-    TSQLiteTable admin = SqliteQueryTable(db, "SELECT Password FROM ZDatabase_User");
-    EXPECT_EQ(PasswordDigest("604173"), admin.FieldAsString(0));
-
-    EXPECT_EQ(std::vector<std::string>{"Administrator"}, Items(*login.ComboBox2));
-    EXPECT_EQ("Administrator", login.ComboBox2->Text());
-    EXPECT_EQ(HintCaption(), login.Label3->Caption());
-    EXPECT_EQ(0, login.ComboBox1->ItemIndex());
-    EXPECT_FALSE(login.IsMySQL);
-    EXPECT_FALSE(login.Button3->Enabled());
+    EXPECT_TRUE(std::filesystem::is_regular_file(DbPath()));
     EXPECT_EQ("localhost", login.ServerHost);
     EXPECT_EQ("root", login.ServerUser);
     EXPECT_EQ("", login.ServerPassword);
     EXPECT_EQ("ZDatabase", login.ServerDatabase);
     EXPECT_EQ("http://127.0.0.1/dosql.php", login.PhpSqlUrl);
     EXPECT_FALSE(std::filesystem::exists(DataDir() + "/option.ini")) << "start-up writes nothing";
-    EXPECT_FALSE(login.Visible());
 }
 
 TEST_F(LoginStartupTest, LabelsThatDoNotSizeThemselvesKeepTheirDesignBounds) {
@@ -74,42 +56,10 @@ TEST_F(LoginStartupTest, SettingsAreReadFromOptionIni) {
     EXPECT_EQ("http://bridge.example/dosql.php", login.PhpSqlUrl);
 }
 
-struct HintCase {
-    const char* name;
-    const char* adminPassword;
-    std::optional<std::string> lastUser;
-    const char* shownUser;
-    bool hint;
-};
-
-TEST_F(LoginStartupTest, PasswordHintAndLastUserPreselection) {
-    const HintCase cases[] = {
-        {"default password, no LastUser", "604173", std::nullopt, "Administrator", true},
-        {"changed Administrator password", "pw", "Administrator", "Administrator", false},
-        {"LastUser names another user", "604173", "bob", "bob", false},
-        {"LastUser no longer exists", "604173", "ghost", "", false},
-        {"LastUser differs in letter case", "604173", "BOB", "", false},
-    };
-    for (const HintCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(DataDir());
-        AddLocalUser("Administrator", c.adminPassword);
-        AddLocalUser("bob", "x");
-        if (c.lastUser) {
-            WriteOption(login::kLastUserKey, *c.lastUser);
-        }
-        TLoginForm& login = CreateLogin();
-        EXPECT_EQ(c.shownUser, login.ComboBox2->Text());
-        EXPECT_EQ((std::vector<std::string>{"Administrator", "bob"}), Items(*login.ComboBox2));
-        EXPECT_EQ(c.hint ? HintCaption() : kPlainPasswordCaption, login.Label3->Caption());
-        delete LoginForm;
-    }
-}
-
 TEST_F(LoginStartupTest, UndecodableUserRowsAreDeletedSilently) {
-    AddLocalUser("Administrator", "604173");
-    AddLocalUserRow("6G6G", "d1");
-    AddLocalUser("bob", "x");
+    AddUser("Administrator", "604173");
+    AddUserRow("6G6G", "d1");
+    AddUser("bob", "x");
     // A value with quotes in it, which the deleting statement must keep as one string.
     RunLocal("INSERT INTO ZDatabase_User(User,Password) VALUES ('\"x\" or 1=1','d2')");
     TLoginForm& login = CreateLogin();
@@ -218,8 +168,8 @@ TEST_F(LoginStartupTest, KeysAndUserChangeInTheDialog) {
 TEST_F(LoginStartupTest, SwitchingToLocalReloadsUsersAndDeletesUndecodableRows) {
     TLoginForm& login = CreateLogin();
     login.Show();
-    AddLocalUser("carol", "x");
-    AddLocalUserRow("ZZ", "d");
+    AddUser("carol", "x");
+    AddUserRow("ZZ", "d");
     login.ComboBox2->SetText("Administrator");
 
     kit::Pick(*login.ComboBox1, 0);

@@ -4,11 +4,11 @@
 // of program start (the record window first), the login state set as a login leaves it, and
 // registers built with the designer's fixture in the local file or through the real bridge.
 
-#include "bridge/BridgeServices.h"
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
 #include "fixtures/RegisterFixture.h"
 #include "kit/UniqueName.h"
+#include "store/UserAdminSql.h"
 #include "windows/LoginFixture.h"
 
 #include <memory>
@@ -16,12 +16,6 @@
 #include <vector>
 
 namespace windowstest {
-
-enum class Backend { Local, Bridge };
-
-inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Local ? "Local" : "Bridge";
-}
 
 template <class Base> class MainWindowFixtureOf : public LoginFixtureOf<Base> {
 protected:
@@ -41,19 +35,17 @@ protected:
     // Switches the login state to the bridge of the test services; false (and the test is
     // skipped by the caller) when they are not running.
     bool UseBridge() {
-        const auto services = bridgetest::BridgeServices::FromEnvironment();
-        if (services.url.empty()) {
+        if (!this->UseBridgeServices()) {
             return false;
         }
-        m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(services);
         LoginForm->IsMySQL = true;
-        LoginForm->PhpSqlUrl = services.url;
-        m_sink = std::make_unique<fixtures::BridgeSink>(services.url);
+        LoginForm->PhpSqlUrl = this->BridgeUrl();
+        m_sink = std::make_unique<fixtures::BridgeSink>(this->BridgeUrl());
         m_sink->Exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge));
         const std::string userHex = StrToHexStr(LoginForm->CurUser);
         BridgeQueryReply users;
-        users.Load(BridgeExecSql(services.url, actQuery, store::kUserTable,
-                                 "SELECT `ID` FROM ZDatabase_User where User=\"" + userHex + "\""));
+        users.Load(BridgeExecSql(this->BridgeUrl(), actQuery, store::kUserTable,
+                                 store::SelectUserIdSql(userHex)));
         if (users.RowCount() == 0) {
             m_sink->Exec(store::kUserTable, store::InsertUserSql(userHex, "digest"));
         }
@@ -113,7 +105,6 @@ protected:
     TmainForm* main = nullptr;
 
 private:
-    std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
     std::unique_ptr<fixtures::Sink> m_sink;
 };
 

@@ -118,10 +118,10 @@ TEST_F(RegisterMenuTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutR
     const fixtures::Register gone = MakeRegister("Gone", 3, 2);
     const fixtures::Register kept = MakeRegister("Kept", 3, 1);
     BuildMenu({gone, kept});
-    AddLocalUser("ann", "a");
-    AddLocalUser("bob", "b"); // never given rights: no rights table
-    GrantLocal("ann", {{gone.table, StrToHexStr("g")}, {kept.table, StrToHexStr("k")}});
-    GrantLocal("Administrator", {{gone.table, StrToHexStr("g")}});
+    AddUser("ann", "a");
+    AddUser("bob", "b"); // never given rights: no rights table
+    Grant("ann", {{gone.table, StrToHexStr("g")}, {kept.table, StrToHexStr("k")}});
+    Grant("Administrator", {{gone.table, StrToHexStr("g")}});
     Open(gone.table);
 
     ExpectAdministratorConfirmation();

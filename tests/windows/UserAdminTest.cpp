@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, UserAdminBackendTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
 TEST_F(UserAdminTest, CreationRefusesInTheOrderOfItsChecks) {
-    AddLocalUser("taken", "x");
+    AddUser("taken", "x");
     struct Case {
         const char* name;
         std::string admin, user, password, confirm;
@@ -255,7 +255,7 @@ TEST_F(UserAdminTest, TheAdministratorIsNeitherDeletedNorLimitedAndAnEmptyListDo
 }
 
 TEST_F(UserAdminTest, ARightsTableThatCannotBeReadKeepsOkDisabled) {
-    AddLocalUser("norights", "x");
+    AddUser("norights", "x");
     InManager([&](TUserManagerForm& manager) {
         kit::SelectRow(*manager.ListView1, 1);
         OpenFrom<TUserCreaterForm>(manager, manager.Button4, "UserCreaterForm",
@@ -273,11 +273,11 @@ TEST_F(UserAdminTest, ARightsTableThatCannotBeReadKeepsOkDisabled) {
 }
 
 TEST_F(UserAdminTest, AFailedLocalRebuildKeepsTheRightsTheUserHad) {
-    AddLocalUser("ann", "x");
-    AddLocalRegister("reg_a", StrToHexStr("Letters in"));
+    AddUser("ann", "x");
+    AddRegister("reg_a", StrToHexStr("Letters in"));
     // A table name the designer would never write: its grant cannot be inserted.
-    AddLocalRegister("bad\"\"tn", StrToHexStr("Broken")); // stored as bad"tn
-    GrantLocal("ann", {{"reg_a", StrToHexStr("Letters in")}});
+    AddRegister("bad\"\"tn", StrToHexStr("Broken")); // stored as bad"tn
+    Grant("ann", {{"reg_a", StrToHexStr("Letters in")}});
     InManager([&](TUserManagerForm& manager) {
         kit::SelectRow(*manager.ListView1, 1);
         OpenFrom<TUserCreaterForm>(
@@ -296,7 +296,7 @@ TEST_F(UserAdminTest, AFailedLocalRebuildKeepsTheRightsTheUserHad) {
 }
 
 TEST_F(UserAdminTest, OwnPasswordNeedsTheOldOneAndTheLoginFollowsTheChange) {
-    AddLocalUser("bob", "old");
+    AddUser("bob", "old");
     LoginForm->CurUser = "bob";
     LoginForm->CurPswMd5 = PasswordDigest("old");
     env.prompter.ExpectModal("ModyPswForm", [&](TForm& form) {
