@@ -4,6 +4,7 @@
 #include "login/MySQLConfig.h"
 #include "platform/CodePage.h"
 #include "store/Schema.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 
 TLoginForm* LoginForm = nullptr;
@@ -11,25 +12,6 @@ TLoginForm* LoginForm = nullptr;
 namespace {
 
 using toolkit::Place;
-
-// The picture in the dialog's corner: a stack of three database disks on a blue tile.
-TBitmap CornerPicture() {
-    constexpr int kSize = 45;
-    constexpr std::uint32_t kTile = 0xFF1E5AA8;
-    constexpr std::uint32_t kDisk = 0xFFFFFFFF;
-    constexpr std::uint32_t kRim = 0xFF9CC3EE;
-    TBitmap picture(kSize, kSize, kTile);
-    for (int disk = 0; disk < 3; ++disk) {
-        const int top = 8 + disk * 10;
-        for (int y = top; y < top + 8; ++y) {
-            for (int x = 10; x < kSize - 10; ++x) {
-                const bool rim = y == top || y == top + 7 || x == 10 || x == kSize - 11;
-                picture.SetPixel(x, y, rim ? kRim : kDisk);
-            }
-        }
-    }
-    return picture;
-}
 
 } // namespace
 
@@ -52,7 +34,7 @@ void TLoginForm::BuildControls() {
     GroupBox1->SetTabOrder(0);
 
     Image1 = Place<TImage>(this, GroupBox1, "Image1", 12, 16, 45, 45);
-    Image1->Picture()->Assign(CornerPicture());
+    Image1->Picture()->Assign(toolkit::glyphs::DatabaseTile());
 
     Label1 = Place<TLabel>(this, GroupBox1, "Label1", 72, 28, 90, 13);
     Label1->SetCaption("Database type:  ");

@@ -3,6 +3,7 @@
 #include "toolkit/PixelArt.h"
 
 #include <array>
+#include <cstdint>
 
 namespace toolkit::glyphs {
 
@@ -21,6 +22,8 @@ constexpr std::array kPalette{
     PaletteEntry{'r', 0xFFCC3A2E}, // red
     PaletteEntry{'y', 0xFFF0C040}, // yellow
     PaletteEntry{'o', 0xFF9A6A3A}, // wood
+    PaletteEntry{'a', 0xFFF2B544}, // amber tile
+    PaletteEntry{'n', 0xFF5A4632}, // dark brown: padlock body
 };
 
 TBitmap Art(std::initializer_list<std::string_view> rows, int scale) {
@@ -337,6 +340,87 @@ TBitmap Door(int scale) {
             "................",
         },
         scale);
+}
+
+namespace {
+
+TBitmap Person(std::uint32_t colour) {
+    const std::array palette{PaletteEntry{'p', colour}};
+    return PixelArt(
+        {
+            "................",
+            "................",
+            "......pppp......",
+            ".....pppppp.....",
+            ".....pppppp.....",
+            ".....pppppp.....",
+            ".....pppppp.....",
+            "......pppp......",
+            "................",
+            "....pppppppp....",
+            "...pppppppppp...",
+            "..pppppppppppp..",
+            "..pppppppppppp..",
+            "..pppppppppppp..",
+            "..pppppppppppp..",
+            "................",
+        },
+        palette);
+}
+
+} // namespace
+
+TBitmap User() {
+    return Person(0xFF3C78C8);
+}
+
+TBitmap Administrator() {
+    return Person(0xFFC83C3C);
+}
+
+TBitmap DatabaseTile() {
+    return Art(
+        {
+            "bbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbb",
+            "bbbcccccccccbbb",
+            "bbbcwwwwwwwcbbb",
+            "bbbcccccccccbbb",
+            "bbbbbbbbbbbbbbb",
+            "bbbcccccccccbbb",
+            "bbbcwwwwwwwcbbb",
+            "bbbcccccccccbbb",
+            "bbbbbbbbbbbbbbb",
+            "bbbcccccccccbbb",
+            "bbbcwwwwwwwcbbb",
+            "bbbcccccccccbbb",
+            "bbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbb",
+        },
+        3);
+}
+
+TBitmap PadlockTile() {
+    return Art(
+        {
+            "aaaaaaaaaaaaaaaa",
+            "aaaaaaaaaaaaaaaa",
+            "aaaaaggggggaaaaa",
+            "aaaaggaaaaggaaaa",
+            "aaaaggaaaaggaaaa",
+            "aaaaggaaaaggaaaa",
+            "aaaaggaaaaggaaaa",
+            "aaannnnnnnnnnaaa",
+            "aaannnnnnnnnnaaa",
+            "aaannnnyynnnnaaa",
+            "aaannnnyynnnnaaa",
+            "aaannnnnnnnnnaaa",
+            "aaannnnnnnnnnaaa",
+            "aaannnnnnnnnnaaa",
+            "aaaaaaaaaaaaaaaa",
+            "aaaaaaaaaaaaaaaa",
+        },
+        2);
 }
 
 } // namespace toolkit::glyphs

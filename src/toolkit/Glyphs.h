@@ -2,7 +2,7 @@
 
 // The pictures of the program's glyph buttons and menu items, drawn here rather than loaded, on
 // a transparent background. Each is 16 x 16 pixels times `scale` (the arrow is smaller, to fit
-// the narrow buttons that open menus).
+// the narrow buttons that open menus), except the opaque tiles at the end.
 
 #include "toolkit/Graphics.h"
 
@@ -35,5 +35,15 @@ TBitmap ArrowIn(int scale = 1);
 TBitmap ArrowOut(int scale = 1);
 // A door with a red arrow going out: exit.
 TBitmap Door(int scale = 1);
+
+// A head and shoulders: a user in blue, the Administrator in red (16 x 16).
+TBitmap User();
+TBitmap Administrator();
+
+// Opaque tiles that stand beside a dialog's fields.
+// Three database disks on a blue tile, 45 x 45: the login dialog.
+TBitmap DatabaseTile();
+// A padlock on an amber tile, 32 x 32: the dialogs that need the Administrator's password.
+TBitmap PadlockTile();
 
 } // namespace toolkit::glyphs

@@ -310,8 +310,13 @@ bool TListView::RowChecked(int row) const {
     return m_items.Item(row)->Checked();
 }
 
-int TListView::RowImage(int row) const {
-    return m_items.Item(row)->ImageIndex();
+const TBitmap* TListView::RowPicture(int row) const {
+    const TImageList* images = m_viewStyle == vsIcon ? m_largeImages : m_smallImages;
+    const int index = m_items.Item(row)->ImageIndex();
+    if (images == nullptr || index < 0 || index >= images->Count()) {
+        return nullptr;
+    }
+    return &images->Images(index);
 }
 
 TListView::RowColors TListView::RowDrawColors(int row) {

@@ -4,8 +4,8 @@
 //
 // A register may have 100 000 rows, so a row is a small object whose sub-items share one heap
 // block, and a peer never gets copies: it is told which rows changed
-// (ControlPeer::Rows*) and reads cells on demand (RowCount, Cell, RowChecked, RowImage,
-// RowBackground). Between BeginUpdate and EndUpdate the peer hears nothing and gets one RowsReset
+// (ControlPeer::Rows*) and reads cells on demand (RowCount, Cell, RowChecked, RowPicture,
+// RowDrawColors). Between BeginUpdate and EndUpdate the peer hears nothing and gets one RowsReset
 // at the end.
 
 #include "toolkit/Control.h"
@@ -202,7 +202,9 @@ public:
     int RowCount() const { return m_items.Count(); }
     std::string_view Cell(int row, int column) const;
     bool RowChecked(int row) const;
-    int RowImage(int row) const;
+    // The row's picture from the small images (the large ones in the icon style), or null when
+    // the row has none.
+    const TBitmap* RowPicture(int row) const;
     // Runs OnCustomDrawItem for the row with a fresh canvas (window colours) and gives the
     // background and text colours it left.
     struct RowColors {

@@ -7,6 +7,7 @@
 #include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 #include "users/DialogChecks.h"
 #include "users/ReBackUp.h"
@@ -35,7 +36,7 @@ void TDelUserForm::BuildControls() {
 
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 4, 323, 177);
     Image1 = Place<TImage>(this, GroupBox1, "Image1", 16, 20, 32, 32);
-    Image1->Picture()->Assign(users::AdministratorPicture());
+    Image1->Picture()->Assign(toolkit::glyphs::PadlockTile());
     label1 = Place<TLabel>(this, GroupBox1, "label1", 60, 20, 250, 13);
     label1->SetCaption("Please enter the administrator password:          ");
     Edit1 = Place<TEdit>(this, GroupBox1, "Edit1", 60, 38, 245, 21);

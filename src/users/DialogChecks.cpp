@@ -12,29 +12,6 @@
 
 namespace users {
 
-// A padlock on an amber tile: the operation needs the administrator's key.
-TBitmap AdministratorPicture() {
-    constexpr int kSize = 32;
-    constexpr std::uint32_t kTile = 0xFFF2B544;
-    constexpr std::uint32_t kBody = 0xFF5A4632;
-    constexpr std::uint32_t kShackle = 0xFF8C7A66;
-    TBitmap picture(kSize, kSize, kTile);
-    for (int y = 15; y < 27; ++y) {
-        for (int x = 8; x < 24; ++x) {
-            picture.SetPixel(x, y, kBody);
-        }
-    }
-    for (int y = 6; y < 15; ++y) {
-        for (int x = 11; x < 21; ++x) {
-            const bool side = x < 13 || x > 18;
-            if (side || y < 8) {
-                picture.SetPixel(x, y, kShackle);
-            }
-        }
-    }
-    return picture;
-}
-
 void RejectEdit(TEdit& edit, const std::string& text) {
     toolkit::ShowErrorBox(edit.ParentForm(), text);
     edit.SetColor(clRed);

@@ -11,15 +11,11 @@
 #include <vector>
 
 class BridgeQueryReply;
-class TBitmap;
 class TButton;
 class TEdit;
 class TWinControl;
 
 namespace users {
-
-// The 32 by 32 picture of the dialogs that need the Administrator's password.
-TBitmap AdministratorPicture();
 
 // The "Error" box with the exclamation icon, owned by the edit's form; then the edit turns red
 // and takes the focus.

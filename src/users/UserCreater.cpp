@@ -9,6 +9,7 @@
 #include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 #include "users/DialogChecks.h"
 #include "users/ReBackUp.h"
@@ -52,7 +53,7 @@ void TUserCreaterForm::BuildControls() {
     CheckListBox1 = Place<TCheckListBox>(this, GroupBox1, "CheckListBox1", 8, 18, 113, 239);
 
     Image1 = Place<TImage>(this, this, "Image1", 152, 16, 32, 32);
-    Image1->Picture()->Assign(users::AdministratorPicture());
+    Image1->Picture()->Assign(toolkit::glyphs::PadlockTile());
     label1 = Place<TLabel>(this, this, "label1", 196, 14, 250, 13);
     label1->SetCaption("Please enter the administrator password:     ");
     Edit1 = PasswordEdit(this, this, "Edit1", 28);

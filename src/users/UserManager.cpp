@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "store/HexText.h"
 #include "store/Schema.h"
+#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 #include "toolkit/Questions.h"
 #include "users/DelUser.h"
@@ -18,23 +19,6 @@ using toolkit::Place;
 
 constexpr int kUserPicture = 0;
 constexpr int kAdministratorPicture = 1;
-
-// A head and shoulders in the given colour.
-TBitmap PersonPicture(std::uint32_t colour) {
-    constexpr int kSize = 16;
-    TBitmap picture(kSize, kSize, 0x00000000);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int dx = x - 8;
-            const bool head = dx * dx + (y - 5) * (y - 5) <= 9;
-            const bool body = y >= 10 && dx * dx <= (y - 6) * (y - 6);
-            if (head || body) {
-                picture.SetPixel(x, y, colour);
-            }
-        }
-    }
-    return picture;
-}
 
 TButton* CommandButton(TForm* form, const std::string& name, int top, const std::string& caption) {
     auto* button = Place<TButton>(form, form, name, 210, top, 130, 25);
@@ -68,8 +52,8 @@ void TUserManagerForm::BuildControls() {
     SetClientHeight(300);
 
     ImageList1 = toolkit::Make<TImageList>(this, "ImageList1");
-    ImageList1->Add(PersonPicture(0xFF3C78C8));
-    ImageList1->Add(PersonPicture(0xFFC83C3C));
+    ImageList1->Add(toolkit::glyphs::User());
+    ImageList1->Add(toolkit::glyphs::Administrator());
     ListView1 = Place<TListView>(this, this, "ListView1", 0, 0, 185, 281);
     ListView1->SetAlign(alLeft);
     ListView1->SetViewStyle(vsList);
@@ -78,7 +62,7 @@ void TUserManagerForm::BuildControls() {
     ListView1->SetLargeImages(ImageList1);
 
     Image1 = Place<TImage>(this, this, "Image1", 248, 12, 53, 42);
-    Image1->Picture()->Assign(PersonPicture(0xFF3C78C8));
+    Image1->Picture()->Assign(toolkit::glyphs::User());
     Image1->SetStretch(true);
     Button1 = CommandButton(this, "Button1", 70, "Create ");
     Button2 = CommandButton(this, "Button2", 105, "Delete");

@@ -1,16 +1,19 @@
 // The administration dialogs on the offscreen screen: a refused password turns the edit red and
 // gives it the keyboard, the next try shows the window colour again; an old password the
-// Administrator need not give is greyed out.
+// Administrator need not give is greyed out; the user list shows who is the Administrator.
 
 #include "GuiFixture.h"
 #include "users/ModyPsw.h"
 #include "users/ReBackUp.h"
 #include "users/UserCreater.h"
+#include "users/UserManager.h"
 #include "windows/LoginFixture.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,41 @@ TEST_F(UserDialogsGuiTest, ARegisterTickedWithTheMouseStaysTicked) {
     EXPECT_TRUE(dialog->CheckListBox1->Checked(1));
     EXPECT_FALSE(dialog->CheckListBox1->Checked(0));
     EXPECT_EQ(Qt::Checked, list->item(1)->checkState());
+}
+
+TEST_F(UserDialogsGuiTest, TheUserListShowsTheAdministratorInRedAndOtherUsersInBlue) {
+    CreateLogin();
+    AddUser("bob", "secret");
+    auto* manager = new TUserManagerForm(mainForm);
+    manager->Show();
+    Pump();
+    auto* view = WidgetOf<QTableView>(*manager->ListView1);
+    ASSERT_NE(nullptr, view);
+    const QImage shot = view->viewport()->grab().toImage();
+    // A selected row's picture is tinted with the highlight, so colours are told apart by the
+    // channel that leads, not by their exact value.
+    const auto reddish = [](QRgb p) { return qRed(p) > std::max(qGreen(p), qBlue(p)) + 40; };
+    const auto bluish = [](QRgb p) { return qBlue(p) > std::max(qRed(p), qGreen(p)) + 40; };
+    const auto rowShows = [&](const QString& name, const auto& colour) {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            if (index.data().toString() != name) {
+                continue;
+            }
+            const QRect cell = view->visualRect(index);
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    if (colour(shot.pixel(x, y))) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowShows(QStringLiteral("Administrator"), reddish));
+    EXPECT_TRUE(rowShows(QStringLiteral("bob"), bluish));
+    EXPECT_FALSE(rowShows(QStringLiteral("bob"), reddish));
 }
 
 } // namespace

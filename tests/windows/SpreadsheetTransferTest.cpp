@@ -242,7 +242,10 @@ TEST_P(SpreadsheetTransferTest, ImportLeavesARunningProgramAndItsWorkbooksOpen) 
 }
 
 TEST_P(SpreadsheetTransferTest, ExportedWorkbookOpensInLibreOffice) {
-    if (GetParam() == Backend::Bridge || office::LibreOfficeProgram().empty()) {
+    if (GetParam() == Backend::Bridge) {
+        GTEST_SKIP() << "the export's file does not depend on the backend: the local run opens it";
+    }
+    if (office::LibreOfficeProgram().empty()) {
         GTEST_SKIP() << "LibreOffice is not installed (libreoffice-calc-nogui)";
     }
     const fixtures::Register reg = MakeRegister("Convert", 4, 3);

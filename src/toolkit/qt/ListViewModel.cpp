@@ -4,6 +4,7 @@
 #include "toolkit/qt/QtText.h"
 
 #include <QBrush>
+#include <QPixmap>
 
 namespace toolkit::qt {
 
@@ -35,6 +36,13 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         if (index.column() == 0 && m_listView->Checkboxes()) {
             return m_listView->RowChecked(row) ? Qt::Checked : Qt::Unchecked;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (index.column() == 0) {
+            if (const TBitmap* picture = m_listView->RowPicture(row)) {
+                return QPixmap::fromImage(ToQImage(*picture));
+            }
         }
         return {};
     case Qt::BackgroundRole:
