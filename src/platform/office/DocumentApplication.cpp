@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/TextBytes.h"
 #include "platform/office/OfficeConvert.h"
+#include "platform/office/ServerObject.h"
 
 #include <algorithm>
 
@@ -23,66 +24,53 @@ std::unique_ptr<DocumentFile> LoadTemplate(const std::filesystem::path& file) {
                                &DocumentFile::Load);
 }
 
-class ShapeObject : public platform::IDispatch {
+class ShapeObject : public OpenFileObject<ShapeObject, Application, OpenDocument> {
 public:
     ShapeObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc, int index)
-        : m_app(std::move(app)), m_doc(std::move(doc)), m_index(index) {}
+        : OpenFileObject(std::move(app), std::move(doc)), m_index(index) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ShapeObject> table{{"Select", {&ShapeObject::Select, nullptr}}};
-        m_app->CheckRunning();
-        if (m_doc->closed)
-            Disconnected();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     // Selecting a shape puts the selection at the start of its text, where a search runs.
     Variant Select(const DispatchArgs&) {
-        if (m_app->ActiveDocument() != m_doc)
+        if (App()->ActiveDocument() != Opened())
             throw EOleError("The shape's document is not the active document");
-        m_app->CurrentSelection() = {m_index, 0, 0};
+        App()->CurrentSelection() = {m_index, 0, 0};
         return {};
     }
 
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenDocument> m_doc;
     int m_index;
 };
 
-class ShapesObject : public platform::IDispatch {
+class ShapesObject : public OpenFileObject<ShapesObject, Application, OpenDocument> {
 public:
-    ShapesObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc)
-        : m_app(std::move(app)), m_doc(std::move(doc)) {}
+    using OpenFileObject::OpenFileObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ShapesObject> table{
             {"Count", {&ShapesObject::Count, nullptr}},
             {"Item", {&ShapesObject::Item, nullptr}},
         };
-        m_app->CheckRunning();
-        if (m_doc->closed)
-            Disconnected();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
-    Variant Count(const DispatchArgs&) { return static_cast<int>(m_doc->file->Shapes().size()); }
+    Variant Count(const DispatchArgs&) { return static_cast<int>(Opened()->file->Shapes().size()); }
     Variant Item(const DispatchArgs& args) {
         const auto index = args.Require(0, "Index", "Item").AsInteger();
-        if (index < 1 || static_cast<std::size_t>(index) > m_doc->file->Shapes().size())
+        if (index < 1 || static_cast<std::size_t>(index) > Opened()->file->Shapes().size())
             throw EOleError("The requested member of the collection does not exist");
-        return Variant(std::make_shared<ShapeObject>(m_app, m_doc, static_cast<int>(index)));
+        return Variant(std::make_shared<ShapeObject>(App(), Opened(), static_cast<int>(index)));
     }
-
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenDocument> m_doc;
 };
 
-class DocumentObject : public platform::IDispatch {
+class DocumentObject : public OpenFileObject<DocumentObject, Application, OpenDocument> {
 public:
-    DocumentObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc)
-        : m_app(std::move(app)), m_doc(std::move(doc)) {}
+    using OpenFileObject::OpenFileObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<DocumentObject> table{
@@ -91,39 +79,33 @@ public:
             {"Close", {&DocumentObject::Close, nullptr}},
             {"Activate", {&DocumentObject::Activate, nullptr}},
         };
-        m_app->CheckRunning();
-        if (m_doc->closed)
-            Disconnected();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant GetShapes(const DispatchArgs& args) {
-        Variant shapes(std::make_shared<ShapesObject>(m_app, m_doc));
+        Variant shapes(std::make_shared<ShapesObject>(App(), Opened()));
         if (const Variant* which = args.Find(0, "Index"))
             return shapes.Get("Item", {*which});
         return shapes;
     }
     Variant GetParagraphs(const DispatchArgs& args) {
-        Variant paragraphs = MakeParagraphsObject(m_app, m_doc);
+        Variant paragraphs = MakeParagraphsObject(App(), Opened());
         if (const Variant* which = args.Find(0, "Index"))
             return paragraphs.Get("Item", {*which});
         return paragraphs;
     }
     // The document closes without saving: automation callers that want it kept save it first.
     Variant Close(const DispatchArgs&) {
-        m_doc->closed = true;
+        Opened()->closed = true;
         return {};
     }
     Variant Activate(const DispatchArgs&) { return {}; }
-
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenDocument> m_doc;
 };
 
-class DocumentsObject : public platform::IDispatch {
+class DocumentsObject : public ServerObject<DocumentsObject, Application> {
 public:
-    explicit DocumentsObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<DocumentsObject> table{
@@ -131,46 +113,40 @@ public:
             {"Count", {&DocumentsObject::Count, nullptr}},
             {"Item", {&DocumentsObject::Item, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant Add(const DispatchArgs& args) {
-        return MakeDocumentObject(m_app, m_app->AddDocument(args.Find(0, "Template")));
+        return MakeDocumentObject(App(), App()->AddDocument(args.Find(0, "Template")));
     }
-    Variant Count(const DispatchArgs&) { return static_cast<int>(m_app->Documents().size()); }
+    Variant Count(const DispatchArgs&) { return static_cast<int>(App()->Documents().size()); }
     Variant Item(const DispatchArgs& args) {
         const auto index = args.Require(0, "Index", "Item").AsInteger();
-        const auto& documents = m_app->Documents();
+        const auto& documents = App()->Documents();
         if (index < 1 || static_cast<std::size_t>(index) > documents.size())
             throw EOleError("The requested member of the collection does not exist");
-        return MakeDocumentObject(m_app, documents[static_cast<std::size_t>(index - 1)]);
+        return MakeDocumentObject(App(), documents[static_cast<std::size_t>(index - 1)]);
     }
-
-    std::shared_ptr<Application> m_app;
 };
 
-class OptionsObject : public platform::IDispatch {
+class OptionsObject : public ServerObject<OptionsObject, Application> {
 public:
-    explicit OptionsObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<OptionsObject> table{
             {"ReplaceSelection",
              {&OptionsObject::GetReplaceSelection, &OptionsObject::PutReplaceSelection}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
-    Variant GetReplaceSelection(const DispatchArgs&) { return m_app->ReplaceSelection(); }
+    Variant GetReplaceSelection(const DispatchArgs&) { return App()->ReplaceSelection(); }
     void PutReplaceSelection(const DispatchArgs&, const Variant& value) {
-        m_app->ReplaceSelection() = value.AsBool();
+        App()->ReplaceSelection() = value.AsBool();
     }
-
-    std::shared_ptr<Application> m_app;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/office/DocumentApplication.h"
 #include "platform/office/OfficeText.h"
+#include "platform/office/ServerObject.h"
 
 #include <cmath>
 
@@ -104,18 +105,17 @@ xmlNode* NewRunLike(xmlNode* paragraph, std::string_view text) {
     return run;
 }
 
-class FontObject : public platform::IDispatch {
+class FontObject : public ServerObject<FontObject, Application> {
 public:
     FontObject(std::shared_ptr<Application> app, xmlNode* paragraph)
-        : m_app(std::move(app)), m_paragraph(paragraph) {}
+        : ServerObject(std::move(app)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<FontObject> table{
             {"Size", {nullptr, &FontObject::PutSize}},
             {"Bold", {nullptr, &FontObject::PutBold}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
@@ -132,28 +132,26 @@ private:
         ApplyToParagraph(m_paragraph, "b", value.AsBool() ? "" : "0");
     }
 
-    std::shared_ptr<Application> m_app;
     xmlNode* m_paragraph;
 };
 
-class RangeObject : public platform::IDispatch {
+class RangeObject : public ServerObject<RangeObject, Application> {
 public:
     RangeObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc,
                 xmlNode* paragraph)
-        : m_app(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
+        : ServerObject(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<RangeObject> table{
             {"Font", {&RangeObject::GetFont, nullptr}},
             {"InsertBefore", {&RangeObject::InsertBefore, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant GetFont(const DispatchArgs&) {
-        return Variant(std::make_shared<FontObject>(m_app, m_paragraph));
+        return Variant(std::make_shared<FontObject>(App(), m_paragraph));
     }
 
     // The text goes before the paragraph's own: each CR (or CR LF) ends a paragraph of the
@@ -191,66 +189,56 @@ private:
         return {};
     }
 
-    std::shared_ptr<Application> m_app;
     std::shared_ptr<OpenDocument> m_doc;
     xmlNode* m_paragraph;
 };
 
-class ParagraphObject : public platform::IDispatch {
+class ParagraphObject : public ServerObject<ParagraphObject, Application> {
 public:
     ParagraphObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc,
                     xmlNode* paragraph)
-        : m_app(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
+        : ServerObject(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ParagraphObject> table{
             {"Range", {&ParagraphObject::GetRange, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant GetRange(const DispatchArgs&) {
-        return Variant(std::make_shared<RangeObject>(m_app, m_doc, m_paragraph));
+        return Variant(std::make_shared<RangeObject>(App(), m_doc, m_paragraph));
     }
 
-    std::shared_ptr<Application> m_app;
     std::shared_ptr<OpenDocument> m_doc;
     xmlNode* m_paragraph;
 };
 
-class ParagraphsObject : public platform::IDispatch {
+class ParagraphsObject : public OpenFileObject<ParagraphsObject, Application, OpenDocument> {
 public:
-    ParagraphsObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc)
-        : m_app(std::move(app)), m_doc(std::move(doc)) {}
+    using OpenFileObject::OpenFileObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ParagraphsObject> table{
             {"Count", {&ParagraphsObject::Count, nullptr}},
             {"Item", {&ParagraphsObject::Item, nullptr}},
         };
-        m_app->CheckRunning();
-        if (m_doc->closed)
-            throw EOleError("The object invoked has disconnected from its clients");
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant Count(const DispatchArgs&) {
-        return static_cast<int>(m_doc->file->MainStory().Paragraphs().size());
+        return static_cast<int>(Opened()->file->MainStory().Paragraphs().size());
     }
     Variant Item(const DispatchArgs& args) {
         const auto index = args.Require(0, "Index", "Item").AsInteger();
-        const Story& story = m_doc->file->MainStory();
+        const Story& story = Opened()->file->MainStory();
         if (index < 1 || static_cast<std::size_t>(index) > story.Paragraphs().size())
             throw EOleError("The requested member of the collection does not exist");
         return Variant(std::make_shared<ParagraphObject>(
-            m_app, m_doc, story.Paragraphs()[static_cast<std::size_t>(index - 1)]));
+            App(), Opened(), story.Paragraphs()[static_cast<std::size_t>(index - 1)]));
     }
-
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenDocument> m_doc;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/office/DocumentApplication.h"
 #include "platform/office/OfficeText.h"
+#include "platform/office/ServerObject.h"
 
 namespace office::document {
 
@@ -17,17 +18,16 @@ constexpr int kUnitStory = 6;
 // Wrap: the search goes on from the start of the story.
 constexpr int kWrapContinue = 1;
 
-class ReplacementObject : public platform::IDispatch {
+class ReplacementObject : public ServerObject<ReplacementObject, Application> {
 public:
-    explicit ReplacementObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ReplacementObject> table{
             {"Text", {&ReplacementObject::GetText, &ReplacementObject::PutText}},
             {"ClearFormatting", {&ReplacementObject::ClearFormatting, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
@@ -36,13 +36,12 @@ private:
     void PutText(const DispatchArgs&, const Variant& value) { m_text = value.AsString(); }
     Variant ClearFormatting(const DispatchArgs&) { return {}; }
 
-    std::shared_ptr<Application> m_app;
     std::string m_text;
 };
 
-class FindObject : public platform::IDispatch {
+class FindObject : public ServerObject<FindObject, Application> {
 public:
-    explicit FindObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<FindObject> table{
@@ -62,42 +61,41 @@ public:
             {"Replacement", {&FindObject::GetReplacement, nullptr}},
             {"Execute", {&FindObject::Execute, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
-    Variant GetText(const DispatchArgs&) { return FromDocumentText(m_app->Find().text); }
+    Variant GetText(const DispatchArgs&) { return FromDocumentText(App()->Find().text); }
     void PutText(const DispatchArgs&, const Variant& value) {
-        m_app->Find().text = ToDocumentText(value.AsString());
+        App()->Find().text = ToDocumentText(value.AsString());
     }
-    Variant GetForward(const DispatchArgs&) { return m_app->Find().forward; }
+    Variant GetForward(const DispatchArgs&) { return App()->Find().forward; }
     void PutForward(const DispatchArgs&, const Variant& value) {
         if (!value.AsBool())
             throw EOleError("This server searches forward only");
-        m_app->Find().forward = true;
+        App()->Find().forward = true;
     }
-    Variant GetWrap(const DispatchArgs&) { return m_app->Find().wrap; }
+    Variant GetWrap(const DispatchArgs&) { return App()->Find().wrap; }
     void PutWrap(const DispatchArgs&, const Variant& value) {
-        m_app->Find().wrap = static_cast<int>(value.AsInteger());
+        App()->Find().wrap = static_cast<int>(value.AsInteger());
     }
-    Variant GetMatchCase(const DispatchArgs&) { return m_app->Find().matchCase; }
+    Variant GetMatchCase(const DispatchArgs&) { return App()->Find().matchCase; }
     void PutMatchCase(const DispatchArgs&, const Variant& value) {
-        m_app->Find().matchCase = value.AsBool();
+        App()->Find().matchCase = value.AsBool();
     }
     Variant GetFalse(const DispatchArgs&) { return false; }
     void Accept(const DispatchArgs&, const Variant&) {}
     Variant ClearFormatting(const DispatchArgs&) { return {}; }
     Variant GetReplacement(const DispatchArgs&) {
-        return Variant(std::make_shared<ReplacementObject>(m_app));
+        return Variant(std::make_shared<ReplacementObject>(App()));
     }
 
     // Selects the next occurrence of the search text in the selection's story after the
     // selection; true when there is one.
     Variant Execute(const DispatchArgs&) {
-        const FindSettings& find = m_app->Find();
-        const Story& story = m_app->SelectionStory();
-        Selection& selection = m_app->CurrentSelection();
+        const FindSettings& find = App()->Find();
+        const Story& story = App()->SelectionStory();
+        Selection& selection = App()->CurrentSelection();
         const auto found =
             story.Find(find.text, selection.end, find.wrap == kWrapContinue, find.matchCase);
         if (!found)
@@ -106,13 +104,11 @@ private:
         selection.end = found->second;
         return true;
     }
-
-    std::shared_ptr<Application> m_app;
 };
 
-class SelectionObject : public platform::IDispatch {
+class SelectionObject : public ServerObject<SelectionObject, Application> {
 public:
-    explicit SelectionObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<SelectionObject> table{
@@ -122,20 +118,19 @@ public:
             {"HomeKey", {&SelectionObject::HomeKey, nullptr}},
             {"Text", {&SelectionObject::GetText, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
-    Variant GetFind(const DispatchArgs&) { return Variant(std::make_shared<FindObject>(m_app)); }
+    Variant GetFind(const DispatchArgs&) { return Variant(std::make_shared<FindObject>(App())); }
 
     // Typing replaces the selection (when the option says so, else goes before it) and leaves
     // the insertion point after the typed text.
     Variant TypeText(const DispatchArgs& args) {
         const std::string text = ToDocumentText(args.Require(0, "Text", "TypeText").AsString());
-        Selection& selection = m_app->CurrentSelection();
-        Story& story = m_app->SelectionStory();
-        const std::size_t end = m_app->ReplaceSelection() ? selection.end : selection.start;
+        Selection& selection = App()->CurrentSelection();
+        Story& story = App()->SelectionStory();
+        const std::size_t end = App()->ReplaceSelection() ? selection.end : selection.start;
         const std::size_t after = story.Replace(selection.start, end, text);
         selection.start = selection.end = after;
         return {};
@@ -143,15 +138,15 @@ private:
 
     // The clipboard's picture in place of the selection, as an inline picture.
     Variant Paste(const DispatchArgs&) {
-        const auto& source = m_app->Environment().clipboardPicture;
+        const auto& source = App()->Environment().clipboardPicture;
         const auto picture = source ? source() : std::nullopt;
         if (!picture)
             throw EOleError("The clipboard holds nothing this document can take");
-        Selection& selection = m_app->CurrentSelection();
+        Selection& selection = App()->CurrentSelection();
         if (selection.end > selection.start)
-            m_app->SelectionStory().Replace(selection.start, selection.end, "");
+            App()->SelectionStory().Replace(selection.start, selection.end, "");
         selection.end = selection.start;
-        m_app->ActiveDocument()->file->InsertPicture(selection.story, selection.start, picture->png,
+        App()->ActiveDocument()->file->InsertPicture(selection.story, selection.start, picture->png,
                                                      picture->width, picture->height);
         return {};
     }
@@ -161,11 +156,11 @@ private:
     Variant HomeKey(const DispatchArgs& args) {
         const Variant* unit = args.Find(0, "Unit");
         const auto which = unit ? unit->AsInteger() : kUnitLine;
-        Selection& selection = m_app->CurrentSelection();
+        Selection& selection = App()->CurrentSelection();
         if (which == kUnitStory) {
             selection = {};
         } else if (which == kUnitLine) {
-            const std::string& text = m_app->SelectionStory().Text();
+            const std::string& text = App()->SelectionStory().Text();
             const auto mark = text.rfind('\r', selection.start == 0 ? 0 : selection.start - 1);
             const std::size_t start =
                 selection.start == 0 || mark == std::string::npos ? 0 : mark + 1;
@@ -173,17 +168,15 @@ private:
         } else {
             throw EOleError("HomeKey: the unit " + std::to_string(which) + " is not supported");
         }
-        m_app->ActiveDocument();
+        App()->ActiveDocument();
         return {};
     }
 
     Variant GetText(const DispatchArgs&) {
-        const Selection& selection = m_app->CurrentSelection();
-        const std::string& text = m_app->SelectionStory().Text();
+        const Selection& selection = App()->CurrentSelection();
+        const std::string& text = App()->SelectionStory().Text();
         return FromDocumentText(text.substr(selection.start, selection.end - selection.start));
     }
-
-    std::shared_ptr<Application> m_app;
 };
 
 } // namespace

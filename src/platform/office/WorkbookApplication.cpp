@@ -6,6 +6,7 @@
 #include "platform/TextBytes.h"
 #include "platform/office/OfficeConvert.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/ServerObject.h"
 #include "platform/office/WorkbookObjects.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ std::unique_ptr<Workbook> LoadTemplate(const std::filesystem::path& file) {
     return LoadTemplatePackage(file, {".xlsx", ".xltx", ".xlsm", ".xltm"}, "xlsx", &Workbook::Load);
 }
 
-class WorkbooksObject : public platform::IDispatch {
+class WorkbooksObject : public ServerObject<WorkbooksObject, Application> {
 public:
-    explicit WorkbooksObject(std::shared_ptr<Application> app) : m_app(std::move(app)) {}
+    using ServerObject::ServerObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<WorkbooksObject> table{
@@ -48,45 +49,41 @@ public:
             {"Count", {&WorkbooksObject::Count, nullptr}},
             {"Item", {&WorkbooksObject::Item, nullptr}},
         };
-        m_app->CheckRunning();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant Add(const DispatchArgs& args) {
-        return MakeWorkbookObject(m_app, m_app->AddBook(args.Find(0, "Template")));
+        return MakeWorkbookObject(App(), App()->AddBook(args.Find(0, "Template")));
     }
     Variant Open(const DispatchArgs& args) {
-        return MakeWorkbookObject(m_app, m_app->OpenFile(args.Require(0, "Filename", "Open")));
+        return MakeWorkbookObject(App(), App()->OpenFile(args.Require(0, "Filename", "Open")));
     }
     Variant Close(const DispatchArgs&) {
-        m_app->CloseAll();
+        App()->CloseAll();
         return {};
     }
-    Variant Count(const DispatchArgs&) { return static_cast<int>(m_app->Books().size()); }
+    Variant Count(const DispatchArgs&) { return static_cast<int>(App()->Books().size()); }
     Variant Item(const DispatchArgs& args) {
         const Variant& which = args.Require(0, "Index", "Item");
-        const auto& books = m_app->Books();
+        const auto& books = App()->Books();
         if (which.GetKind() == Variant::Kind::String) {
             for (const auto& book : books) {
                 if (platform::EqualsNoCase(book->name, which.AsString()))
-                    return MakeWorkbookObject(m_app, book);
+                    return MakeWorkbookObject(App(), book);
             }
         } else {
             const auto index = which.AsInteger();
             if (index >= 1 && static_cast<std::size_t>(index) <= books.size())
-                return MakeWorkbookObject(m_app, books[static_cast<std::size_t>(index - 1)]);
+                return MakeWorkbookObject(App(), books[static_cast<std::size_t>(index - 1)]);
         }
         throw EOleError("Subscript out of range");
     }
-
-    std::shared_ptr<Application> m_app;
 };
 
-class WorkbookObject : public platform::IDispatch {
+class WorkbookObject : public OpenFileObject<WorkbookObject, Application, OpenBook> {
 public:
-    WorkbookObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book)
-        : m_app(std::move(app)), m_book(std::move(book)) {}
+    using OpenFileObject::OpenFileObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<WorkbookObject> table{
@@ -98,66 +95,53 @@ public:
             {"SaveAs", {&WorkbookObject::SaveAs, nullptr}},
             {"Activate", {&WorkbookObject::Activate, nullptr}},
         };
-        m_app->CheckRunning();
-        if (m_book->closed)
-            Disconnected();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
     Variant GetSheets(const DispatchArgs& args) {
         if (const Variant* which = args.Find(0, "Index"))
-            return MakeSheetObject(m_app, m_book, SheetIndex(*m_book->book, *which));
-        return MakeSheetsObject(m_app, m_book);
+            return MakeSheetObject(App(), Opened(), SheetIndex(*Opened()->book, *which));
+        return MakeSheetsObject(App(), Opened());
     }
     Variant GetActiveSheet(const DispatchArgs&) {
-        return MakeSheetObject(m_app, m_book, m_book->book->ActiveSheet());
+        return MakeSheetObject(App(), Opened(), Opened()->book->ActiveSheet());
     }
     // The workbook closes without saving: automation callers that want it kept save it first.
     Variant Close(const DispatchArgs&) {
-        m_app->CloseBook(m_book);
+        App()->CloseBook(Opened());
         return {};
     }
-    Variant GetName(const DispatchArgs&) { return m_book->name; }
+    Variant GetName(const DispatchArgs&) { return Opened()->name; }
     // Writes a copy to a new file; an existing file is left alone (automation error).
     Variant SaveAs(const DispatchArgs& args) {
         const auto file = RequireNativePath(args.Require(0, "Filename", "SaveAs"));
         if (std::filesystem::exists(file))
             throw EOleError("'" + platform::ProgramPath(file) + "' already exists");
-        m_book->book->Save(file);
+        Opened()->book->Save(file);
         return {};
     }
     Variant Activate(const DispatchArgs&) { return {}; }
-
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenBook> m_book;
 };
 
-class SheetsObject : public platform::IDispatch {
+class SheetsObject : public OpenFileObject<SheetsObject, Application, OpenBook> {
 public:
-    SheetsObject(std::shared_ptr<Application> app, std::shared_ptr<OpenBook> book)
-        : m_app(std::move(app)), m_book(std::move(book)) {}
+    using OpenFileObject::OpenFileObject;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<SheetsObject> table{
             {"Count", {&SheetsObject::Count, nullptr}},
             {"Item", {&SheetsObject::Item, nullptr}},
         };
-        m_app->CheckRunning();
-        if (m_book->closed)
-            Disconnected();
-        return table.Invoke(*this, member, kind, args);
+        return Dispatch(table, member, kind, args);
     }
 
 private:
-    Variant Count(const DispatchArgs&) { return static_cast<int>(m_book->book->Sheets().size()); }
+    Variant Count(const DispatchArgs&) { return static_cast<int>(Opened()->book->Sheets().size()); }
     Variant Item(const DispatchArgs& args) {
-        return MakeSheetObject(m_app, m_book,
-                               SheetIndex(*m_book->book, args.Require(0, "Index", "Item")));
+        return MakeSheetObject(App(), Opened(),
+                               SheetIndex(*Opened()->book, args.Require(0, "Index", "Item")));
     }
-
-    std::shared_ptr<Application> m_app;
-    std::shared_ptr<OpenBook> m_book;
 };
 
 } // namespace
