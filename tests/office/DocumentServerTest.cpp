@@ -218,6 +218,21 @@ TEST_F(DocumentServerTest, ABlankDocumentTakesTheProofreadingSheet) {
     EXPECT_EQ(MainNamespaceDeclarations(output), 1);
 }
 
+// A paragraph's range or font kept past its document's Close would write into a tree that is
+// gone once the server drops the closed document.
+TEST_F(DocumentServerTest, AParagraphsRangeAndFontOfAClosedDocumentAreDisconnected) {
+    const Variant word = platform::ConnectOfficeServer("word.Application", "").server;
+    const Variant doc = word.Get("Documents").Call("Add");
+    const Variant paragraph = doc.Get("Paragraphs").Call("Item", {1});
+    const Variant range = paragraph.Get("Range");
+    const Variant font = range.Get("Font");
+    doc.Call("Close");
+    word.Get("Documents").Call("Add");
+    EXPECT_THROW(font.Set("Size", 16), platform::EOleError);
+    EXPECT_THROW(range.Call("InsertBefore", {std::string("x")}), platform::EOleError);
+    EXPECT_THROW(paragraph.Get("Range"), platform::EOleError);
+}
+
 TEST_F(DocumentServerTest, ABadTemplateIsAnAutomationError) {
     const Variant word = platform::ConnectOfficeServer("word.Application", "").server;
     const std::filesystem::path broken = temp.Write("Broken.docx", "not a zip");

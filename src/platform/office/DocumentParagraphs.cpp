@@ -105,10 +105,13 @@ xmlNode* NewRunLike(xmlNode* paragraph, std::string_view text) {
     return run;
 }
 
-class FontObject : public ServerObject<FontObject, Application> {
+// The paragraph objects hold their document as well as the node: the node lives in the
+// document's tree, which a closed document no longer keeps.
+class FontObject : public OpenFileObject<FontObject, Application, OpenDocument> {
 public:
-    FontObject(std::shared_ptr<Application> app, xmlNode* paragraph)
-        : ServerObject(std::move(app)), m_paragraph(paragraph) {}
+    FontObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc,
+               xmlNode* paragraph)
+        : OpenFileObject(std::move(app), std::move(doc)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<FontObject> table{
@@ -135,11 +138,11 @@ private:
     xmlNode* m_paragraph;
 };
 
-class RangeObject : public ServerObject<RangeObject, Application> {
+class RangeObject : public OpenFileObject<RangeObject, Application, OpenDocument> {
 public:
     RangeObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc,
                 xmlNode* paragraph)
-        : ServerObject(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
+        : OpenFileObject(std::move(app), std::move(doc)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<RangeObject> table{
@@ -151,7 +154,7 @@ public:
 
 private:
     Variant GetFont(const DispatchArgs&) {
-        return Variant(std::make_shared<FontObject>(App(), m_paragraph));
+        return Variant(std::make_shared<FontObject>(App(), Opened(), m_paragraph));
     }
 
     // The text goes before the paragraph's own: each CR (or CR LF) ends a paragraph of the
@@ -185,19 +188,18 @@ private:
             else
                 xmlAddChild(m_paragraph, run);
         }
-        m_doc->file->StructureChanged();
+        Opened()->file->StructureChanged();
         return {};
     }
 
-    std::shared_ptr<OpenDocument> m_doc;
     xmlNode* m_paragraph;
 };
 
-class ParagraphObject : public ServerObject<ParagraphObject, Application> {
+class ParagraphObject : public OpenFileObject<ParagraphObject, Application, OpenDocument> {
 public:
     ParagraphObject(std::shared_ptr<Application> app, std::shared_ptr<OpenDocument> doc,
                     xmlNode* paragraph)
-        : ServerObject(std::move(app)), m_doc(std::move(doc)), m_paragraph(paragraph) {}
+        : OpenFileObject(std::move(app), std::move(doc)), m_paragraph(paragraph) {}
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override {
         static const MemberTable<ParagraphObject> table{
@@ -208,10 +210,9 @@ public:
 
 private:
     Variant GetRange(const DispatchArgs&) {
-        return Variant(std::make_shared<RangeObject>(App(), m_doc, m_paragraph));
+        return Variant(std::make_shared<RangeObject>(App(), Opened(), m_paragraph));
     }
 
-    std::shared_ptr<OpenDocument> m_doc;
     xmlNode* m_paragraph;
 };
 
