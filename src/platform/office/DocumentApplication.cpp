@@ -155,7 +155,8 @@ Variant MakeDocumentObject(std::shared_ptr<Application> app, std::shared_ptr<Ope
     return Variant(std::make_shared<DocumentObject>(std::move(app), std::move(doc)));
 }
 
-Application::Application(OfficeEnvironment environment) : m_environment(std::move(environment)) {
+Application::Application(OfficeEnvironment environment)
+    : ServerApplication(std::move(environment)) {
 }
 
 Application::~Application() {
@@ -168,24 +169,15 @@ Application::~Application() {
 }
 
 void Application::SaveForUser() {
-    if (!m_visible || m_quit || !m_environment.outputFolder)
+    const std::optional<std::string> folder = OutputFolderForUser();
+    if (!folder)
         return;
-    const std::string folder = m_environment.outputFolder();
     for (const auto& doc : m_documents) {
         if (doc->closed)
             continue;
-        SaveAndShowOutputFile(folder, doc->baseName, "docx",
+        SaveAndShowOutputFile(*folder, doc->baseName, "docx",
                               [&](const std::filesystem::path& file) { doc->file->Save(file); });
     }
-}
-
-std::shared_ptr<Application> Application::Self() {
-    return std::static_pointer_cast<Application>(shared_from_this());
-}
-
-void Application::CheckRunning() const {
-    if (m_quit)
-        Disconnected();
 }
 
 std::shared_ptr<OpenDocument> Application::AddDocument(const Variant* templatePath) {
@@ -233,18 +225,6 @@ Variant Application::Invoke(std::string_view member, InvokeKind kind, const Disp
     return table.Invoke(*this, member, kind, args);
 }
 
-Variant Application::GetVisible(const DispatchArgs&) {
-    return m_visible;
-}
-void Application::PutVisible(const DispatchArgs&, const Variant& value) {
-    m_visible = value.AsBool();
-}
-Variant Application::GetDisplayAlerts(const DispatchArgs&) {
-    return m_displayAlerts;
-}
-void Application::PutDisplayAlerts(const DispatchArgs&, const Variant& value) {
-    m_displayAlerts = value.AsBool();
-}
 Variant Application::GetDocuments(const DispatchArgs& args) {
     Variant documents(std::make_shared<DocumentsObject>(Self()));
     if (const Variant* which = args.Find(0, "Index"))
@@ -268,7 +248,7 @@ Variant Application::Quit(const DispatchArgs&) {
     for (const auto& doc : m_documents)
         doc->closed = true;
     m_documents.clear();
-    m_quit = true;
+    MarkQuit();
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Automation.h"
 #include "platform/office/DocumentFile.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/ServerObject.h"
 
 #include <memory>
 #include <string>
@@ -38,33 +39,24 @@ struct FindSettings {
     bool matchCase = false;
 };
 
-class Application : public platform::IDispatch {
+class Application : public ServerApplication<Application> {
 public:
     explicit Application(OfficeEnvironment environment);
     ~Application() override;
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override;
 
     std::shared_ptr<OpenDocument> AddDocument(const Variant* templatePath);
     std::shared_ptr<OpenDocument> ActiveDocument();
     const std::vector<std::shared_ptr<OpenDocument>>& Documents() const { return m_documents; }
-    void CheckRunning() const;
 
     // The story the selection is in.
     Story& SelectionStory();
     Selection& CurrentSelection() { return m_selection; }
     FindSettings& Find() { return m_find; }
     bool& ReplaceSelection() { return m_replaceSelection; }
-    const OfficeEnvironment& Environment() const { return m_environment; }
-    std::shared_ptr<Application> Self();
 
 private:
-    Variant GetVisible(const DispatchArgs&);
-    void PutVisible(const DispatchArgs&, const Variant& value);
-    Variant GetDisplayAlerts(const DispatchArgs&);
-    void PutDisplayAlerts(const DispatchArgs&, const Variant& value);
     Variant GetDocuments(const DispatchArgs&);
     Variant GetActiveDocument(const DispatchArgs&);
     Variant GetSelection(const DispatchArgs&);
@@ -73,14 +65,10 @@ private:
     Variant Quit(const DispatchArgs&);
     void SaveForUser();
 
-    OfficeEnvironment m_environment;
     std::vector<std::shared_ptr<OpenDocument>> m_documents;
     Selection m_selection;
     FindSettings m_find;
     bool m_replaceSelection = true;
-    bool m_visible = false;
-    bool m_displayAlerts = true;
-    bool m_quit = false;
     int m_nextDocumentNumber = 1;
 };
 

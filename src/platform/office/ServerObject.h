@@ -1,8 +1,9 @@
 #pragma once
 
-// The bases of the objects an office server hands out. Each object holds its server's
-// application, so the server lives as long as anything obtained from it; a call on an object
-// whose server quit, or whose document or workbook was closed, fails as disconnected.
+// The bases of an office server's application and of the objects it hands out. Each object
+// holds its server's application, so the server lives as long as anything obtained from it; a
+// call on an object whose server quit, or whose document or workbook was closed, fails as
+// disconnected.
 //
 //     class ShapesObject : public OpenFileObject<ShapesObject, Application, OpenDocument> {
 //     public:
@@ -18,10 +19,55 @@
 #include "platform/office/OfficeServers.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace office {
+
+// A server's application: the Visible and DisplayAlerts properties, the state after Quit and
+// the program's environment, the same for every server.
+template <class Derived> class ServerApplication : public platform::IDispatch {
+public:
+    explicit ServerApplication(OfficeEnvironment environment)
+        : m_environment(std::move(environment)) {}
+    ServerApplication(const ServerApplication&) = delete;
+    ServerApplication& operator=(const ServerApplication&) = delete;
+
+    void CheckRunning() const {
+        if (m_quit)
+            Disconnected();
+    }
+    std::shared_ptr<Derived> Self() {
+        return std::static_pointer_cast<Derived>(shared_from_this());
+    }
+    const OfficeEnvironment& Environment() const { return m_environment; }
+
+protected:
+    platform::Variant GetVisible(const platform::DispatchArgs&) { return m_visible; }
+    void PutVisible(const platform::DispatchArgs&, const platform::Variant& value) {
+        m_visible = value.AsBool();
+    }
+    platform::Variant GetDisplayAlerts(const platform::DispatchArgs&) { return m_displayAlerts; }
+    void PutDisplayAlerts(const platform::DispatchArgs&, const platform::Variant& value) {
+        m_displayAlerts = value.AsBool();
+    }
+    void MarkQuit() { m_quit = true; }
+    // Where a released server leaves its open files to the user: only a visible server that
+    // was not told to quit does, and only when the program gave it an output folder.
+    std::optional<std::string> OutputFolderForUser() const {
+        if (!m_visible || m_quit || !m_environment.outputFolder)
+            return std::nullopt;
+        return m_environment.outputFolder();
+    }
+
+private:
+    OfficeEnvironment m_environment;
+    bool m_visible = false;
+    bool m_displayAlerts = true;
+    bool m_quit = false;
+};
 
 // An object of a server's application: it answers while the application runs.
 template <class Self, class Application> class ServerObject : public platform::IDispatch {

@@ -169,7 +169,8 @@ Variant MakeWorkbookObject(std::shared_ptr<Application> app, std::shared_ptr<Ope
     return Variant(std::make_shared<WorkbookObject>(std::move(app), std::move(book)));
 }
 
-Application::Application(OfficeEnvironment environment) : m_environment(std::move(environment)) {
+Application::Application(OfficeEnvironment environment)
+    : ServerApplication(std::move(environment)) {
 }
 
 Application::~Application() {
@@ -182,22 +183,13 @@ Application::~Application() {
 }
 
 void Application::SaveForUser() {
-    if (!m_visible || m_quit || !m_environment.outputFolder)
+    const std::optional<std::string> folder = OutputFolderForUser();
+    if (!folder)
         return;
-    const std::string folder = m_environment.outputFolder();
     for (const auto& book : m_books) {
-        SaveAndShowOutputFile(folder, book->baseName, "xlsx",
+        SaveAndShowOutputFile(*folder, book->baseName, "xlsx",
                               [&](const std::filesystem::path& file) { book->book->Save(file); });
     }
-}
-
-std::shared_ptr<Application> Application::Self() {
-    return std::static_pointer_cast<Application>(shared_from_this());
-}
-
-void Application::CheckRunning() const {
-    if (m_quit)
-        Disconnected();
 }
 
 std::shared_ptr<OpenBook> Application::ActiveBook() {
@@ -265,18 +257,6 @@ Variant Application::Invoke(std::string_view member, InvokeKind kind, const Disp
     return table.Invoke(*this, member, kind, args);
 }
 
-Variant Application::GetVisible(const DispatchArgs&) {
-    return m_visible;
-}
-void Application::PutVisible(const DispatchArgs&, const Variant& value) {
-    m_visible = value.AsBool();
-}
-Variant Application::GetDisplayAlerts(const DispatchArgs&) {
-    return m_displayAlerts;
-}
-void Application::PutDisplayAlerts(const DispatchArgs&, const Variant& value) {
-    m_displayAlerts = value.AsBool();
-}
 Variant Application::GetWorkbooks(const DispatchArgs& args) {
     if (const Variant* which = args.Find(0, "Index"))
         return Variant(std::make_shared<WorkbooksObject>(Self())).Get("Item", {*which});
@@ -325,7 +305,7 @@ Variant Application::GetApplication(const DispatchArgs&) {
 // Quitting discards the open workbooks: callers that keep a workbook save it first.
 Variant Application::Quit(const DispatchArgs&) {
     CloseAll();
-    m_quit = true;
+    MarkQuit();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Automation.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/OfficeText.h"
+#include "platform/office/ServerObject.h"
 #include "platform/office/Workbook.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ struct OpenBook {
     bool closed = false;
 };
 
-class Application : public platform::IDispatch {
+class Application : public ServerApplication<Application> {
 public:
     explicit Application(OfficeEnvironment environment);
     // A visible server that was not told to quit leaves its open workbooks to the user: each
@@ -36,7 +37,6 @@ public:
 
     Variant Invoke(std::string_view member, InvokeKind kind, const DispatchArgs& args) override;
 
-    std::shared_ptr<Application> Self();
     // The active workbook; EOleError when none is open.
     std::shared_ptr<OpenBook> ActiveBook();
     std::shared_ptr<OpenBook> AddBook(const Variant* templatePath);
@@ -44,17 +44,12 @@ public:
     void CloseBook(const std::shared_ptr<OpenBook>& book);
     void CloseAll();
     const std::vector<std::shared_ptr<OpenBook>>& Books() const { return m_books; }
-    void CheckRunning() const;
     // The picture a paste puts in; nothing when the clipboard holds none.
     std::optional<office::ClipboardPicture> PastedPicture() const {
-        return m_environment.clipboardPicture ? m_environment.clipboardPicture() : std::nullopt;
+        return Environment().clipboardPicture ? Environment().clipboardPicture() : std::nullopt;
     }
 
 private:
-    Variant GetVisible(const DispatchArgs&);
-    void PutVisible(const DispatchArgs&, const Variant& value);
-    Variant GetDisplayAlerts(const DispatchArgs&);
-    void PutDisplayAlerts(const DispatchArgs&, const Variant& value);
     Variant GetWorkbooks(const DispatchArgs& args);
     Variant GetActiveWorkbook(const DispatchArgs&);
     Variant GetActiveSheet(const DispatchArgs&);
@@ -68,12 +63,8 @@ private:
     Variant Quit(const DispatchArgs&);
     void SaveForUser();
 
-    OfficeEnvironment m_environment;
     std::vector<std::shared_ptr<OpenBook>> m_books;
     int m_nextBookNumber = 1;
-    bool m_visible = false;
-    bool m_displayAlerts = true;
-    bool m_quit = false;
 };
 
 // Objects made for a sheet (index into its workbook's sheets).
