@@ -163,7 +163,8 @@ void TmainForm::BuildPanel2() {
 void TmainForm::BuildMenus() {
     PopupMenu1 = MakeMenu(this, "PopupMenu1");
     TMenuItem* list = PopupMenu1->Items();
-    N20 = AddMenuItem(this, list, "N20", std::string(browser::kTickAllCaption));
+    // Until a register is loaded the item names both of its uses.
+    N20 = AddMenuItem(this, list, "N20", "Secelt all/Deselect");
     N19 = AddMenuItem(this, list, "N19", "-");
     N1 = AddMenuItem(this, list, "N1", "Insert");
     N1->SetVisible(false);

@@ -27,6 +27,7 @@ TEST_F(MainWindowTest, CreationPicksPathsAndDefaults) {
     EXPECT_EQ("30", main->Edit2->Text());
     EXPECT_EQ(Now(), main->DateTimePicker1->DateTime());
     EXPECT_EQ("   Help tips", main->StatusBar1->Panels()->Items(0)->Text());
+    EXPECT_EQ("Secelt all/Deselect", main->N20->Caption());
     EXPECT_EQ(0, main->LoginHideTicks);
     EXPECT_FALSE(main->Timer2->Enabled());
 }
