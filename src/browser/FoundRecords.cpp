@@ -34,7 +34,8 @@ private:
 class FoundRows {
 public:
     FoundRows(const TmainForm& form, const store::SearchPlan& plan)
-        : m_plan(plan), m_builder(form.FieldModels, form.FieldFormats) {}
+        : m_plan(plan),
+          m_builder(form.FieldModels, form.FieldFormats, plan.unreadableDateTimeAsStored) {}
 
     // Whether the search wants more rows: not after a row that could not be shown, nor once
     // it has the newest rows it keeps.

@@ -67,7 +67,15 @@ private:
 } // namespace
 
 void RowBuilder::AddField(std::string_view stored) {
-    store::AppendStoredValue(m_row.Buffer(), m_models[m_field], m_formats[m_field], stored);
+    const int model = m_models[m_field];
+    const std::string& format = m_formats[m_field];
+    if (m_unreadableDateTimeAsStored && (model == fmDate || model == fmTime)) {
+        const std::optional<std::string> shown =
+            store::TryDisplayStoredDateTime(model, format, stored);
+        m_row.Buffer() += shown ? std::string_view(*shown) : stored;
+    } else {
+        store::AppendStoredValue(m_row.Buffer(), model, format, stored);
+    }
     m_row.EndText();
     ++m_field;
 }

@@ -21,9 +21,12 @@ namespace browser {
 // Gathers one row's sub-items in a buffer reused from row to row.
 class RowBuilder {
 public:
-    // The fields' kinds and Formats, by position.
-    RowBuilder(const std::vector<int>& models, const std::vector<std::string>& formats)
-        : m_models(models), m_formats(formats) {}
+    // The fields' kinds and Formats, by position. With unreadableDateTimeAsStored a date or
+    // time that cannot be read is shown as stored rather than decoded from HexText.
+    RowBuilder(const std::vector<int>& models, const std::vector<std::string>& formats,
+               bool unreadableDateTimeAsStored = false)
+        : m_models(models), m_formats(formats),
+          m_unreadableDateTimeAsStored(unreadableDateTimeAsStored) {}
 
     std::size_t FieldCount() const { return m_models.size(); }
     void BeginRow() {
@@ -40,6 +43,7 @@ public:
 private:
     const std::vector<int>& m_models;
     const std::vector<std::string>& m_formats;
+    const bool m_unreadableDateTimeAsStored;
     toolkit::TextRow m_row;
     std::size_t m_field = 0;
 };

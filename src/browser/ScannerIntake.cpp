@@ -1,7 +1,6 @@
 // Barcode intake: a scan from the scanner service or the serial port, in one of the four
 // document registers, lists the records whose barcode field holds the scanned code.
 
-#include "browser/MainTexts.h"
 #include "browser/mainUnit.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
@@ -98,7 +97,8 @@ void TmainForm::FindRecordsByBarcode(const std::string& code) {
     }
     MessageBox(this, platform::ProgramText("已找到相应条码标识的记录!"),
                platform::ProgramText("系统提示"), MB_OK | MB_ICONEXCLAMATION);
-    seabtn->SetCaption(std::string(browser::kFinishSearchCaption));
+    // Any caption but "Search" is the search state: the next press reloads the register.
+    seabtn->SetCaption(platform::ProgramText("结束查询"));
     seabtn->Font()->SetColor(clRed);
 }
 

@@ -117,6 +117,7 @@ SearchPlan PlanBarcodeLookup(Dialect dialect, std::string_view tableName,
         plan.sql = BridgeRecordsSelect(itemNames) + '`' + records + "` WHERE " + condition;
     } else {
         plan.sql = "SELECT * FROM " + records + " where " + condition;
+        plan.unreadableDateTimeAsStored = true;
     }
     ApplyLimit(plan, limitText);
     return plan;

@@ -21,6 +21,9 @@ struct SearchPlan {
     std::string sql;
     SearchCheck check;
     std::optional<std::size_t> keepNewest;
+    // A stored date or time that cannot be read is listed as stored instead of decoded from
+    // HexText (the barcode lookup in the local file).
+    bool unreadableDateTimeAsStored = false;
 };
 
 // The quick search: records whose value of field term.field holds term.value.

@@ -1,6 +1,7 @@
 #include "kit/ProgramStarts.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "store/FieldModel.h"
 #include "windows/FakeBridge.h"
 #include "windows/MainWindowFixture.h"
 
@@ -90,11 +91,22 @@ TEST_F(ScannerIntakeTest, ScansListTheRecordsCarryingTheCode) {
             EXPECT_EQ(ProgramText("系统提示"), box.caption);
             EXPECT_EQ(toolkit::BoxIcon::Exclamation, box.icon);
             EXPECT_EQ(main, box.owner);
-            EXPECT_EQ("Finish search", main->seabtn->Caption());
+            EXPECT_EQ(ProgramText("结束查询"), main->seabtn->Caption());
             EXPECT_EQ(clRed, main->seabtn->Font()->Color());
         }
         Open(reg.table);
     }
+}
+
+TEST_F(ScannerIntakeTest, PressingTheSearchButtonAfterAScanReloadsTheRegister) {
+    env.prompter.ExpectBox(Found());
+    Receive("123");
+    ASSERT_EQ((std::vector<std::string>{"3", "1"}), Ids());
+    kit::Click(*main->seabtn);
+    EXPECT_EQ(IdRange(1, 6), Ids());
+    EXPECT_EQ("Search", main->seabtn->Caption());
+    EXPECT_EQ(clWindowText, main->seabtn->Font()->Color());
+    EXPECT_FALSE(FormA->Visible());
 }
 
 TEST_F(ScannerIntakeTest, LastNRecordsLimitsTheLookup) {
@@ -153,6 +165,26 @@ TEST_F(ScannerIntakeTest, RegisterWithoutBarcodeFieldIgnoresScans) {
     Receive("123");
     EXPECT_EQ(IdRange(1, 1), Ids());
     EXPECT_TRUE(env.prompter.Boxes().empty());
+}
+
+// Locally a stored date or time that cannot be read is listed as stored; a readable one in
+// its Format.
+TEST_F(ScannerIntakeTest, LocalLookupListsUnreadableDatesAndTimesAsStored) {
+    fixtures::Register dated{
+        "ZDatabase_FAWEN_config",
+        "Sent",
+        "",
+        {{ProgramText("条码标识")}, {"Day", fmDate, "yyyy-MM-dd"}, {"At", fmTime, "HH:mm:ss"}}};
+    fixtures::CreateRegister(Sink(), dated);
+    fixtures::InsertRecords(
+        Sink(), dated,
+        {{StrToHexStr("77"), "20161208", "093000"}, {StrToHexStr("77"), "20161340", "256061"}});
+    Open(dated.table);
+    env.prompter.ExpectBox(Found());
+    Receive("77");
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", "77", "20161340", "256061", "2"},
+                                                     {"2", "77", "2016-12-08", "09:30:00", "1"}}),
+              Rows());
 }
 
 TEST_F(ScannerIntakeTest, ToolStartsWithUserAndDigest) {
