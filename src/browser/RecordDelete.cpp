@@ -5,25 +5,26 @@
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "platform/IntegerText.h"
+#include "store/RecordSql.h"
 #include "store/RemovalSql.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteTransaction.h"
 #include "toolkit/Questions.h"
 #include "users/ReBackUp.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 // The record numbers of the ticked rows, in list order.
-std::vector<int> TickedIds(const TmainForm& form) {
-    std::vector<int> ids;
+std::vector<std::int64_t> TickedIds(const TmainForm& form) {
+    std::vector<std::int64_t> ids;
     const TListItems& items = *form.ListView1->Items();
     for (int row = 0; row < items.Count(); ++row) {
         const TListItem& item = *items[row];
         if (item.Checked()) {
-            ids.push_back(StrToInt(item.SubItems()->Strings(form.FieldCount)));
+            ids.push_back(store::ParseRecordId(item.SubItems()->Strings(form.FieldCount)));
         }
     }
     return ids;
@@ -41,13 +42,14 @@ bool AnyRowTicked(const TListView& list) {
 
 // One transaction for all rows: a failure commits what ran before it, so the records deleted
 // before the failing one stay deleted, as with the bridge.
-void DeleteLocal(TSQLiteDatabase& db, const std::string& table, const std::vector<int>& ids) {
+void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
+                 const std::vector<std::int64_t>& ids) {
     if (!SqliteTableExists(db, store::RecordsTableName(table))) {
         return;
     }
     TSQLiteTransaction transaction(db);
     try {
-        for (const int id : ids) {
+        for (const std::int64_t id : ids) {
             SqliteExecStatement(db, store::DeleteRecordSql(table, id));
         }
     } catch (...) {
@@ -59,9 +61,9 @@ void DeleteLocal(TSQLiteDatabase& db, const std::string& table, const std::vecto
 
 // One request per row; the first failed request shows the network box and stops.
 void DeleteThroughBridge(const store::BridgeSession& bridge, const std::string& table,
-                         const std::vector<int>& ids) {
+                         const std::vector<std::int64_t>& ids) {
     const std::string records = store::RecordsTableName(table);
-    for (const int id : ids) {
+    for (const std::int64_t id : ids) {
         if (!bridge.Exec(records, store::DeleteRecordSql(table, id))) {
             return;
         }
@@ -91,7 +93,7 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
     }
     browser::RunThenReload(*this, [this] {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
-        const std::vector<int> ids = TickedIds(*this);
+        const std::vector<std::int64_t> ids = TickedIds(*this);
         if (LoginForm->IsMySQL) {
             DeleteThroughBridge(store::BridgeSession(LoginForm->PhpSqlUrl, this), CurTable, ids);
         } else {

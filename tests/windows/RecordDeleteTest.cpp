@@ -86,6 +86,18 @@ TEST_F(RecordDeleteLocalTest, AFailedDeleteKeepsTheOnesBeforeItAndShowsTheErrorA
     EXPECT_EQ(IdRange(2, 5), Ids()) << "reloaded before the error showed";
 }
 
+// The list shows the IDs the file holds, also those past 32 bits.
+TEST_F(RecordDeleteLocalTest, DeletesARecordWhoseIdPassesThirtyTwoBits) {
+    const fixtures::Register reg = MakeRegister("Big", 1, 1);
+    Sink().Exec("", "UPDATE " + store::RecordsTableName(reg.table) + " SET ID=3000000000");
+    Open(reg.table);
+    kit::TickRow(*main->ListView1, 0);
+    env.prompter.ExpectBox("Confirm to delete the selected records?", IDYES);
+    kit::Choose(*main->N3);
+    EXPECT_TRUE(StoredIds(reg).empty());
+    EXPECT_TRUE(Rows().empty());
+}
+
 TEST_F(RecordDeleteLocalTest, AMissingRecordsTableDeletesNothingAndIsMadeAgain) {
     const fixtures::Register reg = MakeRegister("Gone", 3, 2);
     Open(reg.table);
