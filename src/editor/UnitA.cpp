@@ -50,6 +50,7 @@ TFormA::TFormA(TComponent* owner) : TForm(owner) {
     OnShow = toolkit::Handler(this, &TFormA::FormShow);
     OnHide = toolkit::Handler(this, &TFormA::FormHide);
     OnCloseQuery = toolkit::Handler(this, &TFormA::FormCloseQuery);
+    OnResize = toolkit::Handler(this, &TFormA::FormResize);
     DoCreate();
 }
 
@@ -167,6 +168,12 @@ void TFormA::FormCloseQuery(TObject*, bool& CanClose) {
     Hide();
     EnableMainWindow();
     ResetSearchButton();
+}
+
+void TFormA::FormResize(TObject*) {
+    const int width = Width();
+    Button6->SetLeft(width - Button6->Width() - 40);
+    myQRCode->SetLeft(width - Button6->Width() - 98);
 }
 
 void TFormA::Button6Click(TObject*) {

@@ -92,6 +92,8 @@ public:
     void FormShow(TObject* Sender);
     void FormHide(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // Keeps Return and the QR symbol at the right-hand edge of the bottom panel.
+    void FormResize(TObject* Sender);
     void Button6Click(TObject* Sender);
     // Condition combos take no typing: a condition is picked from the list.
     void myKeyPress(TObject* Sender, char& Key);

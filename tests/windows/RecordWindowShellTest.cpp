@@ -89,4 +89,16 @@ TEST_F(RecordWindowShellTest, TheCanvasFillsTheRecordWindowAboveTheBottomPanel) 
     EXPECT_EQ(FormA->Panel3->Top(), dy96Form->ClientHeight());
 }
 
+TEST_F(RecordWindowShellTest, ReturnAndTheQrSymbolFollowTheRightEdgeWhenTheWindowIsResized) {
+    for (const int width : {900, 640}) {
+        SCOPED_TRACE(width);
+        FormA->SetWidth(width);
+        EXPECT_EQ(width - 97 - 40, FormA->Button6->Left());
+        EXPECT_EQ(width - 97 - 98, FormA->myQRCode->Left());
+        EXPECT_EQ(32, FormA->Button6->Top()) << "both stay in their rows";
+        EXPECT_EQ(36, FormA->myQRCode->Top());
+        EXPECT_EQ(24, FormA->Button2->Left()) << "nothing else moves";
+    }
+}
+
 } // namespace
