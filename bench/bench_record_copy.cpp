@@ -143,7 +143,7 @@ int main() {
         const std::vector<std::string> names{StrToHexStr("T"), StrToHexStr("A"), StrToHexStr("B")};
         const std::vector<std::string> values{StrToHexStr("x"), StrToHexStr("a.bin"),
                                               StrToHexStr("b.bin")};
-        const std::string insert = store::InsertStoredRecordSql(target.table, names, values);
+        const std::string insert = store::InsertCopiedRecordSql(target.table, names, values);
         constexpr int kRuns = 7;
 
         // Chosen files: uploads. The peak memory of each side is measured from a trimmed heap,

@@ -169,9 +169,9 @@ bool CopyFormBuilder::ReadRecord() {
 std::optional<int> CopyFormBuilder::ReadTargetCount() {
     const std::string& target = m_form.TargetTable;
     if (m_bridge) {
-        if (!m_session.QueryWithNotice(
-                target, store::SelectFieldDefsSql(store::Dialect::Bridge, target),
-                m_form.XMLDocument1, platform::ProgramText("出现未知错误！(错误代码:0204)"))) {
+        if (!m_session.QueryWithNotice(target, store::SelectCopyTargetFieldDefsSql(target),
+                                       m_form.XMLDocument1,
+                                       platform::ProgramText("出现未知错误！(错误代码:0204)"))) {
             return std::nullopt;
         }
         return static_cast<int>(m_form.XMLDocument1.RowCount());

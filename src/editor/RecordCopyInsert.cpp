@@ -112,7 +112,7 @@ std::optional<std::string> RecordCopier::InsertRecord() {
             editor::StoredFieldValue(i, m_form.TargetModels[static_cast<std::size_t>(i - 1)]));
     }
     const std::string sql =
-        store::InsertStoredRecordSql(m_form.TargetTable, m_form.TargetNames, values);
+        store::InsertCopiedRecordSql(m_form.TargetTable, m_form.TargetNames, values);
     if (!m_bridge) {
         SqliteExecStatement(*m_db, sql);
         return std::to_string(SqliteLastInsertRowId(*m_db));

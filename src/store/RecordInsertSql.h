@@ -15,5 +15,10 @@ namespace store {
 std::string InsertStoredRecordSql(std::string_view tableName,
                                   std::span<const std::string> itemNames,
                                   std::span<const std::string> values);
+// The same for a record copied into another register, with the records table's name in
+// backticks too: INSERT INTO `<TN>_database`(`x_<name 1>`,...,`x101`) VALUES (...,"");
+std::string InsertCopiedRecordSql(std::string_view tableName,
+                                  std::span<const std::string> itemNames,
+                                  std::span<const std::string> values);
 
 } // namespace store

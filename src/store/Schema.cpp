@@ -158,6 +158,11 @@ std::string SelectFieldDefSql(std::string_view tableName, int fieldNo) {
     return Concat({"SELECT * FROM ", tableName, NoIdCondition(fieldNo)});
 }
 
+std::string SelectCopyTargetFieldDefsSql(std::string_view tableName) {
+    return Concat(
+        {"SELECT `ItemName`,`ShowTips`,`DefaultValue`,`Model`,`Format` FROM ", tableName});
+}
+
 std::string UpdateFieldDefaultSql(std::string_view tableName, int fieldNo,
                                   std::string_view defaultValueHex) {
     return Concat({"update ", tableName, " set DefaultValue=\"", defaultValueHex, "\"",

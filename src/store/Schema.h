@@ -62,6 +62,9 @@ std::string CreateRecordsTableSql(Dialect dialect, std::string_view tableName,
 std::string SelectFieldDefsSql(Dialect dialect, std::string_view tableName);
 // ... and, local dialect, the row of field fieldNo (1-based NoId).
 std::string SelectFieldDefSql(std::string_view tableName, int fieldNo);
+// Bridge dialect: the definitions of the register a record is copied into, the five columns
+// the copy form reads by position.
+std::string SelectCopyTargetFieldDefsSql(std::string_view tableName);
 std::string UpdateFieldDefaultSql(std::string_view tableName, int fieldNo,
                                   std::string_view defaultValueHex);
 std::string UpdateFieldWidthSql(std::string_view tableName, int fieldNo, int width);

@@ -402,5 +402,27 @@ TEST_F(RecordCopyInsertReplyTest, TheNewIdIsAcceptedInAnyLetterCase) {
                                [](const BridgeRequest& r) { return r.action == "3"; }));
 }
 
+TEST_F(RecordCopyInsertReplyTest, TheCopyReadsAndInsertsWithItsOwnStatements) {
+    Serve("id:(41)");
+    kit::Click(*FormA->BitBtn2);
+    EXPECT_FALSE(FormA->Visible());
+    std::vector<std::string> sent;
+    for (const BridgeRequest& request : m_bridge->Requests()) {
+        // The submenu's table-exists requests came before.
+        if (request.action != "7" && (request.dbtable.starts_with("Dst") ||
+                                      request.sql.find("where id=") != std::string::npos)) {
+            sent.push_back(request.action + " " + request.dbtable + " " + request.sql);
+        }
+    }
+    const std::vector<std::string> expected{
+        "2 Reg_database SELECT `ID`,`x_54`,`x_46`,`x101` FROM `Reg_database` where id=40",
+        "2 Dst SELECT `ItemName`,`ShowTips`,`DefaultValue`,`Model`,`Format` FROM Dst",
+        "1 Dst_database INSERT INTO `Dst_database`(`x_54`,`x_46`,`x_47`,`x101`) VALUES "
+        "(\"6F6C64\",\"612E747874\",\"622E747874\",\"\");",
+    };
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(sent.begin(), sent.begin() + 3));
+}
+
 } // namespace
 } // namespace windowstest
