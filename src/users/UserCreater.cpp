@@ -192,9 +192,6 @@ void TUserCreaterForm::Button1Click(TObject* /*Sender*/) {
     if (!WriteUser(userHex)) {
         return;
     }
-    if (CreateMode() && UserManagerForm != nullptr) {
-        UserManagerForm->AddUserItem(Edit2->Text());
-    }
     ok.KeepDisabled();
     Close();
 }
@@ -247,10 +244,13 @@ bool TUserCreaterForm::WriteUser(const std::string& userHex) {
 
 bool TUserCreaterForm::WriteThroughBridge(const std::string& userHex) {
     const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-    if (CreateMode() &&
-        !bridge.Exec(store::kUserTable,
-                     store::InsertUserSql(userHex, PasswordDigest(Edit3->Text())))) {
-        return false;
+    if (CreateMode()) {
+        if (!bridge.Exec(store::kUserTable,
+                         store::InsertUserSql(userHex, PasswordDigest(Edit3->Text())))) {
+            return false;
+        }
+        // The user exists from here on, even when the rights below cannot be written.
+        ListNewUser();
     }
     const std::string rights = store::RightsTableName(userHex);
     if (!bridge.Exec(rights, store::DropRightsTableSql(store::Dialect::Bridge, userHex)) ||
@@ -288,6 +288,15 @@ void TUserCreaterForm::WriteLocal(const std::string& userHex) {
         }
     }
     transaction.Commit();
+    if (CreateMode()) {
+        ListNewUser();
+    }
+}
+
+void TUserCreaterForm::ListNewUser() const {
+    if (UserManagerForm != nullptr) {
+        UserManagerForm->AddUserItem(Edit2->Text());
+    }
 }
 
 void TUserCreaterForm::Button2Click(TObject* /*Sender*/) {

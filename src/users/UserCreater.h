@@ -55,6 +55,8 @@ private:
     bool WriteUser(const std::string& userHex);
     bool WriteThroughBridge(const std::string& userHex);
     void WriteLocal(const std::string& userHex);
+    // A user just created joins the user manager's list at its end.
+    void ListNewUser() const;
 
     // The TN of each check-list item, at the same index.
     std::vector<std::string> ItemTables;

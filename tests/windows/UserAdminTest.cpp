@@ -356,5 +356,35 @@ TEST_F(UserAdminTest, BridgeListingFailuresSayWhichReply) {
     });
 }
 
+TEST_F(UserAdminTest, ABridgeUserWhoseRightsCouldNotBeWrittenIsListedAtOnce) {
+    // The user row goes in, the rights table's drop finds the bridge gone.
+    FakeBridge bridge([](const BridgeRequest& request) {
+        if (request.sql.starts_with("SELECT `User`")) {
+            return FakeBridge::Rows({{StrToHexStr("Administrator")}});
+        }
+        if (request.sql.starts_with("INSERT INTO ZDatabase_User(")) {
+            return FakeBridge::Ok("id:(7)");
+        }
+        if (request.sql.starts_with("DROP TABLE")) {
+            return std::string();
+        }
+        return FakeBridge::Rows({}); // no registers, no Administrator row, the name is free
+    });
+    LoginForm->IsMySQL = true;
+    LoginForm->PhpSqlUrl = bridge.Url();
+    InManager([&](TUserManagerForm& manager) {
+        OpenFrom<TUserCreaterForm>(manager, manager.Button1, "UserCreaterForm",
+                                   [&](TUserCreaterForm& dialog) {
+                                       env.prompter.ExpectBox("Could not access network location.");
+                                       Fill(dialog, "604173", "carl", "p", "p");
+                                       kit::Click(*dialog.Button1);
+                                       EXPECT_TRUE(dialog.Button1->Enabled());
+                                       kit::Click(*dialog.Button2);
+                                   });
+        EXPECT_EQ((std::vector<std::string>{"Administrator", "carl"}),
+                  Captions(*manager.ListView1));
+    });
+}
+
 } // namespace
 } // namespace windowstest
