@@ -155,8 +155,8 @@ void TModyPswForm::Button1Click(TObject* /*Sender*/) {
         return;
     }
     if (Edit3->Text() != Edit2->Text()) {
-        Edit3->SetColor(clRed);
         users::RejectEdit(*Edit2, "Two passwords do not match.");
+        Edit3->SetColor(clRed);
         return;
     }
     const std::string digest = PasswordDigest(Edit2->Text());

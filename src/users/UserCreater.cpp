@@ -227,8 +227,8 @@ bool TUserCreaterForm::CheckNewUser(const std::string& userHex) {
         return false;
     }
     if (Edit3->Text() != Edit4->Text()) {
-        Edit4->SetColor(clRed);
         users::RejectEdit(*Edit3, "Two passwords do not match.");
+        Edit4->SetColor(clRed);
         return false;
     }
     return true;

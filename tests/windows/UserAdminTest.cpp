@@ -73,6 +73,35 @@ protected:
     }
 };
 
+// Passes every request on to the script, noting the colours of `edits` while each box shows.
+class ColoursAtBoxes : public toolkit::Prompter {
+public:
+    explicit ColoursAtBoxes(kit::ScriptedPrompter& script) : m_script(script) {
+        Application->SetPrompter(this);
+    }
+    ~ColoursAtBoxes() override { Application->SetPrompter(&m_script); }
+    ColoursAtBoxes(const ColoursAtBoxes&) = delete;
+    ColoursAtBoxes& operator=(const ColoursAtBoxes&) = delete;
+
+    int ShowBox(const toolkit::BoxRequest& request) override {
+        std::vector<TColor>& now = seen.emplace_back();
+        for (const TEdit* edit : edits) {
+            now.push_back(edit->Color());
+        }
+        return m_script.ShowBox(request);
+    }
+    std::optional<std::string> ExecuteFileDialog(const toolkit::FileDialogRequest& r) override {
+        return m_script.ExecuteFileDialog(r);
+    }
+    void ModalFormShown(TForm& form) override { m_script.ModalFormShown(form); }
+
+    std::vector<const TEdit*> edits;
+    std::vector<std::vector<TColor>> seen;
+
+private:
+    kit::ScriptedPrompter& m_script;
+};
+
 class UserAdminBackendTest : public UserAdminTest, public ::testing::WithParamInterface<Backend> {
 protected:
     void SetUp() override {
@@ -322,6 +351,43 @@ TEST_F(UserAdminTest, OwnPasswordNeedsTheOldOneAndTheLoginFollowsTheChange) {
     kit::Choose(*main->N16);
     EXPECT_EQ(std::vector<std::string>{PasswordDigest("n")}, StoredDigest("bob"));
     EXPECT_EQ(PasswordDigest("n"), LoginForm->CurPswMd5);
+}
+
+TEST_F(UserAdminTest, PasswordsThatDoNotMatchTurnBothEditsRedOnlyAfterTheBox) {
+    AddUser("dora", "old");
+    ColoursAtBoxes spy(env.prompter);
+    const std::vector<TColor> beforeBox{clWindow, clWindow};
+    const std::vector<TColor> afterBox{clRed, clRed};
+    InManager([&](TUserManagerForm& manager) {
+        OpenFrom<TUserCreaterForm>(
+            manager, manager.Button1, "UserCreaterForm", [&](TUserCreaterForm& dialog) {
+                spy.edits = {dialog.Edit3, dialog.Edit4};
+                env.prompter.ExpectBox("Two passwords do not match.");
+                Fill(dialog, "604173", "eve", "a", "b");
+                kit::Click(*dialog.Button1);
+                EXPECT_EQ(afterBox,
+                          (std::vector<TColor>{dialog.Edit3->Color(), dialog.Edit4->Color()}));
+                kit::Click(*dialog.Button2);
+            });
+    });
+    ASSERT_EQ(1u, spy.seen.size());
+    EXPECT_EQ(beforeBox, spy.seen[0]);
+
+    LoginForm->CurUser = "dora";
+    env.prompter.ExpectModal("ModyPswForm", [&](TForm& form) {
+        auto& dialog = static_cast<TModyPswForm&>(form);
+        spy.edits = {dialog.Edit2, dialog.Edit3};
+        env.prompter.ExpectBox("Two passwords do not match.");
+        kit::Edit(*dialog.Edit1, "old");
+        kit::Edit(*dialog.Edit2, "a");
+        kit::Edit(*dialog.Edit3, "b");
+        kit::Click(*dialog.Button1);
+        EXPECT_EQ(afterBox, (std::vector<TColor>{dialog.Edit2->Color(), dialog.Edit3->Color()}));
+        kit::Click(*dialog.Button2);
+    });
+    kit::Choose(*main->N16);
+    ASSERT_EQ(2u, spy.seen.size());
+    EXPECT_EQ(beforeBox, spy.seen[1]);
 }
 
 TEST_F(UserAdminTest, AMissingUserRowIsAnUnknownError) {
