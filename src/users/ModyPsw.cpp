@@ -136,11 +136,8 @@ bool TModyPswForm::OldPasswordMatches(const std::string& userHex) {
 }
 
 void TModyPswForm::Button1Click(TObject* /*Sender*/) {
-    // A disabled old-password edit keeps its grey.
     for (TEdit* edit : {Edit1, Edit2, Edit3}) {
-        if (edit->Enabled()) {
-            users::ClearRejection(*edit);
-        }
+        users::ClearRejection(*edit);
     }
     users::OkButtonGuard ok(*Button1);
     // The local file is opened with either backend, as every handler here does.

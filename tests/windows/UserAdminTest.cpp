@@ -390,6 +390,21 @@ TEST_F(UserAdminTest, PasswordsThatDoNotMatchTurnBothEditsRedOnlyAfterTheBox) {
     EXPECT_EQ(beforeBox, spy.seen[1]);
 }
 
+TEST_F(UserAdminTest, OkSetsEveryPasswordEditBackToTheWindowColourTheDisabledOneToo) {
+    AddUser("fred", "old");
+    InManager([&](TUserManagerForm& manager) {
+        kit::SelectRow(*manager.ListView1, 1);
+        OpenFrom<TModyPswForm>(manager, manager.Button3, "ModyPswForm", [&](TModyPswForm& dialog) {
+            EXPECT_EQ(clGrayText, dialog.Edit1->Color());
+            env.prompter.ExpectBox("The field of password cannot be empty.");
+            kit::Click(*dialog.Button1);
+            EXPECT_EQ(clWindow, dialog.Edit1->Color());
+            EXPECT_FALSE(dialog.Edit1->Enabled());
+            kit::Click(*dialog.Button2);
+        });
+    });
+}
+
 TEST_F(UserAdminTest, AMissingUserRowIsAnUnknownError) {
     LoginForm->CurUser = "ghost";
     env.prompter.ExpectModal("ModyPswForm", [&](TForm& form) {
