@@ -538,5 +538,10 @@ void TWinControl::Realign() {
     for (TControl* c : placed(alClient)) {
         c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
     }
-    m_remainder = rect;
+    if (rect != m_remainder) {
+        // The peers laid out what lies in the free area (an MDI frame's maximised child) while
+        // the aligned controls moved, against the old area: they lay it out again.
+        m_remainder = rect;
+        Changed(Property::Bounds);
+    }
 }
