@@ -155,6 +155,25 @@ TEST_F(FormInputTest, WhatCodeSetsShowsInTheWidgets) {
     EXPECT_EQ(QLineEdit::Password, line->echoMode());
 }
 
+TEST_F(FormInputTest, ALongTextSetByCodeShowsItsStartUnlessTheCaretIsPutAtTheEnd) {
+    // Letters, then blanks past the edit's width: the start shows ink, the end none.
+    const std::string text = "WWWWWWWW" + std::string(300, ' ');
+    auto* line = WidgetOf<QLineEdit>(*edit);
+    ASSERT_NE(nullptr, line);
+    const auto ink = [&] {
+        return guitest::CountPixels(Shot(line), [](QColor c) { return c.lightness() < 100; });
+    };
+
+    edit->SetText(text);
+    EXPECT_EQ(0, line->cursorPosition());
+    EXPECT_EQ(0, edit->SelStart());
+    EXPECT_GT(ink(), 20);
+
+    edit->SetSelStart(static_cast<int>(text.size()));
+    EXPECT_EQ(static_cast<int>(text.size()), line->cursorPosition());
+    EXPECT_LT(ink(), 20);
+}
+
 TEST_F(FormInputTest, TheActiveControlHasTheKeyboardWhenTheFormAppears) {
     form->Hide();
     form->SetActiveControl(edit);

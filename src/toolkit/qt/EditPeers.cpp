@@ -98,17 +98,9 @@ protected:
                                    : m_edit.Alignment() == taRightJustify ? Qt::AlignRight
                                                                           : Qt::AlignLeft);
             break;
-        case Property::Selection: {
-            const std::string& text = m_edit.Text();
-            const int start = CharsOfBytes(text, m_edit.SelStart());
-            const int end = CharsOfBytes(text, m_edit.SelStart() + m_edit.SelLength());
-            if (end > start) {
-                m_widget->setSelection(start, end - start);
-            } else {
-                m_widget->setCursorPosition(start);
-            }
+        case Property::Selection:
+            ShowSelection();
             break;
-        }
         default:
             WidgetPeer::Apply(property);
             break;
@@ -117,12 +109,26 @@ protected:
     void ApplyText() override {
         if (FromQString(m_widget->text()) != m_edit.Text()) {
             m_widget->setText(ToQString(m_edit.Text()));
+            // Qt puts the caret behind new text and scrolls a long text to its end; the edit
+            // keeps its own caret, at the start for text that code sets, so the start shows.
+            ShowSelection();
         }
     }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
 private:
+    void ShowSelection() {
+        const std::string& text = m_edit.Text();
+        const int start = CharsOfBytes(text, m_edit.SelStart());
+        const int end = CharsOfBytes(text, m_edit.SelStart() + m_edit.SelLength());
+        if (end > start) {
+            m_widget->setSelection(start, end - start);
+        } else {
+            m_widget->setCursorPosition(start);
+        }
+    }
+
     void ApplyPasswordChar() {
         const char mask = m_edit.PasswordChar();
         if (mask != 0) {
