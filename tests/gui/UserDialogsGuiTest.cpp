@@ -14,10 +14,25 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
-using UserDialogsGuiTest = windowstest::LoginFixtureOf<guitest::GuiTest>;
+class UserDialogsGuiTest : public windowstest::LoginFixtureOf<guitest::GuiTest> {
+protected:
+    // The password dialog as the user manager opens it for the logged-in Administrator.
+    TModyPswForm* ShowPasswordDialogOfTheAdministratorFor(const std::string& user) {
+        CreateLogin();
+        LoginForm->CurUser = "Administrator";
+        auto* dialog = new TModyPswForm(mainForm);
+        dialog->ComboBox1->SetText(user);
+        dialog->AskOldPasswordFor(user);
+        dialog->Show();
+        Pump();
+        return dialog;
+    }
+};
 
 TEST_F(UserDialogsGuiTest, ARefusedPasswordShowsARedFocusedEditUntilTheNextTry) {
     CreateLogin();
@@ -46,13 +61,7 @@ TEST_F(UserDialogsGuiTest, ARefusedPasswordShowsARedFocusedEditUntilTheNextTry) 
 }
 
 TEST_F(UserDialogsGuiTest, TheAdministratorSeesNoOldPasswordToTypeForAnotherUser) {
-    CreateLogin();
-    LoginForm->CurUser = "Administrator";
-    auto* dialog = new TModyPswForm(mainForm);
-    dialog->ComboBox1->SetText("bob");
-    dialog->AskOldPasswordFor("bob");
-    dialog->Show();
-    Pump();
+    TModyPswForm* dialog = ShowPasswordDialogOfTheAdministratorFor("bob");
     auto* oldPassword = WidgetOf<QLineEdit>(*dialog->Edit1);
     ASSERT_NE(nullptr, oldPassword);
     EXPECT_FALSE(oldPassword->isEnabled());
@@ -64,6 +73,28 @@ TEST_F(UserDialogsGuiTest, TheAdministratorSeesNoOldPasswordToTypeForAnotherUser
     EXPECT_TRUE(oldPassword->isEnabled());
     EXPECT_EQ(WidgetOf<QLineEdit>(*dialog->Edit2)->palette().color(QPalette::Base),
               oldPassword->palette().color(QPalette::Base));
+}
+
+// Tab walks the controls in their tab order, not in the order they were made (the user box is
+// made first but comes last); with the old password greyed out the keyboard starts at the new one.
+TEST_F(UserDialogsGuiTest, TabFollowsTheTabOrderAndSkipsTheGreyedOldPassword) {
+    TModyPswForm* dialog = ShowPasswordDialogOfTheAdministratorFor("bob");
+    QWidget* window = WidgetOf(*dialog);
+    ASSERT_NE(nullptr, window);
+    QApplication::setActiveWindow(window);
+    Pump();
+    EXPECT_EQ(WidgetOf(*dialog->Edit2), window->focusWidget());
+
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 5 && window->focusWidget() != nullptr; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        Pump();
+        visited.push_back(window->focusWidget());
+    }
+    const std::vector<QWidget*> expected{WidgetOf(*dialog->Edit3), WidgetOf(*dialog->ComboBox1),
+                                         WidgetOf(*dialog->Button1), WidgetOf(*dialog->Button2),
+                                         WidgetOf(*dialog->Edit2)};
+    EXPECT_EQ(expected, visited);
 }
 
 TEST_F(UserDialogsGuiTest, ARegisterTickedWithTheMouseStaysTicked) {

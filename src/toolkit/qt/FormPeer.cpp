@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <vector>
 
 namespace toolkit::qt {
 
@@ -241,6 +243,8 @@ protected:
                 }
                 return false;
             case QEvent::WindowActivate:
+                // Before Qt gives the keyboard to the first control of a window that has none.
+                ApplyTabOrder();
                 if (!Applying()) {
                     TForm& form = m_form;
                     Deliver([&] { form.UserActivate(); });
@@ -382,6 +386,45 @@ private:
         if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box != window) {
             box->raise();
             box->activateWindow();
+        }
+    }
+
+    // Tab walks the controls by their tab order, container by container, each container's
+    // controls right after it; Qt's own chain follows the order in which the widgets were made.
+    // Set each time the window becomes active, when its controls are all there, so that the
+    // first to take the keyboard is also the first enabled one in that order. A multiple-
+    // document frame shares its window with the controls of its children and keeps Qt's chain.
+    void ApplyTabOrder() {
+        if (!TopLevel() || m_form.FormStyle() == fsMDIForm || BeingFreed()) {
+            return;
+        }
+        QWidget* previous = nullptr;
+        ChainTabOrder(m_form, previous);
+    }
+
+    static void ChainTabOrder(const TWinControl& parent, QWidget*& previous) {
+        std::vector<const TWinControl*> children;
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            if (const auto* child = dynamic_cast<const TWinControl*>(parent.Controls(i))) {
+                children.push_back(child);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const TWinControl* a, const TWinControl* b) {
+                             return a->TabOrder() < b->TabOrder();
+                         });
+        for (const TWinControl* child : children) {
+            const WidgetPeer* peer = Of(child);
+            if (peer == nullptr) {
+                continue;
+            }
+            if (QWidget* widget = peer->Widget(); widget->focusPolicy() != Qt::NoFocus) {
+                if (previous != nullptr) {
+                    QWidget::setTabOrder(previous, widget);
+                }
+                previous = widget;
+            }
+            ChainTabOrder(*child, previous);
         }
     }
 
