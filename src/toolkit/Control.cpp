@@ -367,6 +367,7 @@ void TWinControl::RemoveControl(TControl* control) {
     if (control->m_align != alNone) {
         Realign();
     }
+    ControlRemoved();
 }
 
 void TWinControl::ParentFontChanged() {

@@ -241,6 +241,8 @@ protected:
     // What a key does to the control when nobody swallowed it (headless editing).
     virtual void ApplyKey(char /*key*/) {}
     void BoundsChanged(bool resized) override;
+    // A child control left this one.
+    virtual void ControlRemoved() {}
 
 private:
     friend class TControl;

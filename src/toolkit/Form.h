@@ -22,6 +22,11 @@ public:
     // The bottom of the lowest child, measured from the unscrolled origin.
     int VertScrollRange() const;
 
+protected:
+    // The range shrank: a scroll position past its new end comes back to it, so that controls
+    // placed later (a freed canvas built again) do not start below a blank band.
+    void ControlRemoved() override { SetVertScrollPos(m_vertScrollPos); }
+
 private:
     int m_vertScrollPos = 0;
 };

@@ -73,6 +73,16 @@ TEST_F(RecordWindowCanvasTest, TheCanvasSitsAboveTheBottomPanelAndScrollsItsCont
     EXPECT_EQ(0, dy96Form->ControlCount());
     Pump();
     EXPECT_EQ(nullptr, firstLabel);
+
+    // The next showing builds from the top again: nothing is left scrolled away.
+    EXPECT_EQ(0, dy96Form->VertScrollPos());
+    EXPECT_EQ(0, bar->value());
+    FormA->Show();
+    auto* again = new TLabel(dy96Form);
+    again->SetParent(dy96Form);
+    again->SetBounds(20, 41, 100, 13);
+    EXPECT_EQ(41, WidgetOf(*again)->y());
+    EXPECT_EQ(41 + 13, dy96Form->VertScrollRange());
 }
 
 } // namespace
