@@ -6,8 +6,13 @@
 #include "editor/dy96.h"
 #include "toolkit/Toolkit.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -24,6 +29,17 @@ protected:
 
     QScrollBar* CanvasScrollBar() {
         return WidgetOf(*dy96Form)->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // One notch of the wheel towards the user over the middle of `widget`, as the window
+    // system delivers it.
+    static void WheelDown(QWidget* widget) {
+        const QPointF point(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the test library sends keys: straight to notify, which keeps it spontaneous.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(widget, &wheel);
     }
 };
 
@@ -83,6 +99,44 @@ TEST_F(RecordWindowCanvasTest, TheCanvasSitsAboveTheBottomPanelAndScrollsItsCont
     again->SetBounds(20, 41, 100, 13);
     EXPECT_EQ(41, WidgetOf(*again)->y());
     EXPECT_EQ(41 + 13, dy96Form->VertScrollRange());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordWindowCanvasTest, TheWheelOverAFieldScrollsTheCanvasAndLeavesTheFieldAlone) {
+    FormA->Show();
+    FormA->SetAlphaBlend(false);
+    for (int i = 1; i <= 40; ++i) {
+        auto* label = new TLabel(dy96Form);
+        label->SetParent(dy96Form);
+        label->SetBounds(20, 25 * i + 16, 100, 13);
+    }
+    auto* picker = new TDateTimePicker(dy96Form);
+    picker->SetParent(dy96Form);
+    picker->SetBounds(120, 37, 300, 21);
+    picker->SetKind(dtkDate);
+    picker->SetDateTime(EncodeDate(2024, 5, 17));
+    auto* combo = new TComboBox(dy96Form);
+    combo->SetParent(dy96Form);
+    combo->SetBounds(120, 63, 300, 21);
+    combo->Items()->Add("one");
+    combo->Items()->Add("two");
+    combo->SetItemIndex(0);
+    FormA->Button6->SetFocus();
+    Pump();
+
+    WheelDown(WidgetOf(*picker));
+    EXPECT_EQ(EncodeDate(2024, 5, 17), picker->DateTime());
+    EXPECT_FALSE(picker->Focused());
+    const int scrolled = dy96Form->VertScrollPos();
+    EXPECT_GT(scrolled, 0) << "the canvas took the wheel";
+
+    WheelDown(WidgetOf(*combo));
+    EXPECT_EQ(0, combo->ItemIndex());
+    EXPECT_FALSE(combo->Focused());
+    EXPECT_GT(dy96Form->VertScrollPos(), scrolled);
 }
 
 } // namespace

@@ -85,6 +85,7 @@ public:
         : WidgetPeer(host, picker, new QDateTimeEdit), m_picker(picker),
           m_widget(static_cast<QDateTimeEdit*>(Widget())) {
         m_widget->setTimeSpec(Qt::LocalTime);
+        m_widget->setFocusPolicy(Qt::StrongFocus);
         Connect(m_widget, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime& value) {
             if (Applying()) {
                 return;
@@ -111,6 +112,9 @@ protected:
             WidgetPeer::Apply(property);
             break;
         }
+    }
+    bool Filter(QObject* watched, QEvent* event) override {
+        return WheelOnlyWhenFocused(watched, event) || WidgetPeer::Filter(watched, event);
     }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }

@@ -259,6 +259,7 @@ public:
         : WidgetPeer(host, comboBox, new QComboBox), m_comboBox(comboBox),
           m_widget(static_cast<QComboBox*>(Widget())) {
         m_widget->setInsertPolicy(QComboBox::NoInsert);
+        m_widget->setFocusPolicy(Qt::StrongFocus);
         Connect(m_widget, &QComboBox::activated, [this](int index) {
             if (Applying() || (m_editor != nullptr && m_editor->Finishing())) {
                 return;
@@ -311,6 +312,9 @@ protected:
             WidgetPeer::Apply(property);
             break;
         }
+    }
+    bool Filter(QObject* watched, QEvent* event) override {
+        return WheelOnlyWhenFocused(watched, event) || WidgetPeer::Filter(watched, event);
     }
     void ApplyText() override {
         if (QLineEdit* editor = m_widget->lineEdit()) {

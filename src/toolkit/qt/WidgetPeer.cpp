@@ -221,6 +221,18 @@ void WidgetPeer::Watch(QObject* object) {
     m_watched.emplace_back(object);
 }
 
+bool WidgetPeer::WheelOnlyWhenFocused(QObject* watched, QEvent* event) {
+    if (watched != m_widget) {
+        return false;
+    }
+    if (event->type() != QEvent::Wheel || m_widget->hasFocus()) {
+        return false;
+    }
+    // Not accepted: Qt hands the wheel to the parent widget.
+    event->ignore();
+    return true;
+}
+
 bool WidgetPeer::Filter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -99,6 +99,11 @@ protected:
     void Watch(QObject* object);
     // Key, mouse, focus and context-menu input shared by every control; true consumes it.
     virtual bool Filter(QObject* watched, QEvent* event);
+    // For a control whose value the wheel turns (combo box, date-time picker): the wheel turns
+    // it only while it has the focus; otherwise the wheel goes on to the parent, which scrolls,
+    // so moving over a field while scrolling never changes the field. Call it from Filter;
+    // true when the event goes on. Such a widget takes the focus by click and Tab only.
+    bool WheelOnlyWhenFocused(QObject* watched, QEvent* event);
 
     // While set, widget signals are the peer's own updates, not input.
     bool Applying() const { return m_applying > 0; }
