@@ -39,6 +39,14 @@ void TScrollingWinControl::SetVertScrollPos(int position) {
     Changed(Property::Scroll);
 }
 
+void TScrollingWinControl::ScrollInView(const TControl& control) {
+    if (control.Top() < 0) {
+        SetVertScrollPos(m_vertScrollPos + control.Top());
+    } else if (control.Top() + control.Height() > ClientHeight()) {
+        SetVertScrollPos(m_vertScrollPos + control.Top() + control.Height() - ClientHeight());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // TForm
 
@@ -354,6 +362,10 @@ void TForm::SetActiveControl(TWinControl* control) {
         toolkit::Fire(previous->OnExit, previous);
     }
     if (control != nullptr) {
+        // A control that takes the keys is shown, as when Tab reaches a field scrolled away.
+        if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(control->Parent())) {
+            scrolling->ScrollInView(*control);
+        }
         control->Changed(Property::Focus);
         toolkit::Fire(control->OnEnter, control);
     }

@@ -21,6 +21,8 @@ public:
     void SetVertScrollPos(int position);
     // The bottom of the lowest child, measured from the unscrolled origin.
     int VertScrollRange() const;
+    // Scrolls the least distance that shows the whole height of `control`, a child.
+    void ScrollInView(const TControl& control);
 
 protected:
     // The range shrank: a scroll position past its new end comes back to it, so that controls

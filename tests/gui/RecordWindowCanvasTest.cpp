@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -137,6 +138,41 @@ TEST_F(RecordWindowCanvasTest, TheWheelOverAFieldScrollsTheCanvasAndLeavesTheFie
     EXPECT_EQ(0, combo->ItemIndex());
     EXPECT_FALSE(combo->Focused());
     EXPECT_GT(dy96Form->VertScrollPos(), scrolled);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordWindowCanvasTest, AFieldThatTakesTheFocusIsScrolledIntoView) {
+    FormA->Show();
+    FormA->SetAlphaBlend(false);
+    auto* first = new TEdit(dy96Form);
+    first->SetParent(dy96Form);
+    first->SetBounds(120, 37, 300, 21);
+    TEdit* last = nullptr;
+    for (int i = 2; i <= 40; ++i) {
+        last = new TEdit(dy96Form);
+        last->SetParent(dy96Form);
+        last->SetBounds(120, 26 * i + 11, 300, 21);
+    }
+    Pump();
+    QWidget* firstWidget = WidgetOf(*first);
+    QWidget* lastWidget = WidgetOf(*last);
+    ASSERT_NE(nullptr, firstWidget);
+    ASSERT_NE(nullptr, lastWidget);
+    const int clientHeight = dy96Form->ClientHeight();
+    ASSERT_GT(lastWidget->y(), clientHeight) << "the last field starts out of view";
+
+    lastWidget->setFocus(Qt::TabFocusReason);
+    Pump();
+    EXPECT_TRUE(last->Focused());
+    EXPECT_EQ(clientHeight, lastWidget->geometry().bottom() + 1) << "just in view at the bottom";
+
+    firstWidget->setFocus(Qt::BacktabFocusReason);
+    Pump();
+    EXPECT_TRUE(first->Focused());
+    EXPECT_EQ(0, firstWidget->y()) << "just in view at the top";
 }
 
 } // namespace
