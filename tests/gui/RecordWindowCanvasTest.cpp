@@ -176,3 +176,31 @@ TEST_F(RecordWindowCanvasTest, AFieldThatTakesTheFocusIsScrolledIntoView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordWindowCanvasTest, GrowingTheWindowScrollsBackWhatNowFits) {
+    FormA->Show();
+    FormA->SetAlphaBlend(false);
+    QWidget* frame = WidgetOf(*FormA);
+    ASSERT_NE(nullptr, frame);
+    auto* first = new TLabel(dy96Form);
+    first->SetParent(dy96Form);
+    first->SetBounds(20, 41, 100, 13);
+    auto* last = new TLabel(dy96Form);
+    last->SetParent(dy96Form);
+    last->SetBounds(20, 400, 100, 13);
+    frame->resize(520, 360);
+    Pump();
+    dy96Form->SetVertScrollPos(10000);
+    ASSERT_GT(dy96Form->VertScrollPos(), 0);
+
+    frame->resize(669, 643);
+    Pump();
+    ASSERT_GT(dy96Form->ClientHeight(), 413) << "everything fits now";
+    EXPECT_EQ(0, dy96Form->VertScrollPos());
+    EXPECT_EQ(41, WidgetOf(*first)->y());
+    EXPECT_FALSE(CanvasScrollBar()->isVisible());
+}
+
+} // namespace
