@@ -111,6 +111,19 @@ TEST_F(FormInputTest, TypedCharactersGoThroughTheKeyPathIntoTheText) {
     EXPECT_EQ(std::string("a") + ProgramText("中") + "7x", seenBytes);
 }
 
+TEST_F(FormInputTest, CharactersTypedInsideTheTextStayWhereTheCaretIs) {
+    edit->SetText("abcd");
+    auto* line = WidgetOf<QLineEdit>(*edit);
+    ASSERT_NE(nullptr, line);
+    line->setFocus();
+    line->setCursorPosition(2);
+    QTest::keyClicks(line, QStringLiteral("XY"));
+    EXPECT_EQ("abXYcd", edit->Text());
+    EXPECT_EQ(QStringLiteral("abXYcd"), line->text());
+    EXPECT_EQ(4, line->cursorPosition());
+    EXPECT_EQ(4, edit->SelStart());
+}
+
 TEST_F(FormInputTest, EnterInAnEditPressesTheDefaultButtonAndInAMemoStartsALine) {
     TypeText(WidgetOf(*edit), QStringLiteral("\r"), Qt::Key_Return);
     EXPECT_EQ(1, okClicks);

@@ -74,8 +74,15 @@ public:
                 m_widget->setText(ToQString(m_edit.Text()));
                 return;
             }
+            // The control puts its caret behind typed text; the widget's caret stays where the
+            // key left it, and the control's follows the widget's.
             TEdit& target = m_edit;
-            Deliver([&] { target.UserSetText(programText); });
+            ++m_typing;
+            if (!Deliver([&] { target.UserSetText(programText); })) {
+                return;
+            }
+            --m_typing;
+            SelectionToControl();
         });
         Connect(m_widget, &QLineEdit::selectionChanged, [this] { SelectionToControl(); });
         Connect(m_widget, &QLineEdit::cursorPositionChanged, [this] { SelectionToControl(); });
@@ -99,7 +106,9 @@ protected:
                                                                           : Qt::AlignLeft);
             break;
         case Property::Selection:
-            ShowSelection();
+            if (m_typing == 0) {
+                ShowSelection();
+            }
             break;
         default:
             WidgetPeer::Apply(property);
@@ -166,6 +175,7 @@ private:
 
     TEdit& m_edit;
     QLineEdit* m_widget;
+    int m_typing = 0;
 };
 
 class MemoPeer final : public WidgetPeer {
