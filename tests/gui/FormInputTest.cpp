@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -122,6 +123,23 @@ TEST_F(FormInputTest, CharactersTypedInsideTheTextStayWhereTheCaretIs) {
     EXPECT_EQ(QStringLiteral("abXYcd"), line->text());
     EXPECT_EQ(4, line->cursorPosition());
     EXPECT_EQ(4, edit->SelStart());
+}
+
+TEST_F(FormInputTest, AMemoTypesAtTheCaretThatCodeOrTheUserPlaced) {
+    memo->SetText("one\r\ntwo");
+    auto* text = WidgetOf<QPlainTextEdit>(*memo);
+    ASSERT_NE(nullptr, text);
+    text->setFocus();
+    memo->SetSelStart(static_cast<int>(memo->Text().size()));
+    EXPECT_EQ(7, text->textCursor().position()) << "the line end is one character";
+    QTest::keyClicks(text, QStringLiteral("X"));
+    EXPECT_EQ("one\r\ntwoX", memo->Text());
+
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(1);
+    text->setTextCursor(cursor);
+    QTest::keyClicks(text, QStringLiteral("AB"));
+    EXPECT_EQ("oABne\r\ntwoX", memo->Text());
 }
 
 TEST_F(FormInputTest, EnterInAnEditPressesTheDefaultButtonAndInAMemoStartsALine) {

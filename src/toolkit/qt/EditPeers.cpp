@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace toolkit::qt {
 
@@ -189,8 +190,13 @@ public:
                 return;
             }
             std::string text = MemoTextFromQString(m_widget->toPlainText());
+            // As in an edit: typing keeps the widget's caret where the key left it.
             TMemo& target = m_memo;
-            Deliver([&] { target.UserSetText(text); });
+            ++m_typing;
+            if (!Deliver([&] { target.UserSetText(text); })) {
+                return;
+            }
+            --m_typing;
         });
         Watch(m_widget->viewport());
     }
@@ -203,6 +209,11 @@ protected:
             break;
         case Property::Items:
             ApplyText();
+            break;
+        case Property::Selection:
+            if (m_typing == 0) {
+                ShowSelection();
+            }
             break;
         case Property::Style: {
             const TScrollStyle bars = m_memo.ScrollBars();
@@ -230,8 +241,27 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
 private:
+    // Caret positions are bytes of the program text with CR LF line ends, characters of the
+    // widget's text with LF line ends.
+    void ShowSelection() {
+        const std::string& text = m_memo.Text();
+        const auto position = [&](int bytes) {
+            bytes = std::clamp(bytes, 0, static_cast<int>(text.size()));
+            return static_cast<int>(
+                MemoTextToQString(std::string_view(text).substr(0, bytes)).size());
+        };
+        QTextCursor cursor = m_widget->textCursor();
+        cursor.setPosition(position(m_memo.SelStart()));
+        if (m_memo.SelLength() > 0) {
+            cursor.setPosition(position(m_memo.SelStart() + m_memo.SelLength()),
+                               QTextCursor::KeepAnchor);
+        }
+        m_widget->setTextCursor(cursor);
+    }
+
     TMemo& m_memo;
     QPlainTextEdit* m_widget;
+    int m_typing = 0;
 };
 
 // Qt's editable combo box makes the item that matches its text current when its editor
