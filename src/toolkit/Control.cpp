@@ -544,5 +544,6 @@ void TWinControl::Realign() {
         // the aligned controls moved, against the old area: they lay it out again.
         m_remainder = rect;
         Changed(Property::Bounds);
+        FreeAreaChanged();
     }
 }

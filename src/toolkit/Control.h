@@ -243,6 +243,8 @@ protected:
     void BoundsChanged(bool resized) override;
     // A child control left this one.
     virtual void ControlRemoved() {}
+    // The area the aligned controls leave free (AlignRemainder) changed.
+    virtual void FreeAreaChanged() {}
 
 private:
     friend class TControl;

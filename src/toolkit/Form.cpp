@@ -399,17 +399,21 @@ TButton* TForm::DialogButton(char key) const {
 
 void TForm::BoundsChanged(bool resized) {
     TScrollingWinControl::BoundsChanged(resized);
-    if (resized && m_formStyle == fsMDIForm) {
-        // A maximised child's client area is the frame's free area, resized too: a scroll
-        // position past the new end comes back to it, so what now fits shows from the top.
-        for (TForm* form : Application->Screen()->FormList()) {
-            if (form->WindowState() == wsMaximized && form->MDIFrame() == this) {
-                form->SetVertScrollPos(form->VertScrollPos());
-            }
-        }
-    }
     if (resized) {
         toolkit::Fire(OnResize, this);
+    }
+}
+
+void TForm::FreeAreaChanged() {
+    if (m_formStyle != fsMDIForm) {
+        return;
+    }
+    // A maximised child's client area is the frame's free area: a scroll position past its new
+    // end comes back to it, so what now fits shows from the top.
+    for (TForm* form : Application->Screen()->FormList()) {
+        if (form->WindowState() == wsMaximized && form->MDIFrame() == this) {
+            form->SetVertScrollPos(form->VertScrollPos());
+        }
     }
 }
 

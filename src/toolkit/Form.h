@@ -116,6 +116,7 @@ protected:
     // manager's own handling of the command (minimising the window ...) goes on regardless.
     virtual void WMSysCommand(unsigned /*commandWord*/) {}
     void BoundsChanged(bool resized) override;
+    void FreeAreaChanged() override;
     // A second instance of a window class takes a numbered name while it builds itself.
     bool TakesNumberedName() const override { return Loading(); }
 
