@@ -7,7 +7,6 @@
 #include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
-#include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
 #include "users/DialogChecks.h"
 #include "users/ReBackUp.h"
@@ -35,13 +34,11 @@ void TDelUserForm::BuildControls() {
     SetClientHeight(227);
 
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 4, 323, 177);
-    Image1 = Place<TImage>(this, GroupBox1, "Image1", 16, 20, 32, 32);
-    Image1->Picture()->Assign(toolkit::glyphs::PadlockTile());
-    label1 = Place<TLabel>(this, GroupBox1, "label1", 60, 20, 250, 13);
-    label1->SetCaption("Please enter the administrator password:          ");
-    Edit1 = Place<TEdit>(this, GroupBox1, "Edit1", 60, 38, 245, 21);
-    Edit1->SetPasswordChar('*');
-    Edit1->SetTabOrder(0);
+    const users::AdministratorPasswordLine line =
+        users::PlaceAdministratorPasswordLine(this, GroupBox1);
+    Image1 = line.image;
+    label1 = line.prompt;
+    Edit1 = line.password;
     Label2 = Place<TLabel>(this, GroupBox1, "Label2", 16, 76, 290, 13);
     Label2->SetCaption("Only the administrator has permission             ");
     Label3 = Place<TLabel>(this, GroupBox1, "Label3", 16, 94, 290, 13);

@@ -5,12 +5,26 @@
 #include "store/BridgeSession.h"
 #include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
+#include "toolkit/Glyphs.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Questions.h"
 #include "toolkit/Toolkit.h"
 
 #include <exception>
 
 namespace users {
+
+AdministratorPasswordLine PlaceAdministratorPasswordLine(TComponent* owner, TWinControl* group) {
+    using toolkit::Place;
+    auto* image = Place<TImage>(owner, group, "Image1", 16, 20, 32, 32);
+    image->Picture()->Assign(toolkit::glyphs::PadlockTile());
+    auto* prompt = Place<TLabel>(owner, group, "label1", 60, 20, 250, 13);
+    prompt->SetCaption("Please enter the administrator password:          ");
+    auto* password = Place<TEdit>(owner, group, "Edit1", 60, 38, 245, 21);
+    password->SetPasswordChar('*');
+    password->SetTabOrder(0);
+    return {image, prompt, password};
+}
 
 void RejectEdit(TEdit& edit, const std::string& text) {
     toolkit::ShowErrorBox(edit.ParentForm(), text);

@@ -12,10 +12,22 @@
 
 class BridgeQueryReply;
 class TButton;
+class TComponent;
 class TEdit;
+class TImage;
+class TLabel;
 class TWinControl;
 
 namespace users {
+
+// The head of the two confirmation dialogs (restore, user deletion) in their group box: the
+// padlock, the prompt and the password edit, which comes first in the tab order.
+struct AdministratorPasswordLine {
+    TImage* image;
+    TLabel* prompt;
+    TEdit* password;
+};
+AdministratorPasswordLine PlaceAdministratorPasswordLine(TComponent* owner, TWinControl* group);
 
 // The "Error" box with the exclamation icon, owned by the edit's form; then the edit turns red
 // and takes the focus.
