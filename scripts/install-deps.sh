@@ -10,7 +10,8 @@ packages=(
   libpng-dev libgif-dev libjpeg-dev zlib1g-dev libzint-dev
   libxml2-dev libzip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
-  mariadb-server mariadb-client php-cli php-mysql lighttpd
+  # The bridge as it is deployed: lighttpd running dosql.php through FastCGI.
+  mariadb-server mariadb-client php-cli php-cgi php-mysql lighttpd
   fonts-wqy-microhei xvfb xdotool imagemagick clang-format
   # The tests open the program's .docx and .xlsx outputs in an office suite to prove they load.
   libreoffice-writer-nogui libreoffice-calc-nogui
@@ -24,6 +25,7 @@ done
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# sudo drops the environment, so the non-interactive front end is passed through env.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "${missing[@]}"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the test services: a private MariaDB (own data folder, socket and port on 127.0.0.1),
-# PHP's built-in web server serving a copy of the bridge with a test configuration, and
-# lighttpd serving a folder of download files (it answers ranges and sends Last-Modified, which
-# PHP's server does not). Nothing goes through systemd; all run as the calling user and are
-# stopped by process id with scripts/services-stop.sh <state-dir>.
+# Starts the test services: a private MariaDB (own data folder, socket and port on 127.0.0.1)
+# and lighttpd serving a copy of the bridge through php-cgi with a test configuration, its
+# stored files, and a folder of download files, all from one address. Nothing goes through
+# systemd; all run as the calling user and are stopped by process id with
+# scripts/services-stop.sh <state-dir>.
 #
 # Usage: scripts/services-start.sh <state-dir>
 # Writes <state-dir>/env, to be sourced: it exports the variables the bridge tests read.
@@ -64,9 +64,12 @@ CREATE USER '$bridge_user'@'127.0.0.1' IDENTIFIED BY '$bridge_password';
 GRANT ALL ON $database.* TO '$bridge_user'@'127.0.0.1';
 SQL
 
-# The bridge, served from a folder of its own so that stored files stay out of the sources.
+# The bridge as the README installs it: lighttpd runs dosql.php through FastCGI (php-cgi) and
+# serves the stored files from the same address, so they come with Last-Modified and ranges.
+# A folder of its own keeps stored files out of the sources. No stat cache, so that a file the
+# tests change is served changed at once.
 www=$state/www
-mkdir -p "$www"
+mkdir -p "$www" "$state/php.d" "$state/uploads"
 cp "$root/bridge/dosql.php" "$www/"
 cat >"$www/dosql.config.php" <<PHP
 <?php
@@ -81,30 +84,57 @@ return [
     'files_dir' => '',
 ];
 PHP
-web_port=$(free_port)
-PHP_CLI_SERVER_WORKERS=4 php -d post_max_size=16M \
-    -S "127.0.0.1:$web_port" -t "$www" >"$state/php.log" 2>&1 &
-echo $! >"$state/php.pid"
-wait_until "PHP's web server" "$(cat "$state/php.pid")" "$state/php.log" \
-    bash -c "exec 3<>/dev/tcp/127.0.0.1/$web_port"
-
-# lighttpd for downloads: its own small config, no modules beyond the built-in static files, and
-# no stat cache, so that a file the tests change is served changed at once.
-downloads=$state/downloads
+# Added to the php-cgi configuration (the leading ":" keeps Debian's own scan folder, which
+# loads mysqli): attachments of up to 8 MB with room for the form around them.
+cat >"$state/php.d/qv-bridge.ini" <<INI
+post_max_size = 16M
+upload_max_filesize = 16M
+display_errors = Off
+log_errors = On
+error_log = $state/php-errors.log
+INI
+# Files for the downloader's tests, beside the bridge on the same server.
+downloads=$www/downloads
 mkdir -p "$downloads"
-download_port=$(free_port)
+web_port=$(free_port)
 cat >"$state/lighttpd.conf" <<CONF
-server.document-root = "$downloads"
-server.port = $download_port
+server.document-root = "$www"
+server.port = $web_port
 server.bind = "127.0.0.1"
-server.modules = ()
-mimetype.assign = ("" => "application/octet-stream")
+server.modules = ("mod_access", "mod_fastcgi", "mod_setenv")
+server.upload-dirs = ("$state/uploads")
+server.errorlog = "$state/lighttpd-error.log"
 server.stat-cache-engine = "disable"
+index-file.names = ()
+mimetype.assign = ("" => "application/octet-stream")
+# Nothing but the bridge itself is fetched from its folder as a script, and its
+# configuration and lock files are not fetched at all.
+url.access-deny = (".config.php", ".lock", ".htaccess")
+fastcgi.server = (".php" => ((
+    "socket" => "$state/php-cgi.sock",
+    "bin-path" => "/usr/bin/php-cgi",
+    "bin-environment" => (
+        "PHP_FCGI_CHILDREN" => "4",
+        "PHP_FCGI_MAX_REQUESTS" => "0",
+        "PHP_INI_SCAN_DIR" => ":$state/php.d"
+    ),
+    "max-procs" => 1,
+    "check-local" => "enable"
+)))
+# The storage folder: every file is a download, never run or rendered.
+\$HTTP["url"] =~ "^/$database/" {
+    fastcgi.server = ()
+    mimetype.assign = ("" => "application/octet-stream")
+    setenv.set-response-header = (
+        "X-Content-Type-Options" => "nosniff",
+        "Content-Disposition" => "attachment"
+    )
+}
 CONF
 lighttpd -D -f "$state/lighttpd.conf" >"$state/lighttpd.log" 2>&1 &
 echo $! >"$state/lighttpd.pid"
 wait_until lighttpd "$(cat "$state/lighttpd.pid")" "$state/lighttpd.log" \
-    bash -c "exec 3<>/dev/tcp/127.0.0.1/$download_port"
+    bash -c "exec 3<>/dev/tcp/127.0.0.1/$web_port"
 
 cat >"$state/env" <<ENV
 export QV_BRIDGE_URL='http://127.0.0.1:$web_port/dosql.php?key=$access_key'
@@ -113,9 +143,9 @@ export QV_BRIDGE_DATABASE='$database'
 export QV_BRIDGE_FILES='$www'
 export QV_MARIADB_SOCKET='$socket'
 export QV_MARIADB_PORT='$db_port'
-export QV_DOWNLOAD_URL='http://127.0.0.1:$download_port'
+export QV_DOWNLOAD_URL='http://127.0.0.1:$web_port/downloads'
 export QV_DOWNLOAD_FILES='$downloads'
 export QV_DOWNLOAD_SERVER_PID='$(cat "$state/lighttpd.pid")'
 ENV
 echo "services-start: MariaDB on 127.0.0.1:$db_port, bridge at http://127.0.0.1:$web_port/dosql.php," \
-    "downloads at http://127.0.0.1:$download_port/"
+    "downloads at http://127.0.0.1:$web_port/downloads/"

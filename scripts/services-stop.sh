@@ -4,7 +4,8 @@
 set -uo pipefail
 state=${1:?state directory}
 
-# Ends one process (and the workers it forked) by id, then waits for it to be gone.
+# Ends one process (and the workers it forked: lighttpd's php-cgi) by id, then waits for it
+# to be gone.
 stop_pid_file() {
     local file=$1
     [ -f "$file" ] || return 0
@@ -26,5 +27,4 @@ stop_pid_file() {
 }
 
 stop_pid_file "$state/lighttpd.pid"
-stop_pid_file "$state/php.pid"
 stop_pid_file "$state/mariadbd.pid"

@@ -12,8 +12,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 cd "$build"
 
-# The bridge tests run against a private MariaDB and PHP's web server; they are stopped
-# whatever happens to the tests.
+# The bridge, attachment and downloader tests run against a private MariaDB and lighttpd with
+# php-cgi; they are stopped whatever happens to the tests.
 services=$(mktemp -d "${TMPDIR:-/tmp}/qv-services.XXXXXX")
 trap '"$root/scripts/services-stop.sh" "$services"; rm -rf "$services"' EXIT
 "$root/scripts/services-start.sh" "$services"

@@ -44,14 +44,10 @@ protected:
             return;
         }
         if (Bridge()) {
-            const char* url = std::getenv("QV_DOWNLOAD_URL");
-            const char* files = std::getenv("QV_DOWNLOAD_FILES");
-            if (url == nullptr || files == nullptr) {
-                GTEST_SKIP() << "QV_DOWNLOAD_URL is not set: run scripts/test.sh";
-            }
-            m_fileServerUrl = std::string(url) + "/dosql.php";
-            m_fileServerFolder = files;
-            LoginForm->ServerDatabase = bridgetest::BridgeServices::FromEnvironment().database;
+            const bridgetest::BridgeServices services =
+                bridgetest::BridgeServices::FromEnvironment();
+            m_bridgeFolder = services.files;
+            LoginForm->ServerDatabase = services.database;
         }
         LoginForm->DataDir = DataDir();
     }
@@ -71,24 +67,17 @@ protected:
         return m_reg;
     }
 
-    // Where the stored file of record `row` (in ID order) lies, for the stored name `name`.
-    // The bridge's files are served by a web server that sends Last-Modified, as the
-    // downloader needs (PHP's built-in one sends none): the bridge address, from which the
-    // files' addresses are made, is pointed at it once the register is open.
+    // Where the stored file of record `row` (in ID order) lies, for the stored name `name`:
+    // the bridge's web server serves it from beside the script.
     std::filesystem::path StoredPath(std::size_t row, const std::string& name) {
         const std::string id = StoredRecords(m_reg).at(row).at(0);
         const std::string file =
             store::AttachmentFileName(id, StrToHexStr(m_reg.fields[0].name), name);
         if (Bridge()) {
-            return m_fileServerFolder / LoginForm->ServerDatabase /
+            return m_bridgeFolder / LoginForm->ServerDatabase /
                    store::RecordsTableName(m_reg.table) / file;
         }
         return StorageFolder(m_reg) / file;
-    }
-    void ServeStoredFiles() {
-        if (Bridge()) {
-            LoginForm->PhpSqlUrl = m_fileServerUrl;
-        }
     }
 
     std::string FieldText() { return On<TEdit>(kValuePrefix, 1).Text(); }
@@ -104,8 +93,7 @@ protected:
     }
 
     fixtures::Register m_reg;
-    std::string m_fileServerUrl;
-    std::filesystem::path m_fileServerFolder;
+    std::filesystem::path m_bridgeFolder;
 };
 
 TEST_P(AttachmentCommandsTest, LoadTakesUpToTheBridgesLimitAndShowsAPreview) {
@@ -174,13 +162,8 @@ TEST_P(AttachmentCommandsTest, AStoredPictureIsPreviewedAndOpensTheViewer) {
     WriteFile(stored, LandscapePng());
     OpenModify(0);
     if (Bridge()) {
-        // The bridge's own web server sends no Last-Modified: that download fails, silently.
+        // Downloaded from the bridge's web server into the cache, then shown.
         ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
-        Application->ProcessMessages();
-        EXPECT_EQ(1, PreviewSize().cx);
-        const std::string id = StoredRecords(m_reg).at(0).at(0);
-        ServeStoredFiles();
-        FormA->ShowAttachmentPreview(1, "Scan.Jpg.png", id);
         Application->RunUntil([&] { return PreviewSize().cx != 1; });
     }
     EXPECT_EQ(180, PreviewSize().cx);
@@ -223,7 +206,7 @@ TEST_P(AttachmentCommandsTest, TheWizardPreviewsAChosenPictureAndItsBrowseButton
     EXPECT_EQ(135, PreviewSize().cy);
 }
 
-// The bridge's previews come through the cache; these need its download server.
+// The bridge's previews come through the cache, downloaded from the bridge's web server.
 class BridgePreviewTest : public AttachmentCommandsTest {
 protected:
     std::filesystem::path CachedPath(const std::filesystem::path& stored) const {
@@ -251,7 +234,6 @@ TEST_P(BridgePreviewTest, ACacheFileLeftIncompleteIsFetchedAgain) {
     const std::filesystem::path cached = CachedPath(stored);
     WriteFile(cached, LandscapePng().substr(0, 40));
     WriteFile(cached.string() + ".utt", "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
-    ServeStoredFiles();
     FormA->ShowAttachmentPreview(1, "a.png", id);
     FinishDownloads();
     EXPECT_EQ(180, PreviewSize().cx);
@@ -264,27 +246,23 @@ TEST_P(BridgePreviewTest, ADownloadEndingAfterTheWindowMovedOnIsIgnored) {
     const std::filesystem::path stored = StoredPath(0, "a.png");
     WriteFile(stored, LandscapePng());
     const std::string id = StoredRecords(m_reg).at(0).at(0);
-    const std::string bridgeUrl = LoginForm->PhpSqlUrl;
     OpenModify(0);
     FinishDownloads();
+    std::filesystem::remove(CachedPath(stored));
 
     // Hidden before its preview arrives: the freed image is not looked for.
-    ServeStoredFiles();
     FormA->ShowAttachmentPreview(1, "a.png", id);
     kit::Click(*FormA->Button6);
     FinishDownloads();
     EXPECT_FALSE(Has(kImagePrefix, 1));
     EXPECT_TRUE(LandscapePng() == ReadFile(CachedPath(stored))) << "the cache keeps what came";
-    std::filesystem::remove(CachedPath(stored));
 
     // Shown again for another record: record a's picture must not land on record b's image.
-    LoginForm->PhpSqlUrl = bridgeUrl;
     OpenModify(0);
     FinishDownloads();
-    ServeStoredFiles();
+    std::filesystem::remove(CachedPath(stored));
     FormA->ShowAttachmentPreview(1, "a.png", id);
     kit::Click(*FormA->Button6);
-    LoginForm->PhpSqlUrl = bridgeUrl;
     OpenModify(1);
     ASSERT_EQ("b.txt", FieldText());
     FinishDownloads();
@@ -324,7 +302,6 @@ TEST_P(AttachmentCommandsTest, OutWritesTheStoredFileWhereTheUserSays) {
     OneAttachmentRegister({"scan.jpg"});
     WriteFile(StoredPath(0, "scan.jpg"), "stored bytes");
     OpenModify(0);
-    ServeStoredFiles();
 
     // Typed without an extension: the stored file's is added.
     const std::filesystem::path typed = Root() / "out" / "copy";
@@ -354,7 +331,6 @@ TEST_P(AttachmentCommandsTest, OutWritesTheStoredFileWhereTheUserSays) {
 TEST_P(AttachmentCommandsTest, OutOfAMissingStoredFileKeepsTheOldTarget) {
     OneAttachmentRegister({"gone.txt"});
     OpenModify(0);
-    ServeStoredFiles();
     const std::filesystem::path target = Root() / "out" / "keep.txt";
     WriteFile(target, "the user's old file");
 
