@@ -212,20 +212,27 @@ function run_query(array $config, string $body): void
         return;
     }
     header('Content-Type: text/xml; charset=utf-8');
-    $out = "<?xml version=\"1.0\"?>\n<rows>";
+    // Each row goes out as it is read, so the reply never lies whole in memory; an output
+    // buffer of 64 KiB gathers the small writes into blocks.
+    ob_start(null, 65536);
+    echo "<?xml version=\"1.0\"?>\n<rows>";
     while (($row = $result->fetch_row()) !== null) {
-        $out .= '<row>';
+        $line = '<row>';
         foreach ($row as $value) {
-            $out .= $value === null || $value === '' ? '<c/>' : '<c>' . xml_text((string)$value) . '</c>';
+            if ($value === null || $value === '') {
+                $line .= '<c/>';
+            } elseif (ctype_xdigit($value)) {
+                // Stored values are hexadecimal text: nearly every value is written as it is.
+                $line .= '<c>' . $value . '</c>';
+            } else {
+                $line .= '<c>' . xml_text((string)$value) . '</c>';
+            }
         }
-        $out .= "</row>\n";
-        if (strlen($out) > 65536) {
-            echo $out;
-            $out = '';
-        }
+        echo $line, "</row>\n";
     }
     $result->free();
-    echo $out . '</rows>';
+    echo '</rows>';
+    ob_end_flush();
 }
 
 function run_upload(array $config, string $table): void
