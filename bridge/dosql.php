@@ -26,11 +26,15 @@ const SCRIPT_EXTENSIONS = '/^(php\d*|phtml|phar|pht|phps|pgif|inc|cgi|fcgi|pl|py
 const SERVER_NAMES = '/^(web\.config|php\d*\.ini|user\.ini|httpd\.conf|lighttpd\.conf|nginx\.conf|'
     . '(con|prn|aux|nul|com\d|lpt\d)(\..*)?)\z/i';
 
-// Written into the storage root: for Apache, nothing stored below it runs as a program.
+// Written into the storage root: for Apache, nothing stored below it runs as a program or
+// shows in a browser as a page of the bridge's site. Every file is a download; HTML, SVG,
+// XHTML, HTA and XML (in any dot-separated part of the name, as Apache reads types) are sent
+// with a neutral type.
 const STORE_GUARD_NAME = '.htaccess';
 const STORE_GUARD = <<<'GUARD'
-# Written by the bridge script: files stored below this folder are data, never programs.
-# Apache reads this file only where AllowOverride allows Options and FileInfo.
+# Written by the bridge script: files stored below this folder are data, never programs,
+# and always downloads. Apache reads this file only where AllowOverride allows Options and
+# FileInfo.
 Options -ExecCGI -Includes
 <IfModule mod_php.c>
     php_flag engine off
@@ -41,8 +45,19 @@ Options -ExecCGI -Includes
 <FilesMatch ".">
     SetHandler none
 </FilesMatch>
+<FilesMatch "(?i)\.(html?|xhtml?|xht|shtml?|svgz?|hta|xml|xsl|xslt|mht|mhtml)(\.|$)">
+    ForceType application/octet-stream
+</FilesMatch>
+<IfModule mod_headers.c>
+    Header set X-Content-Type-Options "nosniff"
+    Header set Content-Disposition "attachment"
+</IfModule>
 
 GUARD;
+
+// Guards that earlier versions of this script wrote (SHA-1 of the whole file): one of these is
+// brought up to date; any other was changed by the administrator and is kept.
+const FORMER_STORE_GUARDS = ['37a09bf915abc8b16c9d86ecee4cf1b7fe647ffb'];
 
 final class Refusal extends Exception
 {
@@ -76,14 +91,15 @@ function is_plain_name(string $name): bool
     return preg_match('/^[A-Za-z0-9_]{1,64}\z/', $name) === 1;
 }
 
-// A file name of one folder level: no separators, no "..", not hidden, no control characters,
+// A file name of one folder level: no separators, no "..", no ";" (which some servers take
+// as the end of the name: "x.php;.jpg" runs as x.php), not hidden, no control characters,
 // no trailing dot or blank (which Windows servers strip: "x.php." is "x.php" there), no
 // extension a web server would run in any of its dot-separated parts, and no name that
 // configures the server.
 function is_plain_file_name(string $name): bool
 {
     if ($name === '' || strlen($name) > 200 || $name[0] === '.' || str_contains($name, '..')
-        || strpbrk($name, "/\\:") !== false || preg_match('/[\x00-\x1F\x7F]/', $name) === 1
+        || strpbrk($name, "/\\:;") !== false || preg_match('/[\x00-\x1F\x7F]/', $name) === 1
         || preg_match('/[. ]\z/', $name) === 1 || preg_match(SERVER_NAMES, $name) === 1) {
         return false;
     }
@@ -123,20 +139,53 @@ function files_folder(array $config, string $table): string
     return storage_root($config) . '/' . $table;
 }
 
-// Makes a register's folder for storing, and the storage root's guard when it is missing
-// (one the administrator changed is kept).
+// A folder or file of the store that is a symbolic link would carry writes out of the store.
+function refuse_link(string $path): void
+{
+    if (is_link($path)) {
+        throw new Refusal('the store holds a symbolic link: ' . basename($path));
+    }
+}
+
+// Writes a new file from a stream: into a file of its own that did not exist (never through a
+// link lying in wait), then renamed over the target, which replaces a link there instead of
+// writing through it.
+function store_stream($in, string $target): void
+{
+    $partial = $target . '.part' . getmypid();
+    @unlink($partial);
+    $out = @fopen($partial, 'xb');
+    if ($out === false) {
+        throw new RuntimeException('cannot store the file');
+    }
+    $copied = stream_copy_to_stream($in, $out);
+    if (!fclose($out) || $copied === false || !rename($partial, $target)) {
+        @unlink($partial);
+        throw new RuntimeException('cannot store the file');
+    }
+}
+
+// Makes a register's folder for storing, and the storage root's guard when it is missing or
+// one this script wrote before (one the administrator changed is kept).
 function ensure_store_folder(array $config, string $folder): void
 {
+    refuse_link(storage_root($config));
+    refuse_link($folder);
     if (!is_dir($folder) && !mkdir($folder, 0775, true) && !is_dir($folder)) {
         throw new RuntimeException('cannot create the folder for stored files');
     }
     $guard = storage_root($config) . '/' . STORE_GUARD_NAME;
-    if (!is_file($guard)) {
-        $partial = $guard . '.part' . getmypid();
-        if (file_put_contents($partial, STORE_GUARD) !== strlen(STORE_GUARD)
-            || !rename($partial, $guard)) {
-            @unlink($partial);
+    if (is_link($guard) || !is_file($guard)
+        || in_array(sha1_file($guard), FORMER_STORE_GUARDS, true)) {
+        $in = fopen('php://memory', 'w+b');
+        fwrite($in, STORE_GUARD);
+        rewind($in);
+        try {
+            store_stream($in, $guard);
+        } catch (RuntimeException $e) {
             throw new RuntimeException('cannot write ' . STORE_GUARD_NAME . ' into the storage folder');
+        } finally {
+            fclose($in);
         }
     }
 }
@@ -241,14 +290,10 @@ function run_upload(array $config, string $table): void
     $name = require_file_name(request_header('Filename'));
     ensure_store_folder($config, $folder);
     $in = fopen('php://input', 'rb');
-    $target = $folder . '/' . $name;
-    $partial = $target . '.part' . getmypid();
-    $out = fopen($partial, 'wb');
-    $copied = stream_copy_to_stream($in, $out);
-    fclose($in);
-    if (!fclose($out) || $copied === false || !rename($partial, $target)) {
-        @unlink($partial);
-        throw new RuntimeException('cannot store the file');
+    try {
+        store_stream($in, $folder . '/' . $name);
+    } finally {
+        fclose($in);
     }
     reply(200, 'ok');
 }
@@ -271,13 +316,22 @@ function run_copy(array $config, string $body): void
     }
     $from = stored_path($config, form_value(substr($body, 0, $separator), 'Fromfile'));
     $to = stored_path($config, form_value(substr($body, $separator + 1), 'Tofile'));
+    // A link is never read either: it could show a file from outside the store.
+    refuse_link(dirname($from));
+    refuse_link($from);
     if (!is_file($from)) {
         reply(200, 'error: no such stored file');
         return;
     }
     ensure_store_folder($config, dirname($to));
-    if (!copy($from, $to)) {
+    $in = @fopen($from, 'rb');
+    if ($in === false) {
         throw new RuntimeException('cannot copy the file');
+    }
+    try {
+        store_stream($in, $to);
+    } finally {
+        fclose($in);
     }
     reply(200, 'ok');
 }
@@ -291,6 +345,8 @@ function run_delete(array $config, string $table, string $body): void
     if (preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
         throw new Refusal('Delfile is a record ID, or a record ID and a field');
     }
+    refuse_link(storage_root($config));
+    refuse_link($folder);
     $whole = count($parts) === 1;
     $deleted = 0;
     foreach (is_dir($folder) ? scandir($folder) : [] as $name) {

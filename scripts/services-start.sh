@@ -89,6 +89,8 @@ PHP
 cat >"$state/php.d/qv-bridge.ini" <<INI
 post_max_size = 16M
 upload_max_filesize = 16M
+; A bridge script copied in anew is run anew at once.
+opcache.revalidate_freq = 0
 display_errors = Off
 log_errors = On
 error_log = $state/php-errors.log

@@ -18,6 +18,9 @@ using bridgetest::BridgeServiceTest;
 struct Fetched {
     int status;
     std::string body;
+    std::string contentType;
+    std::string disposition;
+    std::string typeOptions;
 };
 
 Fetched Fetch(const std::string& url) {
@@ -25,7 +28,9 @@ Fetched Fetch(const std::string& url) {
     platform::HttpRequest request;
     request.headers = {{"Host", address.HostHeader()}};
     platform::HttpReply reply = platform::HttpSend(address, request);
-    return {reply.Status(), reply.ReadAll()};
+    return {reply.Status(), reply.ReadAll(), reply.Header("Content-Type").value_or(""),
+            reply.Header("Content-Disposition").value_or(""),
+            reply.Header("X-Content-Type-Options").value_or("")};
 }
 
 class BridgeDatabase : public BridgeServiceTest {
@@ -229,13 +234,107 @@ TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
     const std::filesystem::path guard =
         std::filesystem::path(m_services.files) / m_services.database / ".htaccess";
     BridgeUploadFile(m_services.url, "1_x_41.data.jpg", m_table, LocalFile("a.jpg", "jpeg"));
-    std::ifstream in(guard);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("php_flag engine off"), std::string::npos) << text;
-    EXPECT_NE(text.find("SetHandler none"), std::string::npos) << text;
+    const std::string text = kit::ReadFileBytes(guard);
+    for (const char* directive :
+         {"php_flag engine off", "SetHandler none", "ForceType application/octet-stream",
+          "Header set X-Content-Type-Options \"nosniff\"",
+          "Header set Content-Disposition \"attachment\""}) {
+        EXPECT_NE(text.find(directive), std::string::npos) << directive << "\n" << text;
+    }
     EXPECT_EQ(Fetch(FileUrl(m_table, "1_x_41.data.jpg")).body, "jpeg")
         << "a name with an ordinary extension before the last is stored";
+
+    // Pages and pictures that run script are stored, and served as downloads of a neutral type.
+    for (const char* name : {"2_x_41.html", "2_x_42.svg", "2_x_43.xhtml", "2_x_44.hta"}) {
+        BridgeUploadFile(m_services.url, name, m_table, LocalFile("page", "<script>1</script>"));
+        const Fetched served = Fetch(FileUrl(m_table, name));
+        EXPECT_EQ(served.status, 200) << name;
+        EXPECT_EQ(served.contentType, "application/octet-stream") << name;
+        EXPECT_EQ(served.disposition, "attachment") << name;
+        EXPECT_EQ(served.typeOptions, "nosniff") << name;
+    }
+
+    // The guard an earlier bridge wrote is brought up to date; one the administrator changed
+    // is kept.
+    const std::string former = "# Written by the bridge script: files stored below this folder "
+                               "are data, never programs.\n"
+                               "# Apache reads this file only where AllowOverride allows Options "
+                               "and FileInfo.\n"
+                               "Options -ExecCGI -Includes\n"
+                               "<IfModule mod_php.c>\n    php_flag engine off\n</IfModule>\n"
+                               "<IfModule mod_php7.c>\n    php_flag engine off\n</IfModule>\n"
+                               "<FilesMatch \".\">\n    SetHandler none\n</FilesMatch>\n";
+    kit::WriteFileBytes(guard, former);
+    BridgeUploadFile(m_services.url, "3_x_41.txt", m_table, LocalFile("t", "t"));
+    EXPECT_EQ(kit::ReadFileBytes(guard), text);
+    kit::WriteFileBytes(guard, former + "# mine\n");
+    BridgeUploadFile(m_services.url, "3_x_41.txt", m_table, LocalFile("t", "t"));
+    EXPECT_EQ(kit::ReadFileBytes(guard), former + "# mine\n");
+    std::filesystem::remove(guard);
     std::filesystem::remove_all(StoredPath(m_table, ""));
+}
+
+// Links put into the store by other means are never written or read through: a stored file
+// that is a link is replaced by the file, a folder or source that is a link is refused.
+TEST_F(BridgeFiles, NoFileActionGoesThroughASymbolicLink) {
+    namespace fs = std::filesystem;
+    const std::string url = m_services.url;
+    const fs::path outside = m_local.Write("outside.txt", "outside");
+    const fs::path secret = m_local.Write("secret.txt", "secret");
+    BridgeUploadFile(url, "1_x_41.txt", m_table, LocalFile("a.txt", "stored"));
+
+    fs::create_symlink(outside, StoredPath(m_table, "2_x_41.txt"));
+    BridgeUploadFile(url, "2_x_41.txt", m_table, LocalFile("b.txt", "uploaded"));
+    EXPECT_EQ(kit::ReadFileBytes(outside), "outside");
+    EXPECT_FALSE(fs::is_symlink(StoredPath(m_table, "2_x_41.txt")));
+    EXPECT_EQ(kit::ReadFileBytes(StoredPath(m_table, "2_x_41.txt")), "uploaded");
+
+    fs::create_symlink(outside, StoredPath(m_table, "3_x_41.txt"));
+    BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt", m_table + "/3_x_41.txt");
+    EXPECT_EQ(kit::ReadFileBytes(outside), "outside");
+    EXPECT_FALSE(fs::is_symlink(StoredPath(m_table, "3_x_41.txt")));
+    EXPECT_EQ(kit::ReadFileBytes(StoredPath(m_table, "3_x_41.txt")), "stored");
+
+    const std::string linkedTable = kit::UniqueTable("Link") + "_database";
+    const fs::path linkedFolder = fs::path(m_services.files) / m_services.database / linkedTable;
+    fs::create_directory_symlink(m_local.Path(), linkedFolder);
+    fs::create_symlink(secret, StoredPath(m_table, "4_x_41.txt"));
+    struct Refused {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Refused cases[] = {
+        {"copy from a link",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/4_x_41.txt",
+                            m_table + "/5_x_41.txt");
+         }},
+        {"upload into a linked folder",
+         [&] { BridgeUploadFile(url, "6_x_41.txt", linkedTable, LocalFile("c.txt", "c")); }},
+        {"copy into a linked folder",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, linkedTable, m_table + "/1_x_41.txt",
+                            linkedTable + "/6_x_41.txt");
+         }},
+        {"delete in a linked folder",
+         [&] { BridgeDeleteFile(url, actDeleteFile, linkedTable, "1"); }},
+    };
+    const std::string sentinel = m_local.Write("1_x_41.txt", "kept");
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EHttpStatusError& e) {
+            EXPECT_EQ(e.Status(), 400);
+        }
+    }
+    EXPECT_FALSE(fs::exists(StoredPath(m_table, "5_x_41.txt")));
+    EXPECT_FALSE(fs::exists(m_local.Path() / "6_x_41.txt"));
+    EXPECT_EQ(kit::ReadFileBytes(sentinel), "kept");
+    EXPECT_EQ(kit::ReadFileBytes(secret), "secret");
+    fs::remove(linkedFolder);
+    fs::remove_all(StoredPath(m_table, ""));
 }
 
 TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
@@ -275,6 +374,13 @@ TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
         {"name ending in a blank", [&] { BridgeUploadFile(url, "1_x_41.php ", m_table, path); }},
         {"script extension before the last",
          [&] { BridgeUploadFile(url, "1_x_41.php.jpg", m_table, path); }},
+        {"semicolon that ends the name for some servers",
+         [&] { BridgeUploadFile(url, "1_x_41.php;.jpg", m_table, path); }},
+        {"copy to a name with a semicolon",
+         [&] {
+             BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt",
+                            m_table + "/1_x_41.asp;1.txt");
+         }},
         {"script extension in capitals",
          [&] { BridgeUploadFile(url, "1_x_41.PHTML.png", m_table, path); }},
         {"server configuration", [&] { BridgeUploadFile(url, "web.config", m_table, path); }},
