@@ -2,6 +2,7 @@
 // and beside it a folder holding a copy of the attachment folder. A restore puts both back and
 // starts the program again for a fresh login.
 
+#include "browser/BackupFiles.h"
 #include "browser/MainCommands.h"
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr const char* kBackupFilter = "*.bak|*.bak";
 constexpr std::string_view kBackupExtension = ".bak";
-// The online backup's result when the whole database was copied.
-constexpr int kBackupDone = 101;
 
 std::string LiveAttachments(const TmainForm& form) {
     return platform::FileStorageFolder(form.DbPath);
@@ -60,12 +59,6 @@ bool IsProgramDatabase(const std::string& fileName) {
     }
 }
 
-int CopyDatabase(const std::string& from, const std::string& to) {
-    TSQLiteDatabase source = SqliteOpenDatabase(from);
-    TSQLiteDatabase target = SqliteOpenDatabase(to);
-    return SqliteBackupDatabase(source, target);
-}
-
 } // namespace
 
 void TmainForm::N9Click(TObject* /*Sender*/) {
@@ -89,16 +82,16 @@ void TmainForm::N9Click(TObject* /*Sender*/) {
     }
 
     auto wait = browser::ShowWaitWindow(browser::WaitOperation::Backup);
-    if (CopyDatabase(DbPath, backupFile) != kBackupDone) {
+    // A backup that an ended program left half-written under this name is put in order first.
+    // No attachment saved yet counts as none; an older backup under the same name is replaced
+    // whole, database and attachments together.
+    browser::RepairBackup(backupFile, BackupAttachments(chosen));
+    if (!browser::WriteBackup(DbPath, LiveAttachments(*this), backupFile,
+                              BackupAttachments(chosen))) {
         wait.reset();
         ShowMessage("Backup failed!");
         return;
     }
-    // No attachment saved yet counts as none; an older copy under the same name is replaced
-    // whole, so no stale file stays beside the new database.
-    platform::StagedFolder attachments(LiveAttachments(*this), BackupAttachments(chosen),
-                                       platform::StagedFolder::MissingSource::Empty);
-    attachments.Commit();
     const std::string when = FormatDateTime("c", Now());
     TIniFile ini(IniPath);
     login::WriteBackupDate(ini, when);
@@ -126,6 +119,7 @@ void TmainForm::N10Click(TObject* /*Sender*/) {
     // Nothing live is touched until the backup is known to be whole.
     const std::string savedAttachments = BackupAttachments(chosen);
     const std::string liveAttachments = LiveAttachments(*this);
+    browser::RepairBackup(chosen, savedAttachments);
     if (!IsProgramDatabase(chosen)) {
         toolkit::ShowErrorBox(this, "The file is not a backup of this program: " + chosen);
         return;
@@ -139,7 +133,7 @@ void TmainForm::N10Click(TObject* /*Sender*/) {
 
     auto wait = browser::ShowWaitWindow(browser::WaitOperation::Restore);
     platform::StagedFolder attachments(savedAttachments, liveAttachments);
-    if (CopyDatabase(chosen, DbPath) != kBackupDone) {
+    if (!browser::CopyWholeDatabase(chosen, DbPath)) {
         wait.reset();
         ShowMessage("Recovery failed!");
         return;

@@ -9,6 +9,7 @@
 #include "login/UserTable.h"
 #include "platform/CodePage.h"
 #include "platform/DataFolder.h"
+#include "platform/Leftovers.h"
 #include "platform/Paths.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
@@ -37,6 +38,9 @@ void TLoginForm::FormCreate(TObject* /*Sender*/) {
     }
 
     DataDir = platform::ChooseDataFolder();
+    // Copies that a killed program left half-written (a Save's, a restore's) go before anything
+    // reads the folder.
+    platform::RemoveLeftoversOfEndedProcesses(DataDir);
     SetStartupDbPath(platform::DatabasePath(DataDir));
 
     const TIniFile ini(platform::OptionIniPath(DataDir));

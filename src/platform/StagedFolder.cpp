@@ -21,11 +21,24 @@ fs::path NativeOrRaise(std::string_view path) {
     return *native;
 }
 
-// A name beside `target` that no other copy of the program uses at the same time.
-fs::path SiblingName(const fs::path& target, std::string_view tag) {
+// A name beside `target` that no other process uses at the same time.
+fs::path SiblingName(const fs::path& target, std::string_view tag, long pid) {
     fs::path name = target;
-    name += "." + std::string(tag) + "-" + std::to_string(::getpid());
+    name += "." + std::string(tag) + "-" + std::to_string(pid);
     return name;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+void RenameOrRaise(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        throw EInOutError("Cannot replace folder " + ProgramPath(to));
+    }
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -36,7 +49,7 @@ void RemoveQuietly(const fs::path& path) {
 } // namespace
 
 StagedFolder::StagedFolder(std::string_view source, std::string_view target, MissingSource missing)
-    : m_target(NativeOrRaise(target)), m_staging(SiblingName(m_target, "staging")) {
+    : m_target(NativeOrRaise(target)), m_staging(StagingPath(m_target, ::getpid())) {
     RemoveQuietly(m_staging);
     std::error_code ec;
     fs::create_directories(m_staging, ec);
@@ -63,7 +76,7 @@ StagedFolder::~StagedFolder() {
 }
 
 void StagedFolder::Commit() {
-    const fs::path old = SiblingName(m_target, "old");
+    const fs::path old = SetAsidePath(m_target, ::getpid());
     RemoveQuietly(old);
     std::error_code ec;
     const bool hadTarget = fs::exists(m_target, ec);
@@ -82,6 +95,39 @@ void StagedFolder::Commit() {
         throw EInOutError("Cannot replace folder " + ProgramPath(m_target));
     }
     m_committed = true;
+    RemoveQuietly(old);
+}
+
+fs::path StagedFolder::StagingPath(const fs::path& target, long pid) {
+    return SiblingName(target, "staging", pid);
+}
+
+fs::path StagedFolder::SetAsidePath(const fs::path& target, long pid) {
+    return SiblingName(target, "old", pid);
+}
+
+void StagedFolder::CompleteSwap(const fs::path& target, long pid) {
+    const fs::path staging = StagingPath(target, pid);
+    const fs::path old = SetAsidePath(target, pid);
+    // Without the copy the swap has already happened; only the old target may be left.
+    if (Exists(staging)) {
+        if (Exists(target)) {
+            if (Exists(old)) {
+                throw EInOutError("Cannot replace folder " + ProgramPath(target));
+            }
+            RenameOrRaise(target, old);
+        }
+        RenameOrRaise(staging, target);
+    }
+    RemoveQuietly(old);
+}
+
+void StagedFolder::DropCopy(const fs::path& target, long pid) {
+    const fs::path old = SetAsidePath(target, pid);
+    if (Exists(old) && !Exists(target)) {
+        RenameOrRaise(old, target);
+    }
+    RemoveQuietly(StagingPath(target, pid));
     RemoveQuietly(old);
 }
 

@@ -27,6 +27,17 @@ public:
     // swap fails; the old target is then put back.
     void Commit();
 
+    // The names process `pid` uses beside a target: its copy in the making, and the old target
+    // while the copy takes its place.
+    static std::filesystem::path StagingPath(const std::filesystem::path& target, long pid);
+    static std::filesystem::path SetAsidePath(const std::filesystem::path& target, long pid);
+
+    // For a copy that a process left when it ended: puts its (complete) copy in place of the
+    // target as Commit would have, wherever Commit stopped. Raises EInOutError on failure.
+    static void CompleteSwap(const std::filesystem::path& target, long pid);
+    // ... or drops it, putting the old target back if Commit had moved it aside.
+    static void DropCopy(const std::filesystem::path& target, long pid);
+
 private:
     std::filesystem::path m_target;
     std::filesystem::path m_staging;

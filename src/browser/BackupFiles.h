@@ -1,0 +1,36 @@
+#pragma once
+
+// The files of a backup: the database copy "<name>.bak" and, beside it, the attachment copy
+// "<name>/FileStorage". Both parts are replaced together: the database copy is written to
+// "<name>.bak.part<pid>", the attachment copy to "FileStorage.staging-<pid>"; once both are
+// whole the database copy is renamed "<name>.bak.ready<pid>" (from then on the new backup
+// counts), the attachment copy is swapped in, and the database copy renamed last. A process
+// ended anywhere on the way leaves what RepairBackup turns into the old backup or the new one.
+
+#include <functional>
+#include <string>
+
+namespace browser {
+
+// Copies one database file into another with the database's online backup; false when the
+// copy did not complete (the target is then as it was).
+bool CopyWholeDatabase(const std::string& from, const std::string& to);
+
+// The points between the steps of WriteBackup, for tests that end the process there.
+enum class BackupStep { DatabaseStaged, AttachmentsStaged, Ready, AttachmentsSwapped };
+using BackupStepHook = std::function<void(BackupStep)>;
+
+// Writes a backup of the database dbPath and the attachment folder liveAttachments (a missing
+// one counts as empty) as backupFile and backupAttachments (program paths). False when the
+// database could not be copied whole: the old backup then stays. Raises EInOutError when the
+// attachments cannot be copied or swapped in; the old backup stays then too.
+bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
+                 const std::string& backupFile, const std::string& backupAttachments,
+                 const BackupStepHook& hook = {});
+
+// Puts in order a backup that ended processes left half-written: the new backup whole when its
+// database copy was whole (renamed ready), else the old one with the unfinished copies deleted.
+// Leftovers of running processes are not touched.
+void RepairBackup(const std::string& backupFile, const std::string& backupAttachments);
+
+} // namespace browser
