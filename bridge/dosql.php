@@ -340,18 +340,20 @@ function run_delete(array $config, string $table, string $body): void
 {
     $folder = files_folder($config, require_table($table));
     // "<ID>" deletes every stored file of the record; "<ID>_x_<field>" only that field's file,
-    // whatever its extension.
+    // whatever its extension; "*" every stored file of the table (a cleared or deleted register).
     $spec = form_value($body, 'Delfile');
-    if (preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
-        throw new Refusal('Delfile is a record ID, or a record ID and a field');
+    $every = $spec === '*';
+    if (!$every && preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
+        throw new Refusal('Delfile is a record ID, a record ID and a field, or "*"');
     }
     refuse_link(storage_root($config));
     refuse_link($folder);
-    $whole = count($parts) === 1;
+    $whole = $every || count($parts) === 1;
     $deleted = 0;
     foreach (is_dir($folder) ? scandir($folder) : [] as $name) {
-        $matches = $whole ? str_starts_with($name, $spec . '_x_')
-                          : ($name === $spec || str_starts_with($name, $spec . '.'));
+        $matches = $every ? is_plain_file_name($name)
+                          : ($whole ? str_starts_with($name, $spec . '_x_')
+                                    : ($name === $spec || str_starts_with($name, $spec . '.')));
         if ($matches && is_file($folder . '/' . $name)) {
             $deleted += unlink($folder . '/' . $name) ? 1 : 0;
         }
