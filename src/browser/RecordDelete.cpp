@@ -2,6 +2,7 @@
 // table is dropped and the reload makes it again, empty.
 
 #include "browser/MainCommands.h"
+#include "browser/RecordFiles.h"
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
@@ -13,6 +14,8 @@
 #include "users/ReBackUp.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,9 +44,9 @@ bool AnyRowTicked(const TListView& list) {
 }
 
 // One transaction for all rows: a failure commits what ran before it, so the records deleted
-// before the failing one stay deleted, as with the bridge.
+// before the failing one stay deleted, as with the bridge. `deleted` gets each record gone.
 void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
-                 const std::vector<std::int64_t>& ids) {
+                 const std::vector<std::int64_t>& ids, std::vector<std::int64_t>& deleted) {
     if (!SqliteTableExists(db, store::RecordsTableName(table))) {
         return;
     }
@@ -51,6 +54,7 @@ void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
     try {
         for (const std::int64_t id : ids) {
             SqliteExecStatement(db, store::DeleteRecordSql(table, id));
+            deleted.push_back(id);
         }
     } catch (...) {
         transaction.Commit();
@@ -61,12 +65,13 @@ void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
 
 // One request per row; the first failed request shows the network box and stops.
 void DeleteThroughBridge(const store::BridgeSession& bridge, const std::string& table,
-                         const std::vector<std::int64_t>& ids) {
+                         const std::vector<std::int64_t>& ids, std::vector<std::int64_t>& deleted) {
     const std::string records = store::RecordsTableName(table);
     for (const std::int64_t id : ids) {
         if (!bridge.Exec(records, store::DeleteRecordSql(table, id))) {
             return;
         }
+        deleted.push_back(id);
     }
 }
 
@@ -91,15 +96,27 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
     if (!toolkit::AskYesNo(this, "Confirm to delete the selected records?", "Confirm delete")) {
         return;
     }
-    browser::RunThenReload(*this, [this] {
+    std::optional<std::string> filesLeft;
+    browser::RunThenReload(*this, [this, &filesLeft] {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         const std::vector<std::int64_t> ids = TickedIds(*this);
-        if (LoginForm->IsMySQL) {
-            DeleteThroughBridge(store::BridgeSession(LoginForm->PhpSqlUrl, this), CurTable, ids);
-        } else {
-            DeleteLocal(db, CurTable, ids);
+        std::vector<std::int64_t> deleted;
+        try {
+            if (LoginForm->IsMySQL) {
+                DeleteThroughBridge(store::BridgeSession(LoginForm->PhpSqlUrl, this), CurTable, ids,
+                                    deleted);
+            } else {
+                DeleteLocal(db, CurTable, ids, deleted);
+            }
+        } catch (...) {
+            (void)browser::RemoveRecordFiles(*this, CurTable, deleted);
+            throw;
         }
+        filesLeft = browser::RemoveRecordFiles(*this, CurTable, deleted);
     });
+    if (filesLeft) {
+        browser::ReportFilesLeft(*this, *filesLeft);
+    }
 }
 
 void TmainForm::clrbtnClick(TObject* /*Sender*/) {
@@ -109,16 +126,23 @@ void TmainForm::clrbtnClick(TObject* /*Sender*/) {
     if (!toolkit::AskYesNo(this, "Are you sure you want to clear the data?", "Confirm clear")) {
         return;
     }
-    browser::RunThenReload(*this, [this] {
+    std::optional<std::string> filesLeft;
+    browser::RunThenReload(*this, [this, &filesLeft] {
         const auto wait = browser::ShowWaitWindow(browser::WaitOperation::ClearRegister);
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         if (LoginForm->IsMySQL) {
             // A failed request has shown the network box; the reload follows all the same.
-            (void)store::BridgeSession(LoginForm->PhpSqlUrl, this)
-                .Exec(store::RecordsTableName(CurTable),
-                      store::DropRecordsTableSql(store::Dialect::Bridge, CurTable));
+            if (!store::BridgeSession(LoginForm->PhpSqlUrl, this)
+                     .Exec(store::RecordsTableName(CurTable),
+                           store::DropRecordsTableSql(store::Dialect::Bridge, CurTable))) {
+                return;
+            }
         } else if (SqliteTableExists(db, store::RecordsTableName(CurTable))) {
             SqliteExecStatement(db, store::DropRecordsTableSql(store::Dialect::Local, CurTable));
         }
+        filesLeft = browser::RemoveRegisterFiles(*this, CurTable);
     });
+    if (filesLeft) {
+        browser::ReportFilesLeft(*this, *filesLeft);
+    }
 }

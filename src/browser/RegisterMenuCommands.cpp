@@ -3,6 +3,7 @@
 // a delete the column widths of the open register are saved.
 
 #include "browser/MainCommands.h"
+#include "browser/RecordFiles.h"
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
@@ -17,6 +18,7 @@
 #include "users/ReBackUp.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,13 @@ private:
                 continue;
             }
             const std::string userHex = StrToHexStr(name);
-            // A user who was never given rights has no table to clean.
-            if (!LoginForm->IsMySQL && !SqliteTableExists(m_db, store::RightsTableName(userHex))) {
+            // A user who was never given rights has no table to clean; on the bridge a
+            // statement on a missing table fails, and would stop the clean-up half-way.
+            const std::optional<bool> hasRights = RightsTableExists(userHex);
+            if (!hasRights) {
+                return false;
+            }
+            if (!*hasRights) {
                 continue;
             }
             if (!Exec(store::DeleteRightSql(userHex, m_table))) {
@@ -86,6 +93,15 @@ private:
             }
         }
         return true;
+    }
+
+    // Nothing after the bridge's network box.
+    std::optional<bool> RightsTableExists(const std::string& userHex) {
+        const std::string rights = store::RightsTableName(userHex);
+        if (LoginForm->IsMySQL) {
+            return m_bridge.TableExists(rights);
+        }
+        return SqliteTableExists(m_db, rights);
     }
 
     // The stored User values, in the order the user table gives them.
@@ -184,11 +200,15 @@ void TmainForm::DeleteOpenRegister() {
     Label1->SetCaption("The table name display here");
 
     bool removed = false;
+    std::optional<std::string> filesLeft;
     std::exception_ptr failure;
     try {
         const auto wait = browser::ShowWaitWindow(browser::WaitOperation::DeleteRegister);
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         removed = RegisterRemoval(*this, db).Run();
+        if (removed) {
+            filesLeft = browser::RemoveRegisterFiles(*this, CurTable);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -210,4 +230,7 @@ void TmainForm::DeleteOpenRegister() {
     }
     CurTable.clear();
     FieldCount = 0;
+    if (filesLeft) {
+        browser::ReportFilesLeft(*this, *filesLeft);
+    }
 }

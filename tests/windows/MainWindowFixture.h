@@ -7,10 +7,13 @@
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
 #include "fixtures/RegisterFixture.h"
+#include "kit/Files.h"
 #include "kit/UniqueName.h"
 #include "store/UserAdminSql.h"
 #include "windows/LoginFixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +103,34 @@ protected:
             captions.push_back(columns.Items(i)->Caption());
         }
         return captions;
+    }
+
+    // Where the register's attachment files are stored.
+    std::filesystem::path StorageFolder(const fixtures::Register& reg) const {
+        if (LoginForm->IsMySQL) {
+            const auto services = bridgetest::BridgeServices::FromEnvironment();
+            return std::filesystem::path(services.files) / services.database /
+                   store::RecordsTableName(reg.table);
+        }
+        return std::filesystem::path(main->DbPath).parent_path() / "FileStorage" /
+               store::RecordsTableName(reg.table);
+    }
+
+    // The names of the stored attachment files, sorted.
+    std::vector<std::string> StoredFiles(const fixtures::Register& reg) const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(StorageFolder(reg), error)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A stored attachment file as Save leaves it (its folder made when missing).
+    static void WriteStoredFile(const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
+        kit::WriteFileBytes(file, "stored");
     }
 
     TmainForm* main = nullptr;

@@ -144,28 +144,6 @@ protected:
         return rows.empty() || rows[0].empty() ? "(none)" : HexStrToStr(rows[0][0]);
     }
 
-    // Where the register's attachment files are stored.
-    std::filesystem::path StorageFolder(const fixtures::Register& reg) const {
-        if (LoginForm->IsMySQL) {
-            const auto services = bridgetest::BridgeServices::FromEnvironment();
-            return std::filesystem::path(services.files) / services.database /
-                   store::RecordsTableName(reg.table);
-        }
-        return std::filesystem::path(main->DbPath).parent_path() / "FileStorage" /
-               store::RecordsTableName(reg.table);
-    }
-
-    // The names of the stored attachment files, sorted.
-    std::vector<std::string> StoredFiles(const fixtures::Register& reg) const {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(StorageFolder(reg), error)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // A file of `size` bytes to attach, in the test's own folder.
     std::string MakeFile(const std::string& name, std::uintmax_t size = 16) const {
         const std::filesystem::path path = Root() / "chosen" / name;

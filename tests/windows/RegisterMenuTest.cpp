@@ -65,9 +65,6 @@ TEST_P(RegisterMenuBackendTest, SwitchingSavesTheOpenRegistersWidthsAndLoadsTheC
     EXPECT_EQ(66, main->ListView1->Column(1)->Width());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RegisterMenuBackendTest,
-                         ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
-
 TEST_F(RegisterMenuTest, NewAndModifyStartTheDesignerWithFourArgumentsAndEndTheProcess) {
     const fixtures::Register reg = MakeRegister("Des", 3, 1);
     BuildMenu({reg});
@@ -113,15 +110,25 @@ TEST_F(RegisterMenuTest, ADesignerThatCannotStartIsReportedAndTheProgramGoesOn) 
     EXPECT_NE(std::string::npos, env.prompter.LastBox().text.find("Mirtel"));
 }
 
-// Local: the register goes from the index, both its tables and every other user's rights.
-TEST_F(RegisterMenuTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutRights) {
+// The register goes from the index, both its tables, every other user's rights and its stored
+// files. A user without a rights table is skipped: on the bridge a statement on his missing
+// table fails and would stop the clean-up half-way.
+TEST_P(RegisterMenuBackendTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutRights) {
+    SetAdministratorPassword("604173");
     const fixtures::Register gone = MakeRegister("Gone", 3, 2);
     const fixtures::Register kept = MakeRegister("Kept", 3, 1);
     BuildMenu({gone, kept});
-    AddUser("ann", "a");
-    AddUser("bob", "b"); // never given rights: no rights table
-    Grant("ann", {{gone.table, StrToHexStr("g")}, {kept.table, StrToHexStr("k")}});
+    // Names of this test's own: the bridge's user table is shared.
+    const std::string ann = "ann" + std::to_string(::getpid() % 100000);
+    const std::string bob = "bob" + std::to_string(::getpid() % 100000);
+    AddUser(ann, "a");
+    AddUser(bob, "b"); // never given rights: no rights table
+    Grant(ann, {{gone.table, StrToHexStr("g")}, {kept.table, StrToHexStr("k")}});
     Grant("Administrator", {{gone.table, StrToHexStr("g")}});
+    const std::string adminRights = store::RightsTableName(StrToHexStr("Administrator"));
+    WriteStoredFile(StorageFolder(gone) / "1_x_61.jpg");
+    WriteStoredFile(StorageFolder(gone) / "2_x_62.png");
+    WriteStoredFile(StorageFolder(kept) / "1_x_61.jpg");
     Open(gone.table);
 
     ExpectAdministratorConfirmation();
@@ -135,15 +142,20 @@ TEST_F(RegisterMenuTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutR
     ExpectAdministratorConfirmation();
     env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
     kit::Choose(Item("delPop"));
+    env.prompter.Verify(); // no network box
     EXPECT_FALSE(TableExists(gone.table));
     EXPECT_FALSE(TableExists(store::RecordsTableName(gone.table)));
+    const std::vector<std::string> index =
+        Column("SELECT TN FROM ZDatabase_index", store::kIndexTable);
+    EXPECT_EQ(index.end(), std::find(index.begin(), index.end(), gone.table));
+    EXPECT_NE(index.end(), std::find(index.begin(), index.end(), kept.table));
     EXPECT_EQ(std::vector<std::string>{kept.table},
-              Column("SELECT TN FROM ZDatabase_index", store::kIndexTable));
-    EXPECT_EQ(std::vector<std::string>{kept.table},
-              Column("SELECT TN FROM " + store::RightsTableName(StrToHexStr("ann")), ""));
+              Column("SELECT TN FROM " + store::RightsTableName(StrToHexStr(ann)), ""));
     // The Administrator has no rights to clean, even when a table of that name exists.
-    EXPECT_EQ(std::vector<std::string>{gone.table},
-              Column("SELECT TN FROM " + store::RightsTableName(StrToHexStr("Administrator")), ""));
+    EXPECT_EQ(std::vector<std::string>{gone.table}, Column("SELECT TN FROM " + adminRights, ""));
+    EXPECT_FALSE(TableExists(store::RightsTableName(StrToHexStr(bob))));
+    EXPECT_TRUE(StoredFiles(gone).empty());
+    EXPECT_EQ(std::vector<std::string>{"1_x_61.jpg"}, StoredFiles(kept));
     EXPECT_EQ((std::vector<std::string>{kept.table, "", "newPop", "editPop", "delPop"}),
               MenuNames());
     EXPECT_EQ("", main->CurTable);
@@ -154,6 +166,14 @@ TEST_F(RegisterMenuTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutR
     // With nothing open, Delete asks nothing and does nothing.
     kit::Choose(Item("delPop"));
     EXPECT_TRUE(TableExists(kept.table));
+
+    if (Bridge()) { // the bridge's database outlives the test
+        for (const std::string& user : {ann, bob}) {
+            Sink().Exec(store::kUserTable, store::DeleteStoredUserSql(StrToHexStr(user)));
+            Sink().Exec("", store::DropDeletedUserRightsSql(StrToHexStr(user)));
+        }
+        Sink().Exec("", store::DropDeletedUserRightsSql(StrToHexStr("Administrator")));
+    }
 }
 
 TEST_F(RegisterMenuTest, ALocalFailureReloadsWhatIsLeftAndShowsTheError) {
@@ -189,6 +209,9 @@ TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure
             if (request.sql.starts_with("SELECT `Password`")) {
                 return FakeBridge::Rows({});
             }
+            if (request.action == "7") {
+                return FakeBridge::Ok("1");
+            }
             if (request.sql.starts_with("SELECT `User`")) {
                 return FakeBridge::Rows({{adminHex}, {annHex}, {StrToHexStr("bob")}});
             }
@@ -223,16 +246,23 @@ TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure
             "1 NONE DROP TABLE Reg",
             "1 NONE DROP TABLE Reg_database",
             "2 ZDatabase_User SELECT `User` FROM ZDatabase_User;",
+            "7 ZDatabase_User_" + annHex + " ",
             "1 NONE delete from ZDatabase_User_" + annHex + " where TN=\"Reg\"; ",
+            "7 ZDatabase_User_" + StrToHexStr("bob") + " ",
             "1 NONE delete from ZDatabase_User_" + StrToHexStr("bob") + " where TN=\"Reg\"; ",
         };
         if (fail) {
             expected.push_back("2 Reg SELECT `ID` FROM Reg"); // the reload after the failure
+        } else {
+            expected.push_back("5 Reg_database Delfile=*"); // the register's stored files
         }
         EXPECT_EQ(expected, sent);
         EXPECT_EQ(fail ? "Reg" : "", main->CurTable);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RegisterMenuBackendTest,
+                         ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
 } // namespace
 } // namespace windowstest
