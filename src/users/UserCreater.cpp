@@ -16,6 +16,7 @@
 #include "users/UserManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 TUserCreaterForm* UserCreaterForm = nullptr;
@@ -143,23 +144,34 @@ void TUserCreaterForm::Timer1Timer(TObject* /*Sender*/) {
         CheckListBox1->SetChecked(item, false);
     }
     const std::string userHex = StrToHexStr(Edit2->Text());
+    const std::string rightsTable = store::RightsTableName(userHex);
     std::set<std::string> held;
     if (LoginForm->IsMySQL) {
         const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        if (!bridge.QueryWithNotice(store::RightsTableName(userHex),
-                                    store::SelectRegisterListSql(store::Dialect::Bridge, userHex),
-                                    XMLDocument1, "err:0303)")) {
+        // A user whose rights table is missing (its rebuild failed) holds nothing; OK then
+        // makes the table.
+        const std::optional<bool> hasRights = bridge.TableExists(rightsTable);
+        if (!hasRights) {
             return;
         }
-        for (std::size_t row = 0; row < XMLDocument1.RowCount(); ++row) {
-            held.insert(XMLDocument1.ValueOrEmpty(row, 1));
+        if (*hasRights) {
+            if (!bridge.QueryWithNotice(
+                    rightsTable, store::SelectRegisterListSql(store::Dialect::Bridge, userHex),
+                    XMLDocument1, "err:0303)")) {
+                return;
+            }
+            for (std::size_t row = 0; row < XMLDocument1.RowCount(); ++row) {
+                held.insert(XMLDocument1.ValueOrEmpty(row, 1));
+            }
         }
     } else {
         TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        TSQLiteTable rights =
-            SqliteQueryTable(db, store::SelectRegisterListSql(store::Dialect::Local, userHex));
-        for (; !rights.Eof(); rights.Next()) {
-            held.insert(rights.FieldAsString(rights.FieldIndex("TN")));
+        if (SqliteTableExists(db, rightsTable)) {
+            TSQLiteTable rights =
+                SqliteQueryTable(db, store::SelectRegisterListSql(store::Dialect::Local, userHex));
+            for (; !rights.Eof(); rights.Next()) {
+                held.insert(rights.FieldAsString(rights.FieldIndex("TN")));
+            }
         }
     }
     // By table name: two registers may share a display name, and only the one held is ticked.

@@ -283,22 +283,63 @@ TEST_F(UserAdminTest, TheAdministratorIsNeitherDeletedNorLimitedAndAnEmptyListDo
     EXPECT_EQ("Error", env.prompter.LastBox().caption);
 }
 
+// A failed rebuild can leave the user row without its rights table. That user holds nothing:
+// the list shows nothing ticked, and OK makes the table.
+TEST_P(UserAdminBackendTest, AUserWithoutARightsTableHoldsNothingAndOkMakesTheTable) {
+    const fixtures::Register reg = UniqueRegister("Held", "Held " + kit::UniqueTable("Name"));
+    AddUser(user, "pw");
+    ASSERT_FALSE(TableExists(store::RightsTableName(StrToHexStr(user))));
+    InManager([&](TUserManagerForm& manager) {
+        const std::vector<std::string> names = Captions(*manager.ListView1);
+        kit::SelectRow(
+            *manager.ListView1,
+            static_cast<int>(std::find(names.begin(), names.end(), user) - names.begin()));
+        OpenFrom<TUserCreaterForm>(
+            manager, manager.Button4, "UserCreaterForm", [&](TUserCreaterForm& dialog) {
+                DelayMs(150);
+                EXPECT_TRUE(dialog.Button1->Enabled());
+                const auto& items = dialog.CheckListBox1->Items()->Items();
+                for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                    EXPECT_FALSE(dialog.CheckListBox1->Checked(i)) << items[i];
+                }
+                const auto at = std::find(items.begin(), items.end(), reg.displayName);
+                kit::TickItem(*dialog.CheckListBox1, static_cast<int>(at - items.begin()));
+                kit::Edit(*dialog.Edit1, "604173");
+                kit::Click(*dialog.Button1);
+            });
+    });
+    EXPECT_EQ(std::vector<std::string>{reg.table}, Granted(user));
+}
+
 TEST_F(UserAdminTest, ARightsTableThatCannotBeReadKeepsOkDisabled) {
-    AddUser("norights", "x");
+    FakeBridge bridge([](const BridgeRequest& request) {
+        if (request.action == "7") {
+            return FakeBridge::Ok("1");
+        }
+        if (request.sql.starts_with("SELECT `User`")) {
+            return FakeBridge::Rows({{StrToHexStr("Administrator")}, {StrToHexStr("ann")}});
+        }
+        if (request.sql.starts_with("SELECT `PN`,`TN` FROM ZDatabase_User_")) {
+            return FakeBridge::Ok("error: the table is locked");
+        }
+        return FakeBridge::Rows({});
+    });
+    LoginForm->IsMySQL = true;
+    LoginForm->PhpSqlUrl = bridge.Url();
     InManager([&](TUserManagerForm& manager) {
         kit::SelectRow(*manager.ListView1, 1);
         OpenFrom<TUserCreaterForm>(manager, manager.Button4, "UserCreaterForm",
                                    [&](TUserCreaterForm& dialog) {
-                                       // The local error of the missing rights table.
-                                       env.prompter.ExpectAnyBox();
+                                       env.prompter.ExpectBox("err:0303)");
                                        DelayMs(150);
                                        EXPECT_FALSE(dialog.Button1->Enabled());
                                        kit::Type(*dialog.Edit1, "604173\r");
                                        kit::Click(*dialog.Button2);
                                    });
     });
-    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.Boxes().at(0).kind);
-    EXPECT_FALSE(TableExists(store::RightsTableName(StrToHexStr("norights"))));
+    for (const BridgeRequest& request : bridge.Requests()) {
+        EXPECT_NE("1", request.action) << "nothing is written: " << request.sql;
+    }
 }
 
 TEST_F(UserAdminTest, AFailedLocalRebuildKeepsTheRightsTheUserHad) {
@@ -465,6 +506,108 @@ TEST_F(UserAdminTest, ABridgeUserWhoseRightsCouldNotBeWrittenIsListedAtOnce) {
         EXPECT_EQ((std::vector<std::string>{"Administrator", "carl"}),
                   Captions(*manager.ListView1));
     });
+}
+
+// Every statement of user administration as the bridge receives it: action, dbtable and the
+// statement's bytes, for a creation, a new set of rights, a password change and a deletion.
+TEST_F(UserAdminTest, BridgeStatementsOfUserAdministrationAreSentByteForByte) {
+    const std::string admin = StrToHexStr("Administrator");
+    const std::string ann = StrToHexStr("ann");
+    const std::string bob = StrToHexStr("bob");
+    const std::string letters = StrToHexStr("Letters");
+    FakeBridge bridge([&](const BridgeRequest& request) {
+        if (request.action == "7") {
+            return FakeBridge::Ok("1");
+        }
+        if (request.sql.starts_with("SELECT `Password`")) {
+            return FakeBridge::Rows({{PasswordDigest("604173")}});
+        }
+        if (request.sql.starts_with("SELECT `User`")) {
+            return FakeBridge::Rows({{admin}, {ann}});
+        }
+        if (request.sql.starts_with("SELECT `PN`,`TN`")) {
+            return FakeBridge::Rows({{letters, "RegA"}});
+        }
+        if (request.sql.starts_with("SELECT")) {
+            return FakeBridge::Rows({});
+        }
+        return FakeBridge::Ok("ok");
+    });
+    LoginForm->IsMySQL = true;
+    LoginForm->PhpSqlUrl = bridge.Url();
+    InManager([&](TUserManagerForm& manager) {
+        OpenFrom<TUserCreaterForm>(manager, manager.Button1, "UserCreaterForm",
+                                   [&](TUserCreaterForm& dialog) {
+                                       kit::TickItem(*dialog.CheckListBox1, 0);
+                                       Fill(dialog, "604173", "bob", "pw", "pw");
+                                       kit::Click(*dialog.Button1);
+                                   });
+        kit::SelectRow(*manager.ListView1, 1);
+        OpenFrom<TUserCreaterForm>(manager, manager.Button4, "UserCreaterForm",
+                                   [&](TUserCreaterForm& dialog) {
+                                       DelayMs(150);
+                                       kit::Edit(*dialog.Edit1, "604173");
+                                       kit::Click(*dialog.Button1);
+                                   });
+        kit::SelectRow(*manager.ListView1, 1);
+        OpenFrom<TModyPswForm>(manager, manager.Button3, "ModyPswForm", [&](TModyPswForm& dialog) {
+            kit::Edit(*dialog.Edit2, "new");
+            kit::Edit(*dialog.Edit3, "new");
+            kit::Click(*dialog.Button1);
+        });
+        kit::SelectRow(*manager.ListView1, 1);
+        OpenFrom<TDelUserForm>(manager, manager.Button2, "DelUserForm",
+                               [&](TDelUserForm& dialog) { kit::Type(*dialog.Edit1, "604173\r"); });
+    });
+
+    const std::string checkAdmin =
+        "2|ZDatabase_User|SELECT `Password` FROM ZDatabase_User where User=\"" + admin + "\";";
+    const std::string createRights = " (ID INTEGER PRIMARY KEY AUTO_INCREMENT,TN VARCHAR (255),"
+                                     "PN VARCHAR (255),X1 VARCHAR (255),X2 VARCHAR (255),"
+                                     "X3 VARCHAR (255),X4 VARCHAR (255));";
+    const std::string registers = "2|ZDatabase_index|SELECT `PN`,`TN` FROM ZDatabase_index;";
+    const auto rebuild = [&](const std::string& user) {
+        const std::string rights = "ZDatabase_User_" + user;
+        return std::vector<std::string>{
+            "1|" + rights + "|DROP TABLE IF EXISTS " + rights + ";",
+            "1|" + rights + "|CREATE TABLE " + rights + createRights,
+            "1|" + rights + "|INSERT INTO " + rights + "(TN,PN) VALUES (\"RegA\",\"" + letters +
+                "\");",
+        };
+    };
+    std::vector<std::string> expected{
+        "2|ZDatabase_User|SELECT `User` FROM ZDatabase_User;",
+        // Create user
+        registers,
+        checkAdmin,
+        "2|ZDatabase_User|SELECT `id` FROM ZDatabase_User where User=\"" + bob + "\";",
+        "1|ZDatabase_User|INSERT INTO ZDatabase_User(User,Password) VALUES (\"" + bob + "\",\"" +
+            PasswordDigest("pw") + "\");",
+    };
+    const auto append = [&expected](const std::vector<std::string>& more) {
+        expected.insert(expected.end(), more.begin(), more.end());
+    };
+    append(rebuild(bob));
+    // Access limite: the rights table is there, its registers are ticked, then rebuilt.
+    append({registers, "7|ZDatabase_User_" + ann + "|",
+            "2|ZDatabase_User_" + ann + "|SELECT `PN`,`TN` FROM ZDatabase_User_" + ann + ";",
+            checkAdmin});
+    append(rebuild(ann));
+    append({
+        // Modify password, by the Administrator: no old password asked.
+        "2|ZDatabase_User|SELECT `User` FROM ZDatabase_User;",
+        "1|ZDatabase_User|update ZDatabase_User set Password=\"" + PasswordDigest("new") +
+            "\" where User=\"" + ann + "\";",
+        // Delete: the row (a blank after the semicolon), then the rights table (no semicolon).
+        checkAdmin,
+        "1|ZDatabase_User|delete from ZDatabase_User where User=\"" + ann + "\"; ",
+        "1|ZDatabase_User|DROP TABLE IF EXISTS ZDatabase_User_" + ann,
+    });
+    std::vector<std::string> sent;
+    for (const BridgeRequest& request : bridge.Requests()) {
+        sent.push_back(request.action + "|" + request.dbtable + "|" + request.sql);
+    }
+    EXPECT_EQ(expected, sent);
 }
 
 } // namespace
