@@ -9,11 +9,16 @@
 #include "editor/UniqueFieldCheck.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "store/BridgeNotice.h"
 #include "store/BridgeSession.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
 #include "store/StoredDateTime.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,6 +37,14 @@ private:
     void ReadStoredValues();
     // Runs the statement; false after the bridge's box. Sets m_recordId.
     bool WriteRecord(TSQLiteDatabase& db);
+    // Whether the insert of an earlier save that got no reply arrived after all: then its
+    // record is m_recordId and this save rewrites it. False after a box.
+    bool LookForUncertainInsert();
+    // The insert was sent and got no answer: the user is told that the record may be saved,
+    // and the register is reloaded to show it if it is.
+    void InsertGotNoReply();
+    // The highest record ID the main window's list shows; 0 when none.
+    std::int64_t HighestListedId() const;
     void RewriteListRow();
     // The ID of the record just inserted when the database did not say it: the reloaded
     // list's last row.
@@ -58,6 +71,9 @@ void RecordSaver::Run() {
     TSQLiteDatabase db = SqliteOpenDatabase(m_main.DbPath);
     m_recordId = RecordToRewrite();
     if (modify && !m_recordId) {
+        return;
+    }
+    if (m_bridge && !m_recordId && m_form.m_uncertainInsert && !LookForUncertainInsert()) {
         return;
     }
     if (m_main.FieldCount < 1) {
@@ -118,10 +134,16 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
                                        : store::InsertRecordSql(table, m_main.FieldNames, m_stored);
     if (m_bridge) {
         const std::optional<std::string> reply =
-            m_session.ExecForReply(store::RecordsTableName(table), sql);
+            m_session.ExecForReplyQuietly(store::RecordsTableName(table), sql);
         if (!reply) {
+            if (m_recordId) {
+                store::ShowNetworkError(&m_form);
+            } else {
+                InsertGotNoReply();
+            }
             return false;
         }
+        m_form.m_uncertainInsert.reset();
         if (!m_recordId) {
             m_recordId = store::InsertedRecordId(*reply);
         }
@@ -132,6 +154,47 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
         m_recordId = std::to_string(SqliteLastInsertRowId(db));
     }
     return true;
+}
+
+bool RecordSaver::LookForUncertainInsert() {
+    const TFormA::UncertainInsert& sent = *m_form.m_uncertainInsert;
+    const std::string& table = m_main.CurTable;
+    BridgeQueryReply& reply = m_form.XMLDocument1;
+    if (!m_session.QueryWithNotice(
+            store::RecordsTableName(table),
+            store::SelectSameNewerRecordSql(table, m_main.FieldNames, sent.stored, sent.newerThan),
+            reply, platform::ProgramText("出现未知错误！(错误代码:0303)"))) {
+        return false;
+    }
+    if (reply.RowCount() > 0) {
+        m_recordId = reply.ValueOrEmpty(0, 0);
+    }
+    return true;
+}
+
+void RecordSaver::InsertGotNoReply() {
+    m_form.m_uncertainInsert =
+        TFormA::UncertainInsert{.newerThan = HighestListedId(), .stored = m_stored};
+    MessageBox(&m_form, std::string(store::kNetworkErrorText) + "\nThe record may have been saved.",
+               std::string(store::kNetworkErrorCaption), MB_OK | MB_ICONEXCLAMATION);
+    m_main.OpenTROV(m_main.CurTable);
+}
+
+std::int64_t RecordSaver::HighestListedId() const {
+    std::int64_t highest = 0;
+    const TListItems& items = *m_main.ListView1->Items();
+    for (int row = 0; row < items.Count(); ++row) {
+        const TListSubItems& values = *items.Item(row)->SubItems();
+        if (values.Count() > m_main.FieldCount) {
+            try {
+                highest =
+                    std::max(highest, store::ParseRecordId(values.Strings(m_main.FieldCount)));
+            } catch (const EConvertError&) {
+                // Not a record row.
+            }
+        }
+    }
+    return highest;
 }
 
 void RecordSaver::RewriteListRow() {

@@ -74,6 +74,11 @@ bool BridgeSession::ExecQuietly(std::string_view dbtable, std::string_view sql) 
     return Send(actExec, dbtable, sql).has_value();
 }
 
+std::optional<std::string> BridgeSession::ExecForReplyQuietly(std::string_view dbtable,
+                                                              std::string_view sql) const {
+    return Send(actExec, dbtable, sql);
+}
+
 bool BridgeSession::QueryQuietly(std::string_view dbtable, std::string_view sql,
                                  BridgeQueryReply& into) const {
     const std::optional<std::string> reply = Send(actQuery, dbtable, sql);

@@ -58,6 +58,8 @@ public:
     // The quiet forms: false when the request failed (or, for a query, the reply is not XML),
     // and no box at all.
     [[nodiscard]] bool ExecQuietly(std::string_view dbtable, std::string_view sql) const;
+    [[nodiscard]] std::optional<std::string> ExecForReplyQuietly(std::string_view dbtable,
+                                                                 std::string_view sql) const;
     [[nodiscard]] bool QueryQuietly(std::string_view dbtable, std::string_view sql,
                                     BridgeQueryReply& into) const;
 

@@ -6,6 +6,9 @@
 #include "windows/FakeBridge.h"
 #include "windows/RecordWindowFixture.h"
 
+#include <mutex>
+#include <optional>
+
 namespace windowstest {
 namespace {
 
@@ -234,6 +237,82 @@ TEST_P(RecordSaveTest, TheNewRecordsFilesCarryItsOwnIdWhenTheListHidesIt) {
 INSTANTIATE_TEST_SUITE_P(Backends, RecordSaveTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
+// Saves on the real bridge for what only the server backend meets.
+class RecordSaveBridgeTest : public RecordSaveTest {};
+
+// The insert reaches the server but its reply is lost (the bridge stalled past the time-outs):
+// the record may be there, so saving again must not make a second one.
+TEST_P(RecordSaveBridgeTest, SavingAgainAfterAnInsertWithoutReplyDoesNotInsertTwice) {
+    const fixtures::Register reg = OpenRegister({FieldOf("T", fmText), FieldOf("U", fmText)},
+                                                {{StrToHexStr("older"), StrToHexStr("u")}});
+    const std::string server = LoginForm->PhpSqlUrl;
+    std::optional<BridgeRequest> stalled;
+    std::mutex guard;
+    // Passes every request on to the bridge; holds back the first insert and answers nothing.
+    FakeBridge relay([&](const BridgeRequest& request) {
+        {
+            const std::lock_guard<std::mutex> lock(guard);
+            if (request.sql.starts_with("INSERT") && !stalled) {
+                stalled = request;
+                return std::string();
+            }
+        }
+        return FakeBridge::Ok(BridgeExecSql(server, request.action, request.dbtable, request.sql));
+    });
+    LoginForm->PhpSqlUrl = relay.Url();
+    OpenInsert();
+    EnterText("t");
+    EnterText("u");
+    env.prompter.ExpectBox("Could not access network location.\nThe record may have been saved.");
+    kit::Click(*FormA->Button2);
+    EXPECT_EQ("Network error", env.prompter.LastBox().caption);
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_EQ(1u, StoredRecords(reg).size());
+
+    // The stalled insert completes on the server after all; the user changed a value since.
+    ASSERT_TRUE(stalled);
+    ASSERT_NE("444", BridgeExecSql(server, stalled->action, stalled->dbtable, stalled->sql));
+    kit::Edit(On<TEdit>(kValuePrefix, 2), "v");
+    kit::Click(*FormA->Button2);
+    EXPECT_FALSE(FormA->Visible());
+    const auto records = StoredRecords(reg);
+    ASSERT_EQ(2u, records.size()) << "one record, not two";
+    EXPECT_EQ((std::vector<std::string>{records[1][0], StrToHexStr("t"), StrToHexStr("v")}),
+              records[1]);
+    EXPECT_EQ(records[1][0], Ids().back());
+
+    // The next record of the window is inserted again: nothing is left uncertain.
+    OpenInsert();
+    EnterText("t");
+    EnterText("u");
+    kit::Click(*FormA->Button2);
+    EXPECT_EQ(3u, StoredRecords(reg).size());
+}
+
+// The record is written, then the bridge refuses its file: the user is told both, by field.
+TEST_P(RecordSaveBridgeTest, AnUploadRefusedAfterTheInsertSaysTheRecordIsSavedAndTheFileNot) {
+    const fixtures::Register reg =
+        OpenRegister({FieldOf("T", fmText), FieldOf("Scan", fmAttachment)});
+    OpenInsert();
+    EnterText("t");
+    // The bridge stores no file a web server would run.
+    EnterText(MakeFile("page.php"));
+    env.prompter.ExpectAnyBox();
+    kit::Click(*FormA->Button2);
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    const std::string text = env.prompter.LastBox().text;
+    EXPECT_TRUE(text.starts_with("The record was saved, but the file of the field Scan was not: "
+                                 "HTTP/1.") &&
+                text.ends_with(" 400 Bad Request."))
+        << text;
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_EQ(1u, StoredRecords(reg).size());
+    EXPECT_TRUE(StoredFiles(reg).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, RecordSaveBridgeTest, ::testing::Values(Backend::Bridge),
+                         BackendName);
+
 } // namespace
 } // namespace windowstest
 
@@ -314,7 +393,7 @@ TEST_F(RecordSaveFailureTest, AStatementTheBridgeRefusesKeepsTheWindowAsTheUserL
     Serve([](const BridgeRequest&) { return FakeBridge::Status(500); });
     const std::string file = ChosenFile();
     EnterRecord(file);
-    env.prompter.ExpectBox("Could not access network location.");
+    env.prompter.ExpectBox("Could not access network location.\nThe record may have been saved.");
     kit::Click(*FormA->Button2);
     EXPECT_EQ(FormA, env.prompter.LastBox().owner);
     EXPECT_TRUE(FormA->Visible());
