@@ -3,6 +3,7 @@
 #include "browser/mainUnit.h"
 #include "components/HttpGetFiles.h"
 #include "editor/AttachmentDownloads.h"
+#include "editor/CachedPreview.h"
 #include "editor/CanvasFields.h"
 #include "editor/ImagePreview.h"
 #include "editor/UnitA.h"
@@ -44,16 +45,20 @@ void TFormA::ShowStoredPreview(int field, const std::string& itemName, const std
     const std::string folder =
         platform::CacheFolder(LoginForm->DataDir, LoginForm->ServerDatabase, records);
     const std::string cached = platform::JoinPath(folder, stored);
+    const std::string url =
+        store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase, records, stored);
     // A side file left beside it means its download broke off: fetch the rest.
     if (platform::FileExists(cached) && !platform::FileExists(components::SideFileName(cached))) {
-        LoadPreview(*image, cached);
-        return;
+        if (editor::CompareWithServer(url, cached) != editor::CachedCopy::Changed) {
+            LoadPreview(*image, cached);
+            return;
+        }
+        // Another record's file under a reused ID, or an older one: never shown again.
+        platform::RemoveFile(cached);
     }
     try {
         platform::ForceFolder(folder);
-        StartImageDownload(
-            store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase, records, stored),
-            cached, field);
+        StartImageDownload(url, cached, field);
     } catch (const std::exception&) {
         // No preview: the image stays 1 x 1.
     }
@@ -69,14 +74,14 @@ void TFormA::StartImageDownload(const std::string& url, const std::string& fileN
                           if (generation == m_canvasGeneration) {
                               ImageDownloadDone(sender, file, size, endTag);
                           } else {
-                              platform::RemoveFile(components::SideFileName(file));
+                              editor::KeepServerDate(file);
                           }
                       },
                       {});
 }
 
 void TFormA::ImageDownloadDone(TObject*, const std::string& FileName, std::int64_t, int mtag) {
-    platform::RemoveFile(components::SideFileName(FileName));
+    editor::KeepServerDate(FileName);
     if (auto* image = editor::FindFieldControl<TImage>(editor::kImagePrefix, mtag)) {
         LoadPreview(*image, FileName);
     }

@@ -295,6 +295,57 @@ TEST_P(BridgePreviewTest, SavingANewOrClearedFileDropsItsCachedPreview) {
     EXPECT_FALSE(std::filesystem::exists(cached)) << "deleted on the server";
 }
 
+// Record IDs start again after a register is cleared: a cached "<ID>_x_<field>" file may be
+// another record's. Before it is shown, the server's file must have its length and date.
+TEST_P(BridgePreviewTest, ACachedPreviewIsShownOnlyWhileTheServerHasTheSameFile) {
+    OneAttachmentRegister({"a.png"});
+    const std::filesystem::path stored = StoredPath(0, "a.png");
+    WriteFile(stored, LandscapePng());
+    const std::string id = StoredRecords(m_reg).at(0).at(0);
+    OpenModify(0);
+    FinishDownloads();
+    const std::string bridgeUrl = LoginForm->PhpSqlUrl;
+    const std::filesystem::path cached = CachedPath(stored);
+    // The preview shown afresh; its width.
+    const auto preview = [&] {
+        TImage& image = On<TImage>(kImagePrefix, 1);
+        image.Picture()->Clear();
+        image.SetWidth(1);
+        image.SetHeight(1);
+        FormA->ShowAttachmentPreview(1, "a.png", id);
+        FinishDownloads();
+        return PreviewSize().cx;
+    };
+    // Another picture, 100 pixels wide.
+    const std::string other = kit::MakePng(kit::PatternBitmap(100, 50, 3), kit::PngKind::Rgb);
+    ASSERT_LT(other.size(), LandscapePng().size());
+
+    // A deleted record's picture under the same name: fetched again.
+    WriteFile(cached, other);
+    EXPECT_EQ(180, preview());
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached));
+    EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+
+    // Length and date as on the server: the cached file is shown as it is, also offline.
+    const auto serverDate = std::filesystem::last_write_time(cached);
+    WriteFile(cached, other + std::string(LandscapePng().size() - other.size(), '\0'));
+    std::filesystem::last_write_time(cached, serverDate);
+    EXPECT_EQ(100, preview());
+    LoginForm->PhpSqlUrl = "http://127.0.0.1:1/dosql.php";
+    EXPECT_EQ(100, preview()) << "offline: the cached file is all there is";
+
+    // Uploaded again since (the same length, a later date): fetched again.
+    LoginForm->PhpSqlUrl = bridgeUrl;
+    std::filesystem::last_write_time(stored, serverDate + std::chrono::hours(1));
+    EXPECT_EQ(180, preview());
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached));
+
+    // Gone from the server: no preview, and the cached file goes.
+    std::filesystem::remove(stored);
+    EXPECT_EQ(1, preview());
+    EXPECT_FALSE(std::filesystem::exists(cached));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgePreviewTest, ::testing::Values(Backend::Bridge),
                          BackendName);
 

@@ -142,13 +142,15 @@ TEST_P(RecordCopyTest, StoredPicturesArePreviewedFittedAndAMissingOneStaysOneByO
     const std::string storedName = sourceId + "_x_" + StrToHexStr("p") + ".Jpg";
     LoginForm->DataDir = DataDir();
     if (Bridge()) {
-        // The bridge keeps no local files: its previews come through the cache, as in the
-        // modify form.
-        LoginForm->ServerDatabase = bridgetest::BridgeServices::FromEnvironment().database;
-        const std::filesystem::path cache(platform::CacheFolder(
-            LoginForm->DataDir, LoginForm->ServerDatabase, store::RecordsTableName(source.table)));
-        std::filesystem::create_directories(cache);
-        std::ofstream(cache / storedName, std::ios::binary) << picture;
+        // The bridge keeps no local files: its previews are downloaded from the bridge's web
+        // server through the cache, as in the modify form.
+        const auto services = bridgetest::BridgeServices::FromEnvironment();
+        LoginForm->ServerDatabase = services.database;
+        const std::filesystem::path stored = std::filesystem::path(services.files) /
+                                             services.database /
+                                             store::RecordsTableName(source.table);
+        std::filesystem::create_directories(stored);
+        std::ofstream(stored / storedName, std::ios::binary) << picture;
     } else {
         StoreFile(source, sourceId, "p", ".Jpg", picture);
     }
