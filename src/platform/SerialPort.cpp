@@ -249,7 +249,7 @@ void SerialPort::Run() {
                 writing.erase(0, static_cast<std::size_t>(written));
             }
         }
-        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             const ssize_t got = ::read(m_fd.Get(), chunk.data(), chunk.size());
             if (got > 0) {
                 block.append(chunk.data(), static_cast<std::size_t>(got));
@@ -262,7 +262,13 @@ void SerialPort::Run() {
                     block.clear();
                 }
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-                // The other end hung up: wait for it without spinning.
+                // The line hung up, failed or ended: no quiet gap will ever close the block
+                // (the port reports itself ready on every pass), so what came before goes now.
+                if (!block.empty()) {
+                    shared.onData(std::move(block));
+                    block.clear();
+                }
+                // Then wait for the line to come back without spinning.
                 ::poll(&fds[1], 1, 20);
             }
         }

@@ -145,7 +145,9 @@ protected:
     }
     ~CommTest() override {
         delete m_comm;
-        ::close(m_master);
+        if (m_master >= 0) {
+            ::close(m_master);
+        }
         ::close(m_slave);
     }
 
@@ -287,6 +289,19 @@ TEST_F(CommTest, BytesAreFramedByQuietGaps) {
     Send("abc");
     WaitForBlocks(2);
     EXPECT_EQ((std::vector<std::string>{"1234567890", "abc"}), m_blocks);
+}
+
+TEST_F(CommTest, AHangUpHandsOverTheBytesBeforeIt) {
+    // A scanner unplugged right after a scan: the line hangs up before the read interval
+    // passes, and the scan must still arrive, once.
+    Open();
+    Send("6901234567892\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(m_master);
+    m_master = -1;
+    WaitForBlocks(1, 1000);
+    WaitForBlocks(2, 300);
+    EXPECT_EQ(std::vector<std::string>{"6901234567892\r"}, m_blocks);
 }
 
 TEST_F(CommTest, LongRunIsSplitAt65535Bytes) {
