@@ -73,6 +73,12 @@ void HttpReply::ReadHead() {
 }
 
 void HttpReply::ChooseFraming() {
+    // Two lengths that differ leave the body's end to whichever reader believes which.
+    const std::optional<std::string> firstLength = Header("Content-Length");
+    for (const HttpHeader& h : m_headers)
+        if (EqualsNoCase(h.name, "Content-Length") &&
+            ParseNumber<std::uint64_t>(h.value) != ParseNumber<std::uint64_t>(*firstLength))
+            throw EHttpError("The reply has Content-Length headers that differ");
     // These statuses carry no body whatever the headers say.
     if (m_status / 100 == 1 || m_status == 204 || m_status == 304) {
         m_framing = Framing::Length;

@@ -4,9 +4,9 @@
 #include "platform/HttpError.h"
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,8 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-std::atomic<milliseconds::rep> g_connectTimeout{HttpTimeouts{}.connect.count()};
-std::atomic<milliseconds::rep> g_idleTimeout{HttpTimeouts{}.idle.count()};
+std::mutex g_defaultsMutex;
+HttpTimeouts g_defaults;
 
 std::string SystemReason(int error) {
     return std::strerror(error);
@@ -60,12 +60,13 @@ bool PollFor(int fd, short events, milliseconds timeout) {
 } // namespace
 
 HttpTimeouts DefaultHttpTimeouts() {
-    return {milliseconds(g_connectTimeout.load()), milliseconds(g_idleTimeout.load())};
+    std::lock_guard lock(g_defaultsMutex);
+    return g_defaults;
 }
 
 void SetDefaultHttpTimeouts(HttpTimeouts timeouts) {
-    g_connectTimeout = timeouts.connect.count();
-    g_idleTimeout = timeouts.idle.count();
+    std::lock_guard lock(g_defaultsMutex);
+    g_defaults = timeouts;
 }
 
 Socket::~Socket() {
@@ -83,7 +84,10 @@ Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = std::move(other.m_fd);
-        m_idle = other.m_idle;
+        m_lowSpeedTime = other.m_lowSpeedTime;
+        m_lowSpeedBytes = other.m_lowSpeedBytes;
+        m_spanStart = other.m_spanStart;
+        m_spanBytes = other.m_spanBytes;
         m_abort = std::move(other.m_abort);
     }
     return *this;
@@ -111,13 +115,16 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
             lastReason = SystemReason(errno);
             continue;
         }
-        candidate.m_idle = timeouts.idle;
+        candidate.m_lowSpeedTime = timeouts.lowSpeedTime;
+        candidate.m_lowSpeedBytes = timeouts.lowSpeedBytes;
         if (abort) {
             abort->Attach(candidate.m_fd.Get());
             candidate.m_abort = abort;
         }
-        if (::connect(candidate.m_fd.Get(), a->ai_addr, a->ai_addrlen) == 0)
+        if (::connect(candidate.m_fd.Get(), a->ai_addr, a->ai_addrlen) == 0) {
+            candidate.m_spanStart = Clock::now();
             return candidate;
+        }
         if (errno != EINPROGRESS) {
             candidate.ThrowIfAborted();
             lastReason = SystemReason(errno);
@@ -138,8 +145,10 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
         socklen_t length = sizeof error;
         if (::getsockopt(candidate.m_fd.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             error = errno;
-        if (error == 0)
+        if (error == 0) {
+            candidate.m_spanStart = Clock::now();
             return candidate;
+        }
         lastReason = SystemReason(error);
     }
     throw EHttpError("Could not connect to " + host + ":" + service + ": " + lastReason);
@@ -186,28 +195,44 @@ void Socket::ThrowIfAborted() const {
         throw EHttpAborted();
 }
 
-void Socket::ThrowIdle(std::string_view waitingFor) const {
-    throw EHttpError("The connection was idle for " + DurationText(m_idle) + " while " +
-                     std::string(waitingFor));
+void Socket::Moved(std::size_t bytes) const {
+    m_spanBytes += bytes;
+    if (m_spanBytes >= m_lowSpeedBytes) {
+        m_spanStart = Clock::now();
+        m_spanBytes = 0;
+    }
+}
+
+void Socket::WaitUntilReady(short events, std::string_view waitingFor) const {
+    milliseconds left = kWaitForever;
+    if (m_lowSpeedTime.count() >= 0) {
+        left =
+            std::max(milliseconds(0),
+                     std::chrono::ceil<milliseconds>(m_spanStart + m_lowSpeedTime - Clock::now()));
+    }
+    const bool ready = PollFor(m_fd.Get(), events, left);
+    ThrowIfAborted();
+    if (!ready)
+        throw EHttpError("The connection moved fewer than " + std::to_string(m_lowSpeedBytes) +
+                         " bytes in " + DurationText(m_lowSpeedTime) + " while " +
+                         std::string(waitingFor));
 }
 
 void Socket::SendAll(std::string_view bytes) const {
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that went away is an error of this request, not the end of
-        // the program. MSG_DONTWAIT: a peer that stops reading is caught by the idle wait.
+        // the program. MSG_DONTWAIT: a peer that stops reading is caught by the low-speed wait.
         const ssize_t sent =
             ::send(m_fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
+            Moved(static_cast<std::size_t>(sent));
             continue;
         }
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const bool ready = PollFor(m_fd.Get(), POLLOUT, m_idle);
-            ThrowIfAborted();
-            if (!ready)
-                ThrowIdle("sending");
+            WaitUntilReady(POLLOUT, "sending");
             continue;
         }
         ThrowIfAborted();
@@ -218,8 +243,10 @@ void Socket::SendAll(std::string_view bytes) const {
 std::size_t Socket::Receive(char* buffer, std::size_t size) const {
     for (;;) {
         const ssize_t got = ::recv(m_fd.Get(), buffer, size, MSG_DONTWAIT);
-        if (got > 0)
+        if (got > 0) {
+            Moved(static_cast<std::size_t>(got));
             return static_cast<std::size_t>(got);
+        }
         if (got == 0) {
             // An aborted transfer reads the end of the stream: it is no end of the reply.
             ThrowIfAborted();
@@ -228,10 +255,7 @@ std::size_t Socket::Receive(char* buffer, std::size_t size) const {
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const bool ready = PollFor(m_fd.Get(), POLLIN, m_idle);
-            ThrowIfAborted();
-            if (!ready)
-                ThrowIdle("waiting for the server");
+            WaitUntilReady(POLLIN, "waiting for the server");
             continue;
         }
         ThrowIfAborted();

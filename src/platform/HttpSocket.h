@@ -1,8 +1,9 @@
 #pragma once
 
 // A TCP stream socket owned by one object: the descriptor is closed when the object goes.
-// Waits are bounded: connecting by the connect time-out, each send or receive by the idle
-// time-out (no byte moved for that long), and an abort signal ends any wait at once.
+// Waits are bounded: connecting by the connect time-out, sending and receiving by a low-speed
+// limit (a peer that moves too few bytes for too long, silent or trickling, is a broken
+// connection), and an abort signal ends any wait at once.
 
 #include "platform/FileDescriptor.h"
 
@@ -21,7 +22,10 @@ inline constexpr std::chrono::milliseconds kWaitForever{-1};
 
 struct HttpTimeouts {
     std::chrono::milliseconds connect{30'000}; // for the whole connection set-up
-    std::chrono::milliseconds idle{60'000};    // without a byte sent or received
+    // A connection that moves fewer than `lowSpeedBytes` (sent and received together) within
+    // `lowSpeedTime` fails: one byte now and then must not hold a request open for ever.
+    std::chrono::milliseconds lowSpeedTime{60'000};
+    std::size_t lowSpeedBytes = 1024;
 };
 
 // The time-outs a request gets unless it says otherwise. Process-wide, so that tests can
@@ -39,7 +43,7 @@ public:
     Socket& operator=(const Socket&) = delete;
 
     // Resolves the host and connects to the first of its addresses that answers within the
-    // connect time-out; sends and receives then wait at most the idle time-out. Raises
+    // connect time-out; sends and receives then keep to the low-speed limit. Raises
     // EHttpError when the host is unknown, every address refuses or time runs out, and
     // EHttpAborted when the signal (if any) is given.
     static Socket Connect(const std::string& host, std::uint16_t port,
@@ -48,7 +52,7 @@ public:
     // A listening socket on 127.0.0.1; port 0 lets the system choose (see LocalPort).
     static Socket ListenLocal(std::uint16_t port = 0, int backlog = 16);
 
-    // A connection that waits without time-out.
+    // A connection that waits without limit.
     Socket Accept() const;
     std::uint16_t LocalPort() const;
 
@@ -65,10 +69,18 @@ private:
     void Close() noexcept;
     // Raises EHttpAborted when the abort signal was given.
     void ThrowIfAborted() const;
-    [[noreturn]] void ThrowIdle(std::string_view waitingFor) const;
+    // Counts bytes that moved; once enough moved, the next span of the low-speed time begins.
+    void Moved(std::size_t bytes) const;
+    // Waits for the descriptor until the current span of the low-speed time ends; raises
+    // EHttpError when it ends first, EHttpAborted when the transfer was aborted.
+    void WaitUntilReady(short events, std::string_view waitingFor) const;
 
     FileDescriptor m_fd;
-    std::chrono::milliseconds m_idle = kWaitForever;
+    std::chrono::milliseconds m_lowSpeedTime = kWaitForever; // none on accepted connections
+    std::size_t m_lowSpeedBytes = 0;
+    // The span that must see m_lowSpeedBytes move: when it began and what moved since.
+    mutable std::chrono::steady_clock::time_point m_spanStart;
+    mutable std::size_t m_spanBytes = 0;
     std::shared_ptr<HttpAbortSignal> m_abort;
 };
 

@@ -197,6 +197,20 @@ TEST(BridgeReply, ASilentBridgeGives444AfterTheTimeOut) {
     EXPECT_EQ(silent.Requests().size(), 2u);
 }
 
+TEST(BridgeReply, ATricklingBridgeGives444AsABrokenConnection) {
+    // Fewer than 1024 bytes in 300 ms, whether in the reply's header or in its body.
+    kit::HttpTimeoutsGuard slowWatch(
+        {std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1024});
+    const std::string answer = CaptureServer::Reply("HTTP/1.1 200 OK", std::string(150, 'x'));
+    for (const std::size_t atOnce : {std::size_t{0}, answer.size() - 100}) {
+        SCOPED_TRACE(atOnce);
+        CaptureServer trickling(kit::Trickle(answer, atOnce, 1, std::chrono::milliseconds(20)));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(BridgeExecSql(trickling.Url(), actExec, "T", "select 1"), "444");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    }
+}
+
 TEST_F(BridgeUpload, LineBreaksInNamesAreRefusedBeforeAnythingIsSent) {
     const std::string path = WriteFile("a.txt", "abc");
     CaptureServer server(kOk);

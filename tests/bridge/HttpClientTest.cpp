@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -90,6 +91,8 @@ TEST(HttpClient, DamagedRepliesFailInsteadOfEndingEarly) {
         {"other transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nabc"},
         {"cut before the announced length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
         {"length that is not a number", "HTTP/1.1 200 OK\r\nContent-Length: 1e3\r\n\r\nabc"},
+        {"two lengths that differ",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +101,7 @@ TEST(HttpClient, DamagedRepliesFailInsteadOfEndingEarly) {
     }
 }
 
-TEST(HttpClient, ReadAllRefusesRepliesOverItsLimitWithoutReservingTheAnnouncedLength) {
+TEST(HttpClient, ReadAllKeepsToItsLimitWithoutReservingTheAnnouncedLength) {
     {
         CaptureServer server("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nabc");
         platform::HttpReply reply = Get(server.Url());
@@ -106,14 +109,38 @@ TEST(HttpClient, ReadAllRefusesRepliesOverItsLimitWithoutReservingTheAnnouncedLe
         EXPECT_THROW(reply.ReadAll(), platform::EHttpError);
     }
     const std::string body(5000, 'z');
-    for (const std::string& answer :
-         {"HTTP/1.0 200 OK\r\n\r\n" + body, CaptureServer::Reply("HTTP/1.1 200 OK", body),
-          kChunkedHead + "1388\r\n" + body + "\r\n0\r\n\r\n"}) {
-        SCOPED_TRACE(answer.substr(0, 40));
-        CaptureServer server(answer);
-        EXPECT_THROW(Get(server.Url()).ReadAll(4999), platform::EHttpError);
-        CaptureServer again(answer);
-        EXPECT_EQ(Get(again.Url()).ReadAll(5000), body);
+    const std::string untilClose = "HTTP/1.0 200 OK\r\n\r\n" + body;
+    const std::string byLength = CaptureServer::Reply("HTTP/1.1 200 OK", body);
+    const std::string chunked = kChunkedHead + "1388\r\n" + body + "\r\n0\r\n\r\n";
+    // A bridge reply of a few thousand records: what the default limit must take whole.
+    const std::string records(4 << 20, 'r');
+    const struct {
+        const char* name;
+        std::string answer;
+        std::optional<std::size_t> limit; // none: the default
+        std::optional<std::string> read;  // none: refused
+    } cases[] = {
+        {"to the connection's end, over", untilClose, 4999, std::nullopt},
+        {"to the connection's end, within", untilClose, 5000, body},
+        {"by its length, over", byLength, 4999, std::nullopt},
+        {"by its length, within", byLength, 5000, body},
+        {"chunked, over", chunked, 4999, std::nullopt},
+        {"chunked, within", chunked, 5000, body},
+        {"a few MiB at the default limit", CaptureServer::Reply("HTTP/1.1 200 OK", records),
+         std::nullopt, records},
+        {"two equal lengths",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nContent-Length: 5000\r\n\r\n" + body,
+         std::nullopt, body},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureServer server(c.answer);
+        platform::HttpReply reply = Get(server.Url());
+        if (!c.read) {
+            EXPECT_THROW(reply.ReadAll(*c.limit), platform::EHttpError);
+        } else {
+            EXPECT_TRUE((c.limit ? reply.ReadAll(*c.limit) : reply.ReadAll()) == *c.read);
+        }
     }
 }
 
@@ -172,23 +199,56 @@ TEST(HttpClient, APeerThatStaysSilentFailsAfterTheTimeOut) {
 
     CaptureServer silent("");
     silent.KeepConnectionsOpen();
-    EXPECT_LT(ElapsedThrowing([&] { Get(silent.Url(), request); }, "idle for 200 ms"),
-              milliseconds(5000));
+    EXPECT_LT(
+        ElapsedThrowing([&] { Get(silent.Url(), request); }, "fewer than 1024 bytes in 200 ms"),
+        milliseconds(5000));
 
     CaptureServer stalling("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
     stalling.KeepConnectionsOpen();
     platform::HttpReply reply = Get(stalling.Url(), request);
     char buffer[16];
     EXPECT_EQ(reply.Read(buffer, sizeof buffer), 3u);
-    EXPECT_LT(ElapsedThrowing([&] { reply.Read(buffer, sizeof buffer); }, "idle"),
+    EXPECT_LT(ElapsedThrowing([&] { reply.Read(buffer, sizeof buffer); }, "fewer than"),
               milliseconds(5000));
+}
+
+TEST(HttpClient, APeerMovingTooFewBytesFailsAsABrokenConnectionButASteadyOneIsRead) {
+    // At least 1024 bytes in every 300 ms.
+    platform::HttpRequest request;
+    request.timeouts = {milliseconds(2000), milliseconds(300), 1024};
+    const std::string body(4000, 'b');
+    const std::string answer = CaptureServer::Reply("HTTP/1.1 200 OK", body);
+    const std::size_t head = answer.size() - body.size();
+    const struct {
+        const char* name;
+        CaptureServer::Streamer peer;
+        bool fails;
+    } cases[] = {
+        // A byte every 20 ms: never silent for long, and the whole reply would take seconds.
+        {"a trickle in the header", kit::Trickle(answer, 0, 1, milliseconds(20)), true},
+        {"a trickle in the body", kit::Trickle(answer, head + 100, 1, milliseconds(20)), true},
+        // Over several spans of 300 ms, each one moving enough.
+        {"slow but steady", kit::Trickle(answer, 0, 400, milliseconds(40)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureServer server(c.peer);
+        if (!c.fails) {
+            EXPECT_EQ(Get(server.Url(), request).ReadAll(), body);
+            continue;
+        }
+        EXPECT_LT(ElapsedThrowing([&] { Get(server.Url(), request).ReadAll(); },
+                                  "fewer than 1024 bytes in 300 ms"),
+                  milliseconds(2000));
+    }
 }
 
 TEST(HttpClient, DefaultTimeOutsApplyToNewRequests) {
     EXPECT_EQ(platform::HttpRequest{}.timeouts.connect, milliseconds(30000));
-    EXPECT_EQ(platform::HttpRequest{}.timeouts.idle, milliseconds(60000));
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedTime, milliseconds(60000));
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedBytes, 1024u);
     kit::HttpTimeoutsGuard guard(kShort);
-    EXPECT_EQ(platform::HttpRequest{}.timeouts.idle, milliseconds(200));
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedTime, milliseconds(200));
     CaptureServer silent("");
     silent.KeepConnectionsOpen();
     EXPECT_THROW(Get(silent.Url()), platform::EHttpError);

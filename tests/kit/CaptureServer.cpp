@@ -1,6 +1,7 @@
 #include "kit/CaptureServer.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <strings.h>
 
 namespace kit {
@@ -40,7 +41,17 @@ CaptureServer::CaptureServer(std::string answer)
 }
 
 CaptureServer::CaptureServer(Script script)
-    : m_script(std::move(script)), m_listener(platform::Socket::ListenLocal()),
+    : CaptureServer(
+          Streamer([script = std::move(script)](const std::string& request, const Peer& peer) {
+              const std::string answer = script(request);
+              if (!answer.empty()) {
+                  peer.Send(answer);
+              }
+          })) {
+}
+
+CaptureServer::CaptureServer(Streamer streamer)
+    : m_streamer(std::move(streamer)), m_listener(platform::Socket::ListenLocal()),
       m_port(m_listener.LocalPort()), m_thread([this] { Serve(); }) {
 }
 
@@ -49,6 +60,7 @@ CaptureServer::~CaptureServer() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    m_stopped.notify_all();
     // Wakes the accept call; the server sees the flag and ends.
     try {
         platform::Socket::Connect("127.0.0.1", m_port);
@@ -94,10 +106,7 @@ void CaptureServer::Serve() {
                 std::lock_guard lock(m_mutex);
                 m_requests.push_back(request);
             }
-            const std::string answer = m_script(request);
-            if (!answer.empty()) {
-                connection.SendAll(answer);
-            }
+            m_streamer(request, Peer(*this, connection));
             if (keepOpen) {
                 m_held.push_back(std::move(connection));
             }
@@ -105,6 +114,52 @@ void CaptureServer::Serve() {
             // A client that went away early is the test's concern, not the server's.
         }
     }
+}
+
+void CaptureServer::ThrowIfStopping() const {
+    std::lock_guard lock(m_mutex);
+    if (m_stopping) {
+        throw std::runtime_error("the server is going");
+    }
+}
+
+void CaptureServer::Peer::Send(std::string_view bytes) const {
+    // In pieces, so that a server going finds the script between two of them.
+    constexpr std::size_t kPiece = 16 * 1024;
+    while (!bytes.empty()) {
+        m_server.ThrowIfStopping();
+        const std::string_view piece = bytes.substr(0, kPiece);
+        m_connection.SendAll(piece);
+        bytes.remove_prefix(piece.size());
+    }
+}
+
+void CaptureServer::Peer::Pause(std::chrono::milliseconds duration) const {
+    std::unique_lock lock(m_server.m_mutex);
+    if (m_server.m_stopped.wait_for(lock, duration, [this] { return m_server.m_stopping; })) {
+        throw std::runtime_error("the server is going");
+    }
+}
+
+CaptureServer::Streamer Trickle(std::string answer, std::size_t atOnce, std::size_t piece,
+                                std::chrono::milliseconds pause) {
+    return [=](const std::string&, const CaptureServer::Peer& peer) {
+        peer.Send(std::string_view(answer).substr(0, atOnce));
+        for (std::size_t at = atOnce; at < answer.size(); at += piece) {
+            peer.Pause(pause);
+            peer.Send(std::string_view(answer).substr(at, piece));
+        }
+    };
+}
+
+CaptureServer::Streamer EndlessReply(std::string head) {
+    return [head = std::move(head)](const std::string&, const CaptureServer::Peer& peer) {
+        peer.Send(head);
+        const std::string chunk = "10000\r\n" + std::string(0x10000, 'e') + "\r\n";
+        for (;;) {
+            peer.Send(chunk);
+        }
+    };
 }
 
 CapturedRequest SplitRequest(const std::string& request) {

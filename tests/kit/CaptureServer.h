@@ -3,10 +3,14 @@
 // An HTTP server on 127.0.0.1 for wire tests: records the exact bytes of every request it
 // receives (head and body, as sent) and answers each with the bytes its script gives for it;
 // an empty answer closes the connection without a reply. A server told to keep connections
-// open leaves them open after answering, until it goes: a peer that stalls.
+// open leaves them open after answering, until it goes: a peer that stalls. A streaming
+// script writes its answer itself, piece by piece with pauses: a peer that trickles, or one
+// that never ends.
 
 #include "platform/HttpSocket.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,9 +25,26 @@ class CaptureServer {
 public:
     using Script = std::function<std::string(const std::string& request)>;
 
+    // The connection a streaming script answers on. Both calls raise when the client went
+    // away or the server is going, which ends the script.
+    class Peer {
+    public:
+        void Send(std::string_view bytes) const;
+        void Pause(std::chrono::milliseconds duration) const;
+
+    private:
+        friend class CaptureServer;
+        Peer(const CaptureServer& server, const platform::Socket& connection)
+            : m_server(server), m_connection(connection) {}
+        const CaptureServer& m_server;
+        const platform::Socket& m_connection;
+    };
+    using Streamer = std::function<void(const std::string& request, const Peer& peer)>;
+
     // Answers every request with the same bytes.
     explicit CaptureServer(std::string answer);
     explicit CaptureServer(Script script);
+    explicit CaptureServer(Streamer streamer);
     ~CaptureServer();
     CaptureServer(const CaptureServer&) = delete;
     CaptureServer& operator=(const CaptureServer&) = delete;
@@ -43,17 +64,29 @@ public:
 
 private:
     void Serve();
+    // Raises when the server is going.
+    void ThrowIfStopping() const;
 
-    Script m_script;
+    Streamer m_streamer;
     platform::Socket m_listener;
     std::uint16_t m_port;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_stopped;
     std::vector<std::string> m_requests;
     bool m_stopping = false;
     bool m_keepOpen = false;
     std::vector<platform::Socket> m_held; // used by the server thread only
     std::thread m_thread;
 };
+
+// A peer that trickles: sends the answer's first `atOnce` bytes, then the rest `piece` bytes
+// at a time with a pause before each piece.
+CaptureServer::Streamer Trickle(std::string answer, std::size_t atOnce, std::size_t piece,
+                                std::chrono::milliseconds pause);
+
+// A reply that never ends: `head` (a chunked reply's status line and headers), then chunks of
+// 64 KiB for as long as the client reads.
+CaptureServer::Streamer EndlessReply(std::string head);
 
 // Sets the HTTP client's default time-outs for the guard's life, so that a test of a stalled
 // peer takes milliseconds.
