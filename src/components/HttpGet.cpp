@@ -28,7 +28,7 @@ void THTTPGet::Start(bool toFile) {
     link->component = this;
     auto worker = std::make_shared<THTTPGetThread>(
         THTTPGetThread::Settings{mtag, AcceptTypes, Agent, URL, FileName, UserName, Password,
-                                 PostQuery, Referer, BinaryData, UseCache, toFile},
+                                 PostQuery, Referer, BinaryData, UseCache, toFile, MaxSize},
         OnProgress, link);
     m_link = link;
     m_worker = worker;

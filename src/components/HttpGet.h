@@ -4,7 +4,7 @@
 // reporting progress and the end on the window thread. A file download resumes where a broken
 // one stopped: the server's Last-Modified value waits in the side file FileName + ".utt", and
 // the missing bytes are asked for with a range request that holds only while the file is
-// unchanged (If-Range).
+// unchanged (If-Range). Redirects to http addresses are followed, at most five.
 
 #include "toolkit/Component.h"
 #include "toolkit/Events.h"
@@ -15,6 +15,9 @@
 #include <string>
 
 class THTTPGetThread;
+
+// The most a download brings unless told otherwise (MaxSize).
+inline constexpr std::uint64_t kDefaultMaxDownloadSize = std::uint64_t{256} << 20;
 
 namespace components {
 struct DownloadLink;
@@ -49,6 +52,9 @@ public:
     std::string PostQuery; // not empty: the request is a POST of this form body
     std::string Referer;
     bool WaitThread = false;
+    // A reply announcing or bringing more bytes fails, and the download removes what it
+    // wrote of the target (and the side file): a file that large would never complete.
+    std::uint64_t MaxSize = kDefaultMaxDownloadSize;
 
     TOnProgressEvent OnProgress;
     TOnDoneFileEvent OnDoneFile;

@@ -24,6 +24,10 @@ std::string SideFileName(std::string_view fileName) {
     return std::string(fileName) + ".utt";
 }
 
+bool IsStorableStamp(std::string_view lastModified) {
+    return lastModified.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 ResumePoint ReadResumePoint(std::string_view fileName) {
     const std::optional<std::uintmax_t> size = platform::FileSize(fileName);
     const fs::path side = NativeOrThrow(SideFileName(fileName));
@@ -36,7 +40,7 @@ ResumePoint ReadResumePoint(std::string_view fileName) {
         throw EInOutError("Cannot read file \"" + SideFileName(fileName) + "\".");
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.empty())
+    if (line.empty() || !IsStorableStamp(line))
         return {};
     return {line, *size};
 }
@@ -47,6 +51,14 @@ void WriteSideFile(std::string_view fileName, std::string_view lastModified) {
     out.close();
     if (!out)
         throw EInOutError("Cannot write file \"" + SideFileName(fileName) + "\".");
+}
+
+void RemoveDownload(std::string_view fileName) noexcept {
+    for (const std::string& name : {std::string(fileName), SideFileName(fileName)}) {
+        std::error_code error;
+        if (const std::optional<fs::path> path = platform::NativePath(name); path && !name.empty())
+            fs::remove(*path, error);
+    }
 }
 
 TargetFile::TargetFile(fs::path path, std::ios::openmode mode)

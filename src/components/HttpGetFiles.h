@@ -21,10 +21,17 @@ struct ResumePoint {
 // FileName + ".utt": a download of that file has not ended well while it exists.
 std::string SideFileName(std::string_view fileName);
 
-// Raises EInOutError when the side file exists but cannot be read.
+// Whether a Last-Modified value can be kept: the side file holds it on one line, and a range
+// request sends it back in a header line, so a line break or a NUL cannot be part of it.
+bool IsStorableStamp(std::string_view lastModified);
+
+// Raises EInOutError when the side file exists but cannot be read. A stored value that could
+// not be sent back (IsStorableStamp) is no resume point: the file is fetched anew.
 ResumePoint ReadResumePoint(std::string_view fileName);
 // Replaces the side file. Raises EInOutError when it cannot be written.
 void WriteSideFile(std::string_view fileName, std::string_view lastModified);
+// Removes the target and its side file, as far as they exist.
+void RemoveDownload(std::string_view fileName) noexcept;
 
 // The target file, open for writing the body. Raises EInOutError when it cannot be opened or
 // written.

@@ -5,24 +5,25 @@
 #include "platform/HttpText.h"
 #include "toolkit/Application.h"
 
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace components {
 namespace {
 
 constexpr std::size_t kReadPiece = 64 * 1024;
+// As many as the platform's download interface follows by default.
+constexpr int kMaxRedirects = 5;
 
-// The worker threads still running.
-struct WorkerCount {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int running = 0;
+// A reply announcing or bringing more than the download may.
+class EDownloadTooLarge : public platform::EHttpError {
+public:
+    explicit EDownloadTooLarge(std::uint64_t limit)
+        : EHttpError("The file is larger than " + std::to_string(limit) + " bytes") {}
 };
 
-WorkerCount& Workers() {
-    static WorkerCount count;
-    return count;
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // "bytes <first>-<last>/<total or *>"
@@ -59,12 +60,6 @@ void DownloadLink::Disconnect() {
     changed.notify_all();
 }
 
-bool WaitForDownloadWorkers(std::chrono::milliseconds timeout) {
-    WorkerCount& workers = Workers();
-    std::unique_lock lock(workers.mutex);
-    return workers.changed.wait_for(lock, timeout, [&] { return workers.running == 0; });
-}
-
 } // namespace components
 
 THTTPGetThread::THTTPGetThread(Settings settings, TOnProgressEvent progress,
@@ -73,31 +68,26 @@ THTTPGetThread::THTTPGetThread(Settings settings, TOnProgressEvent progress,
 }
 
 void THTTPGetThread::Start(const std::shared_ptr<THTTPGetThread>& worker) {
-    components::WorkerCount& workers = components::Workers();
-    {
-        std::lock_guard lock(workers.mutex);
-        ++workers.running;
-    }
-    try {
-        std::thread([self = worker]() mutable {
+    components::DownloadWorkers().Launch(
+        [self = worker]() mutable {
             self->Execute();
             self->PostDone();
             self.reset();
-            components::WorkerCount& count = components::Workers();
-            std::lock_guard lock(count.mutex);
-            --count.running;
-            count.changed.notify_all();
-        }).detach();
-    } catch (...) {
-        std::lock_guard lock(workers.mutex);
-        --workers.running;
-        throw;
-    }
+        },
+        [weak = std::weak_ptr<THTTPGetThread>(worker)] {
+            if (const std::shared_ptr<THTTPGetThread> self = weak.lock())
+                self->Terminate();
+        });
 }
 
 void THTTPGetThread::Terminate() {
     m_terminated = true;
     m_link->abort->Abort();
+    {
+        std::lock_guard lock(m_link->mutex);
+        m_link->stopping = true;
+    }
+    m_link->changed.notify_all();
 }
 
 void THTTPGetThread::ThrowIfTerminated() const {
@@ -108,6 +98,11 @@ void THTTPGetThread::ThrowIfTerminated() const {
 void THTTPGetThread::Execute() {
     try {
         m_succeeded = m_settings.toFile ? DownloadFile() : DownloadText();
+    } catch (const components::EDownloadTooLarge&) {
+        // Never to complete: neither the part nor its side file is kept for a resume.
+        m_succeeded = false;
+        if (m_settings.toFile && m_targetWritten)
+            components::RemoveDownload(m_settings.fileName);
     } catch (...) {
         // Aborted, timed out, cut off, a file that cannot be written, a progress handler that
         // raised: every failure ends the same way, in OnError.
@@ -120,14 +115,26 @@ bool THTTPGetThread::DownloadFile() {
     m_address = components::DownloadAddress(m_settings.url);
     if (stored.lastModified.empty())
         return FetchWhole();
+    m_targetWritten = true; // by the broken download that left the resume point
 
     // A broken download to resume: first the file's date and length. A HEAD asks for them
-    // without the body; a POST cannot be asked that way, so its reply's body goes unread.
-    const bool post = !m_settings.postData.empty();
-    std::optional<platform::HttpReply> probe(Send(post ? Ask::Whole : Ask::Head));
+    // without the body. A POST cannot be asked that way, nor can a server that does not answer
+    // HEAD with 200: the plain request's reply then tells, and its body is read only when the
+    // whole file has to come anew.
+    std::optional<platform::HttpReply> probe;
+    if (m_settings.postData.empty()) {
+        probe.emplace(Send(Ask::Head));
+        if (probe->Status() != 200)
+            probe.reset();
+    }
+    const bool probeHasBody = !probe;
+    if (!probe)
+        probe.emplace(Send(Ask::Whole));
     if (probe->Status() != 200)
         return false;
     const std::optional<std::uint64_t> length = probe->ContentLength();
+    if (length)
+        CheckSize(*length);
     const bool unchanged = probe->Header("Last-Modified") == stored.lastModified;
     if (unchanged && length && stored.size == *length) {
         m_contentLength = *length;
@@ -136,22 +143,29 @@ bool THTTPGetThread::DownloadFile() {
     // A changed file, one of unknown length or a stored part longer than the file: the whole
     // file comes anew.
     if (!unchanged || !length || stored.size > *length) {
-        if (post)
+        if (probeHasBody)
             return RewriteFrom(*probe);
         probe.reset();
         return FetchWhole();
     }
     m_contentLength = *length;
-    probe.reset(); // a POST's body is not read: the connection closes
+    probe.reset(); // a body the probe brought is not read: the connection closes
 
-    platform::HttpReply rest =
-        Send(Ask::Rest, RangeRequest{stored.size, *length, stored.lastModified});
-    switch (rest.Status()) {
+    std::optional<platform::HttpReply> rest(
+        Send(Ask::Rest, RangeRequest{stored.size, *length, stored.lastModified}));
+    switch (rest->Status()) {
     case 206:
-        return AppendFrom(rest, stored.size);
+        // A server that ignores If-Range sends the tail of whatever version it has now: only
+        // the tail of the stored version continues the stored part.
+        if (rest->Header("Last-Modified") != stored.lastModified) {
+            rest.reset();
+            return FetchWhole();
+        }
+        return AppendFrom(*rest, stored.size);
     case 200: // the range was ignored, or the file changed since the first reply
-        return RewriteFrom(rest);
+        return RewriteFrom(*rest);
     case 416: // the server's file is not what the side file says: start again
+        rest.reset();
         return FetchWhole();
     default:
         return false;
@@ -165,11 +179,15 @@ bool THTTPGetThread::FetchWhole() {
 
 bool THTTPGetThread::RewriteFrom(platform::HttpReply& reply) {
     const std::string lastModified = reply.Header("Last-Modified").value_or("");
-    // Without Last-Modified the download could never resume; without a length or a chunked
-    // end, a cut connection would pass for the end of the file.
-    if (lastModified.empty() || (!reply.ContentLength() && !reply.IsChunked()))
+    // Without Last-Modified the download could never resume, nor with one that cannot be sent
+    // back; without a length or a chunked end, a cut connection would pass for the file's end.
+    if (lastModified.empty() || !components::IsStorableStamp(lastModified) ||
+        (!reply.ContentLength() && !reply.IsChunked()))
         return false;
+    if (reply.ContentLength())
+        CheckSize(*reply.ContentLength());
     m_contentLength = reply.ContentLength().value_or(0);
+    m_targetWritten = true;
     components::WriteSideFile(m_settings.fileName, lastModified);
     components::TargetFile target = components::TargetFile::Rewrite(m_settings.fileName);
     const std::uint64_t count =
@@ -199,25 +217,42 @@ bool THTTPGetThread::DownloadText() {
     if (reply.Status() / 100 != 2)
         return false;
     m_contentLength = reply.ContentLength().value_or(0);
-    if (m_contentLength > platform::kMaxReplyInMemory)
-        return false;
+    CheckSize(m_contentLength);
     m_resultText.clear();
-    const std::uint64_t count = ReadBody(reply, 0, [&](const char* bytes, std::size_t n) {
-        if (n > platform::kMaxReplyInMemory - m_resultText.size())
-            throw platform::EHttpError("The reply is too long for a text");
-        m_resultText.append(bytes, n);
-    });
+    const std::uint64_t count = ReadBody(
+        reply, 0, [&](const char* bytes, std::size_t n) { m_resultText.append(bytes, n); });
     return count > 0;
 }
 
 platform::HttpReply THTTPGetThread::Send(Ask ask, const std::optional<RangeRequest>& range) {
+    platform::HttpAddress address = m_address;
+    bool withBody = ask != Ask::Head && !m_settings.postData.empty();
+    for (int redirects = 0;; ++redirects) {
+        const std::string method = ask == Ask::Head ? "HEAD" : withBody ? "POST" : "GET";
+        platform::HttpReply reply = SendTo(address, method, withBody, range);
+        const std::optional<std::string> location = reply.Header("Location");
+        if (!components::IsRedirect(reply.Status()) || !location)
+            return reply; // a redirect naming no place fails like any other status
+        if (redirects == components::kMaxRedirects)
+            throw platform::EHttpError("More than " + std::to_string(components::kMaxRedirects) +
+                                       " redirects");
+        address = components::RedirectAddress(address, *location);
+        // 303 asks for the other place with GET, and so do 301 and 302 after a POST, as every
+        // browser does; 307 and 308 repeat the request as it was.
+        if (reply.Status() == 301 || reply.Status() == 302 || reply.Status() == 303)
+            withBody = false;
+    }
+}
+
+platform::HttpReply THTTPGetThread::SendTo(const platform::HttpAddress& address,
+                                           const std::string& method, bool withBody,
+                                           const std::optional<RangeRequest>& range) {
     ThrowIfTerminated();
-    const bool post = !m_settings.postData.empty();
     platform::HttpRequest request;
-    request.method = ask == Ask::Head ? "HEAD" : post ? "POST" : "GET";
+    request.method = method;
     request.version = "HTTP/1.1";
     request.headers = {
-        {"Host", m_address.HostHeader()},
+        {"Host", address.HostHeader()},
         {"User-Agent", m_settings.agent},
         {"Accept", m_settings.acceptTypes},
         {"Referer", m_settings.referrer},
@@ -226,18 +261,28 @@ platform::HttpReply THTTPGetThread::Send(Ask ask, const std::optional<RangeReque
              ? ""
              : platform::BasicCredentials(m_settings.userName, m_settings.password)},
         {"Cache-Control", m_settings.useCache ? "" : "no-cache"},
-        {"Content-Type", post ? "application/x-www-form-urlencoded" : ""},
-        {"Content-Length", post ? std::to_string(m_settings.postData.size()) : ""},
+        {"Content-Type", withBody ? "application/x-www-form-urlencoded" : ""},
+        {"Content-Length", withBody ? std::to_string(m_settings.postData.size()) : ""},
         {"RANGE",
          range ? "bytes=" + std::to_string(range->from) + "-" + std::to_string(range->to) : ""},
         {"If-Range", range ? range->lastModified : ""},
         {"Connection", "close"},
     };
-    request.body = m_settings.postData;
+    if (withBody)
+        request.body = m_settings.postData;
     request.abort = m_link->abort;
-    platform::HttpReply reply = platform::HttpSend(m_address, request);
+    platform::HttpReply reply = platform::HttpSend(address, request);
     ThrowIfTerminated();
     return reply;
+}
+
+void THTTPGetThread::CheckSize(std::uint64_t size) const {
+    const std::uint64_t limit =
+        m_settings.toFile
+            ? m_settings.maxSize
+            : std::min<std::uint64_t>(m_settings.maxSize, platform::kMaxReplyInMemory);
+    if (size > limit)
+        throw components::EDownloadTooLarge(limit);
 }
 
 template <class Sink>
@@ -247,6 +292,7 @@ std::uint64_t THTTPGetThread::ReadBody(platform::HttpReply& reply, std::uint64_t
     std::uint64_t count = 0;
     while (const std::size_t n = reply.Read(buffer.data(), buffer.size())) {
         ThrowIfTerminated();
+        CheckSize(before + count + n);
         sink(buffer.data(), n);
         count += n;
         ReportProgress(before + count);
@@ -298,7 +344,8 @@ void THTTPGetThread::ReportProgress(std::uint64_t readed) {
     if (!posted)
         throw platform::EHttpAborted(); // the application is gone
     std::unique_lock lock(link->mutex);
-    link->changed.wait(lock, [&] { return !link->handlerPending || link->componentGone; });
+    link->changed.wait(
+        lock, [&] { return !link->handlerPending || link->componentGone || link->stopping; });
     if (link->handlerFailed)
         throw platform::EHttpError("The progress handler failed");
 }

@@ -6,6 +6,7 @@
 // component during a transfer leaves the worker nothing to call back.
 
 #include "components/HttpGet.h"
+#include "components/HttpGetWorkers.h"
 #include "platform/HttpClient.h"
 
 #include <atomic>
@@ -32,16 +33,13 @@ struct DownloadLink {
     std::mutex mutex;
     std::condition_variable changed;
     bool componentGone = false;  // nobody waits for the transfer any more
+    bool stopping = false;       // the transfer was told to stop
     bool handlerPending = false; // a progress report waits for the window thread
     bool handlerFailed = false;  // a progress handler raised
 
     // Window thread: the component is going; the worker stops waiting for it.
     void Disconnect();
 };
-
-// Waits until every worker thread has ended; false when time ran out first. Workers outlive
-// their components, so tests and the program's end use this before their files go.
-bool WaitForDownloadWorkers(std::chrono::milliseconds timeout);
 
 } // namespace components
 
@@ -60,14 +58,16 @@ public:
         bool binaryData = false;
         bool useCache = false;
         bool toFile = false;
+        std::uint64_t maxSize = kDefaultMaxDownloadSize;
     };
 
     THTTPGetThread(Settings settings, TOnProgressEvent progress,
                    std::shared_ptr<components::DownloadLink> link);
 
-    // Runs the transfer on a new thread that keeps the worker alive until its end was handled.
+    // Runs the transfer on a download thread (DownloadWorkers) that keeps the worker alive
+    // until its end was posted.
     static void Start(const std::shared_ptr<THTTPGetThread>& worker);
-    // Window thread: stop at the next check (a blocked wait ends at once); the result is false.
+    // Any thread: stop at the next check (a blocked wait ends at once); the result is false.
     void Terminate();
 
     bool Result() const { return m_succeeded && !m_terminated; }
@@ -96,8 +96,14 @@ private:
     bool AppendFrom(platform::HttpReply& reply, std::uint64_t from);
     // The whole file from a plain request: a 200 reply written anew.
     bool FetchWhole();
+    // Sends the request, following redirects to http addresses (at most kMaxRedirects).
     platform::HttpReply Send(Ask ask, const std::optional<RangeRequest>& range = std::nullopt);
+    platform::HttpReply SendTo(const platform::HttpAddress& address, const std::string& method,
+                               bool withBody, const std::optional<RangeRequest>& range);
+    // Raises EDownloadTooLarge when a file of `size` bytes is more than the transfer may bring.
+    void CheckSize(std::uint64_t size) const;
     // Reads the body into `sink`, reporting progress from `before` bytes on; the count read.
+    // Raises EDownloadTooLarge once `before` and the count pass the size limit.
     template <class Sink>
     std::uint64_t ReadBody(platform::HttpReply& reply, std::uint64_t before, Sink&& sink);
     // Runs OnProgress on the window thread and waits until it ran.
@@ -109,6 +115,8 @@ private:
     const TOnProgressEvent m_progress;
     const std::shared_ptr<components::DownloadLink> m_link;
     std::atomic<bool> m_terminated{false};
+    // The target holds what this download wrote, now or in an earlier, broken run.
+    bool m_targetWritten = false;
 
     // Written by the worker before it posts its end; read by the window thread after.
     platform::HttpAddress m_address;

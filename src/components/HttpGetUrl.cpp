@@ -66,4 +66,31 @@ platform::HttpAddress DownloadAddress(std::string_view url) {
     return {host, static_cast<std::uint16_t>(number), PercentEncodeTarget(path)};
 }
 
+platform::HttpAddress RedirectAddress(const platform::HttpAddress& from,
+                                      std::string_view location) {
+    location = platform::http::TrimBlanks(location.substr(0, location.find('#')));
+    if (location.empty())
+        throw platform::EHttpError("A redirect that names no address");
+    if (location.substr(0, 2) == "//")
+        return DownloadAddress("http:" + std::string(location));
+    if (location.find("://") != std::string_view::npos && NamesOtherScheme(location))
+        throw platform::EHttpError("Redirected to an address that is not http: " +
+                                   std::string(location));
+    constexpr std::string_view kScheme = "http://";
+    if (location.size() >= kScheme.size() &&
+        platform::http::EqualsNoCase(location.substr(0, kScheme.size()), kScheme))
+        return DownloadAddress(location);
+    platform::HttpAddress to = from;
+    if (location.front() == '/') {
+        to.target = PercentEncodeTarget(location);
+    } else {
+        // Beside the request's path: its folder, without its query.
+        const std::string_view path =
+            std::string_view(from.target).substr(0, from.target.find('?'));
+        to.target =
+            std::string(path.substr(0, path.rfind('/') + 1)) + PercentEncodeTarget(location);
+    }
+    return to;
+}
+
 } // namespace components

@@ -20,4 +20,10 @@ namespace components {
 // percent-encoded. Raises platform::EHttpError for a scheme other than http or an empty host.
 platform::HttpAddress DownloadAddress(std::string_view url);
 
+// Where a redirect's Location sends a request made to `from`: an http address of its own, an
+// address without scheme ("//host/path"), a path from the root ("/path") or a path beside the
+// request's ("name"); a fragment is dropped. Raises platform::EHttpError for another scheme
+// (https included) or an empty Location.
+platform::HttpAddress RedirectAddress(const platform::HttpAddress& from, std::string_view location);
+
 } // namespace components

@@ -170,7 +170,7 @@ void TFormA::StartFileDownload(const std::string& url, const std::string& fileNa
     // The download goes to a name beside the target and replaces it only when complete, so a
     // failure leaves the file the user chose to replace as it was.
     Downloads().Start(
-        url, fileName + kPartialSuffix, tag,
+        url, fileName + kPartialSuffix, editor::kFileDownloadLimit, tag,
         [this](TObject* sender, const std::string& file, std::int64_t size, int endTag) {
             FileDownloadDone(sender, file, size, endTag);
         },

@@ -6,9 +6,9 @@
 
 namespace editor {
 
-void AttachmentDownloads::Start(const std::string& url, const std::string& fileName, int tag,
-                                TOnDoneFileEvent done, TNotifyEvent failed,
-                                std::unique_ptr<toolkit::WaitWindow> wait) {
+void AttachmentDownloads::Start(const std::string& url, const std::string& fileName,
+                                std::uint64_t maxSize, int tag, TOnDoneFileEvent done,
+                                TNotifyEvent failed, std::unique_ptr<toolkit::WaitWindow> wait) {
     Ending ending{tag, std::move(done), std::move(failed), std::move(wait)};
     const auto running =
         std::find_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer& transfer) {
@@ -27,6 +27,7 @@ void AttachmentDownloads::Start(const std::string& url, const std::string& fileN
     get.URL = url;
     get.FileName = fileName;
     get.mtag = tag;
+    get.MaxSize = maxSize;
     get.OnDoneFile = [this, transfer](TObject* sender, const std::string& file, std::int64_t size,
                                       int) { Done(transfer, sender, file, size); };
     get.OnError = [this, transfer](TObject* sender) { Failed(transfer, sender); };

@@ -5,8 +5,11 @@
 // the set aborts what still runs; their ends then reach nobody.
 
 #include "components/HttpGet.h"
+#include "platform/HttpReply.h"
+#include "store/AttachmentNames.h"
 #include "toolkit/WaitWindow.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -14,18 +17,26 @@
 
 namespace editor {
 
+// The most a preview may bring: twice what the bridge takes in an upload, so a stored picture
+// always fits while a server that sends without end cannot fill the cache.
+inline constexpr std::uint64_t kPreviewDownloadLimit = 2 * store::kBridgeAttachmentLimit;
+// The most a written-out file may bring: as much as the bridge client takes in a reply, since
+// a stored file may have reached the server by other means than an upload.
+inline constexpr std::uint64_t kFileDownloadLimit = platform::kMaxReplyInMemory;
+
 class AttachmentDownloads {
 public:
     AttachmentDownloads() = default;
     AttachmentDownloads(const AttachmentDownloads&) = delete;
     AttachmentDownloads& operator=(const AttachmentDownloads&) = delete;
 
-    // Starts fetching `url` into `fileName`. At the end, on the window thread, the wait window
-    // (when given) is freed first, then `done` or `failed` runs (either may be empty). While a
-    // transfer into the same file still runs, no second one writes it: the request waits for
-    // that transfer's end instead.
-    void Start(const std::string& url, const std::string& fileName, int tag, TOnDoneFileEvent done,
-               TNotifyEvent failed, std::unique_ptr<toolkit::WaitWindow> wait = nullptr);
+    // Starts fetching `url` into `fileName`, failing when the file is over `maxSize` bytes. At
+    // the end, on the window thread, the wait window (when given) is freed first, then `done`
+    // or `failed` runs (either may be empty). While a transfer into the same file still runs,
+    // no second one writes it: the request waits for that transfer's end instead.
+    void Start(const std::string& url, const std::string& fileName, std::uint64_t maxSize, int tag,
+               TOnDoneFileEvent done, TNotifyEvent failed,
+               std::unique_ptr<toolkit::WaitWindow> wait = nullptr);
 
     std::size_t Running() const { return m_transfers.size(); }
 

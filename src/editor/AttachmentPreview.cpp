@@ -66,7 +66,7 @@ void TFormA::ShowStoredPreview(int field, const std::string& itemName, const std
 
 void TFormA::StartImageDownload(const std::string& url, const std::string& fileName, int tag) {
     const int generation = m_canvasGeneration;
-    Downloads().Start(url, fileName, tag,
+    Downloads().Start(url, fileName, editor::kPreviewDownloadLimit, tag,
                       [this, generation](TObject* sender, const std::string& file,
                                          std::int64_t size, int endTag) {
                           // The canvas was cleared or built again since: its image is gone

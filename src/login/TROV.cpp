@@ -1,6 +1,7 @@
 #include "login/TROV.h"
 
 #include "browser/mainUnit.h"
+#include "components/HttpGetWorkers.h"
 #include "editor/ShowImg.h"
 #include "editor/UnitA.h"
 #include "editor/dy96.h"
@@ -42,5 +43,8 @@ int ProgramMain() {
     CreateStartWindow(LoginForm);
     CreateStartWindow(MySQLConfigForm);
     Application->Run();
+    // A download still running would go on into the freeing of the windows and services it
+    // reports to: it stops here, while they all still exist.
+    components::StopDownloadWorkers();
     return 0;
 }

@@ -86,6 +86,13 @@ TEST_F(HttpGetTest, AFailedReplyLeavesTargetAndSideFileUntouched) {
         {"neither length nor chunks",
          "HTTP/1.0 200 OK\r\nLast-Modified: " + kOtherStamp + "\r\n\r\n" + body},
         {"nothing at all", ""},
+        // A value the side file cannot hold on its line, nor a request send back.
+        {"Last-Modified holding a CR", Whole(body, "Thu, 22 Oct 2026\rX-Injected: 1 08:00:00 GMT")},
+        {"Last-Modified holding a LF", Whole(body, "Thu, 22 Oct 2026\nX-Injected: 1 08:00:00 GMT")},
+        {"Last-Modified holding a NUL", Whole(body, std::string("Thu, 22 Oct\0 2026", 18))},
+        {"two lengths that differ",
+         CaptureServer::Reply("HTTP/1.1 200 OK", body,
+                              "Last-Modified: " + kOtherStamp + "\r\nContent-Length: 30\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,32 +157,103 @@ TEST_F(HttpGetTest, AnUnchangedFileResumesWithARangeRequestValidByItsDate) {
 TEST_F(HttpGetTest, WhatTheServerAnswersToTheRangeDecidesHowTheFileIsWritten) {
     const std::string body = Body(1000);
     const std::string changed = Body(1200).substr(200);
+    const std::string notSatisfiable =
+        CaptureServer::Reply("HTTP/1.1 416 Range Not Satisfiable", "no such range");
     const struct {
         const char* name;
-        std::string answer;
+        std::string answer; // to the range request
         Kind kind;
         std::string file; // the target afterwards
+        std::size_t requests;
     } cases[] = {
-        {"range ignored: written anew", Whole(changed), Kind::File, changed},
-        {"range not satisfiable: started again", "416", Kind::File, body},
-        {"range from elsewhere: refused", Part(body, 300), Kind::Error, body.substr(0, 400)},
+        {"range ignored: written anew", Whole(changed), Kind::File, changed, 2},
+        {"range not satisfiable: started again", notSatisfiable, Kind::File, body, 3},
+        {"range from elsewhere: refused", Part(body, 300), Kind::Error, body.substr(0, 400), 2},
+        {"range of a file of another length: refused",
+         CaptureServer::Reply("HTTP/1.1 206 Partial Content", Body(1200).substr(400, 600),
+                              "Last-Modified: " + kStamp +
+                                  "\r\nContent-Range: bytes 400-999/1200\r\n"),
+         Kind::Error, body.substr(0, 400), 2},
+        // If-Range ignored: the tail of the file as it is now does not continue the stored
+        // part, so the whole file comes anew.
+        {"range of another version: started again", Part(changed, 400, kOtherStamp), Kind::File,
+         body, 3},
         {"server error: refused",
          CaptureServer::Reply("HTTP/1.1 500 Internal Server Error", "oops"), Kind::Error,
-         body.substr(0, 400)},
+         body.substr(0, 400), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LeaveBrokenDownload(body, 400);
-        const bool notSatisfiable = c.answer == "416";
-        CaptureServer server(
-            notSatisfiable
-                ? ResumingServer(body, CaptureServer::Reply("HTTP/1.1 416 Range Not Satisfiable",
-                                                            "no such range"))
-                : ResumingServer(body, c.answer));
+        CaptureServer server(ResumingServer(body, c.answer));
         m_outcome = {};
         EXPECT_EQ(GetFileToEnd(server.Url("/a.bin")).kind, c.kind);
         EXPECT_EQ(ReadFileBytes(Target()), c.file);
-        EXPECT_EQ(server.Requests().size(), notSatisfiable ? 3u : 2u);
+        EXPECT_EQ(server.Requests().size(), c.requests);
+    }
+}
+
+TEST_F(HttpGetTest, AServerThatRefusesHeadIsAskedWithThePlainRequest) {
+    const std::string body = Body(1000);
+    for (const char* refusal :
+         {"HTTP/1.1 405 Method Not Allowed", "HTTP/1.1 501 Not Implemented"}) {
+        SCOPED_TRACE(refusal);
+        LeaveBrokenDownload(body, 400);
+        CaptureServer server([&](const std::string& request) {
+            if (request.rfind("HEAD ", 0) == 0)
+                return CaptureServer::Reply(refusal, "");
+            return kit::HeaderValue(Head(request), "RANGE").empty() ? Whole(body) : Part(body, 400);
+        });
+        m_outcome = {};
+        const Outcome& end = GetFileToEnd(server.Url("/a.bin"));
+        ASSERT_EQ(end.kind, Kind::File);
+        EXPECT_EQ(ReadFileBytes(Target()), body);
+        const std::vector<std::string> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[1].rfind("GET /a.bin ", 0), 0u) << "the plain request tells instead";
+        EXPECT_EQ(kit::HeaderValue(Head(requests[2]), "RANGE"), "bytes=400-1000");
+    }
+}
+
+TEST_F(HttpGetTest, RedirectsToHttpAddressesAreFollowedUpToFive) {
+    const std::string body = Body(300);
+    CaptureServer elsewhere(Whole(body));
+    // "/hop<n>" sends on to "/hop<n-1>", "/hop0" to the other server; "/loop" to itself.
+    CaptureServer server([&](const std::string& request) {
+        const std::string line = request.substr(0, request.find("\r\n"));
+        std::string location;
+        if (line.rfind("GET /hop0 ", 0) == 0)
+            location = elsewhere.Url("/file.bin");
+        else if (line.rfind("GET /hop", 0) == 0)
+            location = "/hop" + std::to_string(std::stoi(line.substr(8)) - 1);
+        else if (line.rfind("GET /dir/relative ", 0) == 0)
+            location = "hop0";
+        else if (line.rfind("GET /dir/hop0 ", 0) == 0)
+            location = elsewhere.Url("/file.bin");
+        else if (line.rfind("GET /secure ", 0) == 0)
+            location = "https://127.0.0.1/file.bin";
+        const std::string status = line.find("/hop3") != std::string::npos ? "307" : "302";
+        return CaptureServer::Reply("HTTP/1.1 " + status + " Moved", "moved",
+                                    "Location: " + location + "\r\n");
+    });
+    const struct {
+        const char* path;
+        Kind kind;
+    } cases[] = {
+        {"/hop4", Kind::File}, // five redirects
+        {"/dir/relative", Kind::File},
+        {"/hop5", Kind::Error}, // six
+        {"/secure", Kind::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove(Target());
+        m_outcome = {};
+        EXPECT_EQ(GetFileToEnd(server.Url(c.path)).kind, c.kind);
+        EXPECT_EQ(std::filesystem::exists(Target()), c.kind == Kind::File);
+        if (c.kind == Kind::File) {
+            EXPECT_EQ(ReadFileBytes(Target()), body);
+        }
     }
 }
 
@@ -223,6 +301,81 @@ TEST_F(HttpGetTest, AbortAndTimeOutEndAStalledTransferInOnError) {
         {std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
     m_outcome = {};
     EXPECT_EQ(GetFileToEnd(stalled.Url("/a.bin")).kind, Kind::Error);
+}
+
+// Answers every request with the same bytes.
+CaptureServer::Streamer Fixed(std::string answer) {
+    return [answer](const std::string&, const CaptureServer::Peer& peer) { peer.Send(answer); };
+}
+
+TEST_F(HttpGetTest, AFileOverTheSizeLimitFailsAndLeavesNothingItWrote) {
+    constexpr std::uint64_t kLimit = 1 << 20;
+    const std::string limit(kLimit, 'l');
+    const struct {
+        const char* name;
+        CaptureServer::Streamer server;
+        bool broken; // an earlier download left part of the file
+        Kind kind;
+    } cases[] = {
+        {"announced over", Fixed(Whole(limit + "x")), false, Kind::Error},
+        {"never ending",
+         kit::EndlessReply("HTTP/1.1 200 OK\r\nLast-Modified: " + kStamp +
+                           "\r\nTransfer-Encoding: chunked\r\n\r\n"),
+         false, Kind::Error},
+        {"announced over to a resume", Fixed(Whole(limit + "x")), true, Kind::Error},
+        {"exactly the limit", Fixed(Whole(limit)), false, Kind::File},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Target());
+        std::filesystem::remove(SideFile());
+        if (c.broken)
+            LeaveBrokenDownload(Body(100), 40);
+        CaptureServer server(c.server);
+        m_outcome = {};
+        Make(server.Url("/a.bin")).MaxSize = kLimit;
+        m_get->GetFile();
+        EXPECT_EQ(RunToEnd().kind, c.kind);
+        EXPECT_EQ(std::filesystem::exists(Target()), c.kind == Kind::File);
+        EXPECT_EQ(std::filesystem::exists(SideFile()), c.kind == Kind::File);
+    }
+
+    // A text is held in memory: the same limit holds.
+    CaptureServer text(CaptureServer::Reply("HTTP/1.1 200 OK", limit + "x"));
+    m_outcome = {};
+    Make(text.Url("/q.php")).MaxSize = kLimit;
+    m_get->GetString();
+    EXPECT_EQ(RunToEnd().kind, Kind::Error);
+}
+
+TEST_F(HttpGetTest, ATrickleFailsAsABrokenConnectionInTheHeaderAndInTheBody) {
+    // At least 1024 bytes in every 300 ms.
+    kit::HttpTimeoutsGuard slowWatch(
+        {std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1024});
+    const std::string answer = Whole(Body(150));
+    for (const std::size_t atOnce : {std::size_t{0}, answer.size() - 100}) {
+        SCOPED_TRACE(atOnce);
+        CaptureServer trickling(kit::Trickle(answer, atOnce, 1, std::chrono::milliseconds(20)));
+        const auto start = std::chrono::steady_clock::now();
+        m_outcome = {};
+        EXPECT_EQ(GetFileToEnd(trickling.Url("/a.bin")).kind, Kind::Error);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    }
+}
+
+TEST_F(HttpGetTest, StoppingTheWorkersEndsEveryTransferAtOnce) {
+    kit::HttpTimeoutsGuard patient({std::chrono::seconds(30), std::chrono::seconds(30), 1});
+    CaptureServer stalled("HTTP/1.1 200 OK\r\nLast-Modified: " + kStamp +
+                          "\r\nContent-Length: 100000\r\n\r\n" + Body(1000));
+    stalled.KeepConnectionsOpen();
+    Make(stalled.Url("/a.bin")).GetFile();
+    // Blocked in its read, and then waiting for its progress report to run.
+    Application->RunUntil([&] { return !m_outcome.progress.empty(); });
+    const auto start = std::chrono::steady_clock::now();
+    components::StopDownloadWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(components::WaitForDownloadWorkers(std::chrono::milliseconds(0)));
+    EXPECT_EQ(RunToEnd().kind, Kind::Error);
 }
 
 TEST_F(HttpGetTest, DestroyingTheComponentDuringATransferEndsItSilently) {

@@ -5,6 +5,8 @@
 // cached preview of a replaced or deleted file), and the wizard's browse button.
 
 #include "components/HttpGetThread.h"
+#include "editor/AttachmentDownloads.h"
+#include "kit/CaptureServer.h"
 #include "kit/ImageFiles.h"
 #include "kit/OfficeFiles.h"
 #include "platform/DataFolder.h"
@@ -346,6 +348,24 @@ TEST_P(BridgePreviewTest, ACachedPreviewIsShownOnlyWhileTheServerHasTheSameFile)
     EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
+TEST_P(BridgePreviewTest, APreviewThatNeverEndsFailsAtItsLimitAndLeavesNothingInTheCache) {
+    OneAttachmentRegister({"a.png"});
+    const std::filesystem::path cached = CachedPath(StoredPath(0, "a.png"));
+    const std::string id = StoredRecords(m_reg).at(0).at(0);
+    OpenModify(0);
+    FinishDownloads();
+
+    kit::CaptureServer endless(
+        kit::EndlessReply("HTTP/1.1 200 OK\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n"));
+    LoginForm->PhpSqlUrl = endless.Url("/dosql.php");
+    FormA->ShowAttachmentPreview(1, "a.png", id);
+    FinishDownloads();
+    EXPECT_EQ(1, PreviewSize().cx);
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgePreviewTest, ::testing::Values(Backend::Bridge),
                          BackendName);
 
@@ -397,6 +417,27 @@ TEST_P(AttachmentCommandsTest, OutOfAMissingStoredFileKeepsTheOldTarget) {
         kit::Click(On<TButton>(kOutButtonPrefix, 1));
     }
     EXPECT_EQ(toolkit::BoxKind::PlainMessage, env.prompter.LastBox().kind);
+    EXPECT_EQ("the user's old file", ReadFile(target));
+    EXPECT_EQ((std::vector<std::filesystem::path>{target}), kit::FilesIn(target.parent_path()));
+}
+
+TEST_P(BridgePreviewTest, OutOfAFileOverItsLimitFailsAndKeepsTheUsersFile) {
+    OneAttachmentRegister({"big.iso"});
+    OpenModify(0);
+    const std::string oversize = std::to_string(editor::kFileDownloadLimit + 1);
+    kit::CaptureServer announcing("HTTP/1.1 200 OK\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 "
+                                  "GMT\r\nContent-Length: " +
+                                  oversize + "\r\n\r\n" + std::string(100000, 'b'));
+    LoginForm->PhpSqlUrl = announcing.Url("/dosql.php");
+    const std::filesystem::path target = Root() / "out" / "keep.iso";
+    WriteFile(target, "the user's old file");
+
+    env.prompter.ExpectSaveFile(target.string());
+    env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
+                           IDYES);
+    kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    env.prompter.ExpectBox("The file output faild.");
+    RunUntilBox();
     EXPECT_EQ("the user's old file", ReadFile(target));
     EXPECT_EQ((std::vector<std::filesystem::path>{target}), kit::FilesIn(target.parent_path()));
 }

@@ -27,7 +27,7 @@ protected:
     void Start(editor::AttachmentDownloads& set, const std::string& url, const std::string& name,
                int tag) {
         set.Start(
-            url, m_dir / name, tag,
+            url, m_dir / name, editor::kPreviewDownloadLimit, tag,
             [this](TObject*, const std::string& file, std::int64_t size, int endTag) {
                 m_ends.push_back("done " + std::to_string(endTag) + " " +
                                  std::filesystem::path(file).filename().string() + " " +

@@ -1,3 +1,7 @@
+#include "components/HttpGet.h"
+#include "components/HttpGetWorkers.h"
+#include "kit/CaptureServer.h"
+#include "kit/Files.h"
 #include "platform/InstanceLock.h"
 #include "windows/ProgramStartFixture.h"
 
@@ -52,6 +56,23 @@ TEST_F(ProgramStartTest, CreatesTheSixWindowsInOrderAndHandsOverToTheLoginWindow
     EXPECT_GE(states[0].tick, 200) << "the windows come after the 200 ms wait";
     EXPECT_LE(states[1].tick, states[0].tick + 2);
     EXPECT_TRUE(env.prompter.Boxes().empty());
+}
+
+TEST_F(ProgramStartTest, TheProgramsEndStopsTheDownloadsStillRunning) {
+    // Only the stop can end this transfer soon: its server sends part of the file, then waits.
+    kit::HttpTimeoutsGuard patient({std::chrono::seconds(30), std::chrono::seconds(30), 1});
+    kit::CaptureServer stalled("HTTP/1.1 200 OK\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n"
+                               "Content-Length: 100000\r\n\r\n" +
+                               std::string(1000, 'x'));
+    stalled.KeepConnectionsOpen();
+    kit::TempFolder folder;
+    // As the record window makes them: one component per download, its end awaited by nobody.
+    THTTPGet get(nullptr);
+    get.URL = stalled.Url("/a.bin");
+    get.FileName = folder / "a.bin";
+    EXPECT_EQ(0, RunStart(300, {}, [&] { get.GetFile(); }));
+    EXPECT_TRUE(components::WaitForDownloadWorkers(std::chrono::milliseconds(0)))
+        << "a download runs on past the program's end";
 }
 
 TEST_F(ProgramStartTest, SecondCopyShowsTheNoticeAndEndsWithoutAnyWindow) {
