@@ -424,10 +424,16 @@ TEST_P(AttachmentCommandsTest, OutOfAMissingStoredFileKeepsTheOldTarget) {
 TEST_P(BridgePreviewTest, OutOfAFileOverItsLimitFailsAndKeepsTheUsersFile) {
     OneAttachmentRegister({"big.iso"});
     OpenModify(0);
-    const std::string oversize = std::to_string(editor::kFileDownloadLimit + 1);
-    kit::CaptureServer announcing("HTTP/1.1 200 OK\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 "
-                                  "GMT\r\nContent-Length: " +
-                                  oversize + "\r\n\r\n" + std::string(100000, 'b'));
+    // It sends what it announces: one byte over the limit.
+    kit::CaptureServer announcing([](const std::string&, const kit::CaptureServer::Peer& peer) {
+        peer.Send("HTTP/1.1 200 OK\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n"
+                  "Content-Length: " +
+                  std::to_string(editor::kFileDownloadLimit + 1) + "\r\n\r\nb");
+        const std::string piece(1 << 20, 'b');
+        for (std::uint64_t sent = 1; sent <= editor::kFileDownloadLimit; sent += piece.size()) {
+            peer.Send(piece);
+        }
+    });
     LoginForm->PhpSqlUrl = announcing.Url("/dosql.php");
     const std::filesystem::path target = Root() / "out" / "keep.iso";
     WriteFile(target, "the user's old file");
