@@ -2,9 +2,9 @@
 
 #include "toolkit/ComCtrls.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/PickerEdit.h"
 #include "toolkit/qt/QtText.h"
 
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -82,8 +82,8 @@ private:
 class DateTimePickerPeer final : public WidgetPeer {
 public:
     DateTimePickerPeer(PeerHost& host, TDateTimePicker& picker)
-        : WidgetPeer(host, picker, new QDateTimeEdit), m_picker(picker),
-          m_widget(static_cast<QDateTimeEdit*>(Widget())) {
+        : WidgetPeer(host, picker, new PickerEdit), m_picker(picker),
+          m_widget(static_cast<PickerEdit*>(Widget())) {
         m_widget->setTimeSpec(Qt::LocalTime);
         m_widget->setFocusPolicy(Qt::StrongFocus);
         Connect(m_widget, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime& value) {
@@ -100,7 +100,7 @@ protected:
     void Apply(Property property) override {
         switch (property) {
         case Property::Format: {
-            m_widget->setDisplayFormat(ToQtDateTimePattern(m_picker.DisplayPattern()));
+            m_widget->SetPattern(ToQtDateTimePattern(m_picker.DisplayPattern()));
             m_widget->setCalendarPopup(m_picker.Kind() == dtkDate);
             ShowPickerValue();
             break;
@@ -133,7 +133,7 @@ private:
     }
 
     TDateTimePicker& m_picker;
-    QDateTimeEdit* m_widget;
+    PickerEdit* m_widget;
 };
 
 // A row of sunken panels of given widths, the last one taking what is left, or one simple text.
