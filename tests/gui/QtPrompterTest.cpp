@@ -5,6 +5,7 @@
 
 #include "GuiFixture.h"
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Toolkit.h"
 
 #include <QAbstractButton>
@@ -115,6 +116,62 @@ TEST_F(QtPrompterTest, AFileDialogGivesTheChosenNameAsProgramText) {
     WhenShown<QFileDialog>([](QFileDialog& shown) { shown.reject(); });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(ProgramText("/tmp/照片.jpg"), dialog.FileName()) << "kept when cancelled";
+}
+
+TEST_F(QtPrompterTest, WhenABoxOrDialogClosesItsWindowHasTheKeyboardBackWhereItWas) {
+    // The login window after a wrong password: the password edit had the focus.
+    auto* form = new TForm(Application);
+    form->SetBounds(100, 100, 360, 230);
+    auto* user = toolkit::Place<TEdit>(form, form, "Edit1", 10, 10, 200, 21);
+    auto* password = toolkit::Place<TEdit>(form, form, "Edit2", 10, 40, 200, 21);
+    form->DoCreate();
+    form->Show();
+    auto* modal = new TForm(Application);
+    modal->SetBounds(150, 150, 200, 120);
+    toolkit::Place<TEdit>(modal, modal, "Edit1", 10, 10, 150, 21);
+    modal->DoCreate();
+    TOpenDialog files(form);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a box of the window",
+         [&] {
+             WhenShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+             MessageBox(form, "Password is wrong.", "Error", MB_OK | MB_ICONEXCLAMATION);
+         }},
+        {"a box without owner",
+         [&] {
+             WhenShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+             MessageBox(nullptr, "Exists already.", "Note", MB_OK);
+         }},
+        {"the file dialog",
+         [&] {
+             WhenShown<QFileDialog>([](QFileDialog& shown) { shown.reject(); });
+             files.Execute();
+         }},
+        {"a modal form",
+         [&] {
+             QTimer::singleShot(0, [modal] { modal->SetModalResult(mrOk); });
+             modal->ShowModal();
+         }},
+    };
+    QWidget* window = WidgetOf(*form);
+    QWidget* passwordEdit = WidgetOf(*password);
+    ASSERT_TRUE(window && passwordEdit && WidgetOf(*user));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        password->SetFocus();
+        Pump();
+        ASSERT_EQ(window, QApplication::activeWindow());
+        ASSERT_EQ(passwordEdit, QApplication::focusWidget());
+        c.run();
+        Pump();
+        EXPECT_EQ(window, QApplication::activeWindow());
+        EXPECT_EQ(passwordEdit, QApplication::focusWidget());
+        EXPECT_TRUE(password->Focused());
+    }
 }
 
 } // namespace

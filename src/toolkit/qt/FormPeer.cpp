@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
+#include "toolkit/qt/KeyboardReturn.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
 
@@ -349,6 +350,10 @@ private:
         }
         const bool transparent = m_form.AlphaBlend() && m_form.AlphaBlendValue() == 0;
         if (!m_form.Visible() || transparent) {
+            if (window->isActiveWindow()) {
+                // A modal form that closes: the window it came from takes the keyboard back.
+                ReturnKeyboardLater();
+            }
             window->hide();
             return;
         }

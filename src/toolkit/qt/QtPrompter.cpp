@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Form.h"
+#include "toolkit/qt/KeyboardReturn.h"
 #include "toolkit/qt/QtText.h"
 #include "toolkit/qt/WidgetPeer.h"
 
@@ -41,8 +42,9 @@ QWidget* OwnerWindow(const TWinControl* owner) {
 }
 
 // Shows a dialog and runs the toolkit's loop until it closes; false when it went away with
-// its owner meanwhile.
-bool RunDialog(const QPointer<QDialog>& dialog) {
+// its owner meanwhile. Then the window of `boxOwner` has the keyboard again.
+bool RunDialog(const QPointer<QDialog>& dialog, const TWinControl* boxOwner) {
+    TForm* const returnTo = KeyboardOwner(boxOwner);
     dialog->setWindowModality(Qt::ApplicationModal);
     // Qt centres a dialog on its owner, which says nothing while the owner is not shown yet.
     if (const QWidget* owner = dialog->parentWidget(); owner != nullptr && !owner->isVisible()) {
@@ -59,6 +61,7 @@ bool RunDialog(const QPointer<QDialog>& dialog) {
         dialog->activateWindow();
     }
     Application->RunUntil([&] { return dialog == nullptr || !dialog->isVisible(); });
+    ReturnKeyboardTo(returnTo);
     return dialog != nullptr;
 }
 
@@ -112,7 +115,7 @@ int QtPrompter::ShowBox(const BoxRequest& request) {
     if (request.buttons == BoxButtons::YesNo) {
         box->setEscapeButton(QMessageBox::No);
     }
-    if (!RunDialog(box.data())) {
+    if (!RunDialog(box.data(), request.owner)) {
         return AnswerWithoutButton(request.buttons);
     }
     const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
@@ -169,7 +172,7 @@ std::optional<std::string> QtPrompter::ExecuteFileDialog(const FileDialogRequest
     if (!request.fileName.empty()) {
         dialog->selectFile(ToQString(request.fileName));
     }
-    if (!RunDialog(dialog.data())) {
+    if (!RunDialog(dialog.data(), request.owner)) {
         return std::nullopt;
     }
     std::optional<std::string> chosen;
