@@ -468,6 +468,20 @@ bool TWinControl::UserSetFocus() {
     return true;
 }
 
+bool TWinControl::UserEnter() {
+    if (!CanTakeInput() || !CanFocus()) {
+        return false;
+    }
+    Application->Guard([this] {
+        if (Focused()) {
+            toolkit::Fire(OnEnter, this);
+        } else {
+            SetFocus();
+        }
+    });
+    return true;
+}
+
 void TWinControl::AttachPeers(toolkit::PeerFactory& factory) {
     TControl::AttachPeers(factory);
     for (TControl* control : m_controls) {

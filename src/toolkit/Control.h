@@ -218,6 +218,9 @@ public:
     bool UserTypeKey(char key);
     // A user moved the focus here.
     bool UserSetFocus();
+    // The control's window took the keyboard again for this control (a click, the window
+    // coming back): it becomes the active control, and OnEnter runs even when it was already.
+    bool UserEnter();
 
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnEnter;

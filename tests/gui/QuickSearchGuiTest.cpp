@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -85,6 +86,54 @@ TEST_F(QuickSearchGuiTest, ChooseTheFieldByKeysTypeAndPressEnter) {
     EXPECT_GT(guitest::CountPixels(Shot(searchButton), guitest::IsRed), 0) << "red on the screen";
 
     SaveArtifact(Shot(WidgetOf(*main)), QStringLiteral("quick-search.png"));
+}
+
+TEST_F(QuickSearchGuiTest, TheBoxIsEnteredWheneverItTakesTheKeyboard) {
+    const fixtures::Register reg = MakeRegister("QuickClick", 4, 3);
+    Open(reg.table);
+    Pump();
+    auto* combo = WidgetOf<QComboBox>(*main->ComboBox1);
+    ASSERT_NE(nullptr, combo);
+    int entered = 0;
+    const TNotifyEvent enter = main->ComboBox1->OnEnter;
+    main->ComboBox1->OnEnter = [&](TObject* sender) {
+        ++entered;
+        enter(sender);
+    };
+    const auto prompted = [&] {
+        return combo->currentText() == QStringLiteral("Quick search") &&
+               main->ComboBox1->Font()->Color() != clWindowText;
+    };
+    ASSERT_TRUE(prompted());
+
+    // Another window is the active one; where no window manager activates the main window,
+    // a click on the arrow gives the box no focus event, and the list opens.
+    QWidget other;
+    other.setGeometry(700, 500, 100, 60);
+    other.show();
+    other.activateWindow();
+    Pump();
+    ASSERT_FALSE(WidgetOf(*main)->isActiveWindow());
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(combo->width() - 6, combo->height() / 2));
+    Pump();
+    EXPECT_EQ(1, entered);
+    EXPECT_FALSE(prompted()) << "the list opened with the grey prompt and items";
+    combo->hidePopup();
+    Pump();
+
+    // The register is reloaded while the box keeps the focus: the prompt is back. The window
+    // coming back to the box enters it again.
+    Open(reg.table);
+    Pump();
+    ASSERT_TRUE(prompted());
+    other.activateWindow();
+    Pump();
+    WidgetOf(*main)->activateWindow();
+    Pump();
+    ASSERT_TRUE(combo->hasFocus());
+    EXPECT_EQ(2, entered);
+    EXPECT_FALSE(prompted());
 }
 
 } // namespace

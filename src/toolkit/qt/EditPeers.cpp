@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -354,6 +356,11 @@ protected:
         }
     }
     bool Filter(QObject* watched, QEvent* event) override {
+        if (!Applying() && (watched == m_widget || watched == m_editor)) {
+            if (EntersByThis(event) && !Deliver([this] { m_comboBox.UserEnter(); })) {
+                return true;
+            }
+        }
         return WheelOnlyWhenFocused(watched, event) || WidgetPeer::Filter(watched, event);
     }
     void ApplyText() override {
@@ -367,6 +374,22 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
 private:
+    // The box is entered whenever it takes the keyboard, also when the toolkit still counts
+    // it as the active control (the window came back to it), but not when its own list closes;
+    // and by a press on it while its window is not the active one, which sends no focus at all
+    // where no window manager activates a clicked window: the list must not open unentered.
+    bool EntersByThis(const QEvent* event) const {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            return static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+        case QEvent::MouseButtonPress:
+            return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                   !m_widget->hasFocus();
+        default:
+            return false;
+        }
+    }
+
     void ShowSelection() {
         m_widget->setCurrentIndex(m_comboBox.ItemIndex());
         ApplyText();
