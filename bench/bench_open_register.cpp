@@ -1,74 +1,117 @@
 // Opening a register of 100 000 records x 10 fields (texts, a date, a time) in the main window,
 // against the least work the job needs: a bare loop that runs the same query with the SQLite C
-// API, decodes every text from HexText and formats every date and time. Prints both times,
-// their ratio, and the list's heap memory against the bytes of the text it shows. With the test
-// services' QV_BRIDGE_URL set, the same register is also opened through the bridge.
+// API, decodes every text from HexText and writes every date and time by hand, into a plain
+// vector of rows. The two alternate over several rounds and are timed in processor time, so
+// that a machine shared with other work sways them little and alike; prints the min / median /
+// max of the times and of the ratios of each round, and the list's heap memory against the bytes of
+// the text it shows. With the test services' QV_BRIDGE_URL set, the same register is also opened
+// through the bridge.
 //
-//   bench_open_register [records]
+//   bench_open_register [records] [rounds]
+//   bench_open_register <records> --only bare|open   (one job, once, for an instruction count)
 
 #include "BenchKit.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The yardstick: the loader's row query, every value decoded or formatted as the list shows it.
-std::size_t BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
-    sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
+// The yardstick: the loader's row query, every row shown by hand into a vector.
+std::vector<std::string> BareLoad(const std::string& dbPath, const fixtures::Register& reg) {
+    sqlite3* db = bench::yardstick::Open(dbPath);
     sqlite3_stmt* statement = nullptr;
     const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    std::size_t bytes = 0;
+    std::vector<std::string> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        bytes += bench::BareRowText(statement, reg);
+        rows.push_back(bench::yardstick::Row(statement, reg));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return bytes;
+    return rows;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    using bench::BestSeconds;
+    using bench::CpuSeconds;
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const char* only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : nullptr;
+    const int rounds = argc > 2 && only == nullptr ? std::atoi(argv[2]) : 5;
     int status = 0;
     {
         bench::MainWindowBench window("open");
         TmainForm& main = window.Main();
         fixtures::Register reg = window.MakeSampleRegister(records);
         main.CurTable = reg.table;
-
-        std::size_t bareBytes = 0;
-        const double bare = BestSeconds(3, [&] { bareBytes = BareLoad(main.DbPath, reg); });
-        main.OpenTROV(main.CurTable); // warm-up
-        main.ListView1->Items()->Clear();
-        const std::size_t heapBefore = bench::HeapInUse();
-        main.OpenTROV(main.CurTable);
-        const std::size_t listHeap = bench::HeapInUse() - heapBefore;
+        if (!bench::yardstick::Writes(reg)) {
+            std::fprintf(stderr, "the yardstick does not write this register's Formats\n");
+            return 1;
+        }
         auto open = [&] { main.OpenTROV(main.CurTable); };
         auto empty = [&] { main.ListView1->Items()->Clear(); };
-        const double load = BestSeconds(3, open, empty);
-        // A reload also frees the rows it replaces.
-        const double reload = BestSeconds(3, open);
+        if (only != nullptr) {
+            if (std::strcmp(only, "bare") == 0) {
+                return BareLoad(main.DbPath, reg).size() == static_cast<std::size_t>(records) ? 0
+                                                                                              : 1;
+            }
+            open();
+            return main.ListView1->Items()->Count() == records ? 0 : 1;
+        }
+
+        const std::size_t bareBytes =
+            bench::yardstick::ShownBytes(BareLoad(main.DbPath, reg), reg.fields.size());
+        open(); // warm-up
+        empty();
+        const std::size_t heapBefore = bench::HeapInUse();
+        open();
+        const std::size_t listHeap = bench::HeapInUse() - heapBefore;
         const std::size_t textBytes = bench::ListTextBytes(*main.ListView1);
+
+        bench::Rounds bareTimes, loadTimes, reloadTimes, loadRatios, reloadRatios;
+        for (int round = 0; round < rounds; ++round) {
+            const double bare = CpuSeconds([&] { BareLoad(main.DbPath, reg); });
+            empty();
+            const double load = CpuSeconds(open);
+            // A reload also frees the rows it replaces.
+            const double reload = CpuSeconds(open);
+            bareTimes.Add(bare);
+            loadTimes.Add(load);
+            reloadTimes.Add(reload);
+            loadRatios.Add(load / bare);
+            reloadRatios.Add(reload / bare);
+        }
         if (main.ListView1->Items()->Count() != records) {
             std::fprintf(stderr, "the list holds %d rows, not %d\n",
                          main.ListView1->Items()->Count(), records);
             status = 1;
         }
+        // The list's texts without the row numbers, which the yardstick does not write.
+        std::size_t numberBytes = 0;
+        for (int row = 0; row < main.ListView1->Items()->Count(); ++row) {
+            numberBytes += main.ListView1->Items()->Item(row)->Caption().size();
+        }
+        if (textBytes - numberBytes != bareBytes) {
+            std::fprintf(stderr, "the list shows %zu bytes, the yardstick %zu\n",
+                         textBytes - numberBytes, bareBytes);
+            status = 1;
+        }
 
-        std::printf("records                     %d x %zu fields\n", records, reg.fields.size());
-        std::printf("bare SQLite loop (decode)   %8.3f s  (%zu bytes of shown text)\n", bare,
-                    bareBytes);
-        std::printf("OpenTROV, local             %8.3f s  ratio %.2f (target 1.5)\n", load,
-                    load / bare);
-        std::printf("OpenTROV, local reload      %8.3f s  ratio %.2f\n", reload, reload / bare);
+        std::printf(
+            "records                     %d x %zu fields, %d rounds, CPU time min / median / max\n",
+            records, reg.fields.size(), rounds);
+        std::printf("bare SQLite loop, by hand   %s s  (%zu bytes of shown text)\n",
+                    bareTimes.Text("%.3f").c_str(), bareBytes);
+        std::printf("OpenTROV, local             %s s  ratio %s (target 1.15)\n",
+                    loadTimes.Text("%.3f").c_str(), loadRatios.Text().c_str());
+        std::printf("OpenTROV, local reload      %s s  ratio %s\n",
+                    reloadTimes.Text("%.3f").c_str(), reloadRatios.Text().c_str());
         std::printf("list heap                   %8.1f MB for %.1f MB of text: ratio %.2f "
                     "(target 3)\n",
                     listHeap / 1e6, textBytes / 1e6,
@@ -83,9 +126,9 @@ int main(int argc, char** argv) {
             LoginForm->IsMySQL = true;
             LoginForm->PhpSqlUrl = url;
             main.CurTable = reg.table;
-            const double bridge = BestSeconds(2, open, empty);
+            const double bridge = bench::BestSeconds(2, open, empty);
             std::printf("OpenTROV, bridge            %8.3f s  ratio to local %.2f (%d rows)\n",
-                        bridge, bridge / load, main.ListView1->Items()->Count());
+                        bridge, bridge / loadTimes.Median(), main.ListView1->Items()->Count());
         }
     }
     return status;

@@ -66,15 +66,24 @@ private:
 
 } // namespace
 
+RowBuilder::RowBuilder(const std::vector<int>& models, const std::vector<std::string>& formats,
+                       bool unreadableDateTimeAsStored)
+    : m_unreadableDateTimeAsStored(unreadableDateTimeAsStored) {
+    m_displays.reserve(models.size());
+    for (std::size_t field = 0; field < models.size(); ++field) {
+        m_displays.emplace_back(models[field], formats[field]);
+    }
+}
+
 void RowBuilder::AddField(std::string_view stored) {
-    const int model = m_models[m_field];
-    const std::string& format = m_formats[m_field];
-    if (m_unreadableDateTimeAsStored && (model == fmDate || model == fmTime)) {
-        const std::optional<std::string> shown =
-            store::TryDisplayStoredDateTime(model, format, stored);
-        m_row.Buffer() += shown ? std::string_view(*shown) : stored;
+    const store::StoredValueDisplay& display = m_displays[m_field];
+    std::string& buffer = m_row.Buffer();
+    if (m_unreadableDateTimeAsStored && display.IsDateOrTime()) {
+        if (!display.TryAppendDateTime(buffer, stored)) {
+            buffer += stored;
+        }
     } else {
-        store::AppendStoredValue(m_row.Buffer(), model, format, stored);
+        display.Append(buffer, stored);
     }
     m_row.EndText();
     ++m_field;

@@ -3,6 +3,7 @@
 // The list rows of a register: each record's field displays and ID as the sub-items of a row
 // numbered by its position, oldest record first.
 
+#include "store/StoredDateTime.h"
 #include "toolkit/ListView.h"
 #include "toolkit/PackedTexts.h"
 
@@ -21,14 +22,13 @@ namespace browser {
 // Gathers one row's sub-items in a buffer reused from row to row.
 class RowBuilder {
 public:
-    // The fields' kinds and Formats, by position. With unreadableDateTimeAsStored a date or
-    // time that cannot be read is shown as stored rather than decoded from HexText.
+    // The fields' kinds and Formats, by position, worked out once for every row. With
+    // unreadableDateTimeAsStored a date or time that cannot be read is shown as stored rather
+    // than decoded from HexText.
     RowBuilder(const std::vector<int>& models, const std::vector<std::string>& formats,
-               bool unreadableDateTimeAsStored = false)
-        : m_models(models), m_formats(formats),
-          m_unreadableDateTimeAsStored(unreadableDateTimeAsStored) {}
+               bool unreadableDateTimeAsStored = false);
 
-    std::size_t FieldCount() const { return m_models.size(); }
+    std::size_t FieldCount() const { return m_displays.size(); }
     void BeginRow() {
         m_row.Clear();
         m_field = 0;
@@ -41,8 +41,7 @@ public:
     toolkit::PackedTexts Pack() const { return toolkit::PackedTexts(m_row); }
 
 private:
-    const std::vector<int>& m_models;
-    const std::vector<std::string>& m_formats;
+    std::vector<store::StoredValueDisplay> m_displays;
     const bool m_unreadableDateTimeAsStored;
     toolkit::TextRow m_row;
     std::size_t m_field = 0;

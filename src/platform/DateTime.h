@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using TDateTime = double;
 
@@ -46,10 +47,46 @@ TDateTime Date();
 TDateTime Time();
 
 // Writes `value` with the date pattern language: y, m, d, h, n, s, z, t, c, am/pm, a/p, ampm,
-// "/" and ":" for the current separators, quoted text and every other character unchanged.
+// "/" and ":" for the current separators, quoted text and every other character unchanged. An
+// empty pattern is "c", as the framework has it: the short date, then the long time unless the
+// time is midnight.
 std::string FormatDateTime(std::string_view pattern, TDateTime value);
 // The same, appended to `out` (no allocation beyond the growth of `out`).
 void AppendFormatDateTime(std::string& out, std::string_view pattern, TDateTime value);
+
+enum class DatePart : std::uint8_t { Year2, Year4, Month, Day, Hour, Hour12, Minute, Second, Msec };
+
+// A pattern read once and then used for many values. Its numbers, separators and literal text
+// are laid out when it is made; the separators are read when a value is written, since showing
+// a value may set them. A pattern with names, morning/afternoon markers or nested patterns
+// depends on more than the value's numbers and is read again for every value.
+class TDateTimePattern {
+public:
+    explicit TDateTimePattern(std::string_view pattern);
+
+    // Whether the layout holds the whole pattern (numbers, separators and text only).
+    bool IsPlain() const { return m_layout.plain; }
+    // As AppendFormatDateTime for a value of these parts.
+    void Append(std::string& out, const TDateParts& parts) const;
+
+    enum class PieceKind : std::uint8_t { Text, Number, DateSeparator, TimeSeparator };
+    struct Piece {
+        PieceKind kind;
+        DatePart part;        // of a number
+        std::uint8_t digits;  // at least, of a number
+        std::uint32_t offset; // of a text in Layout::text
+        std::uint32_t length;
+    };
+    struct Layout {
+        std::string text;
+        std::vector<Piece> pieces;
+        bool plain = true;
+    };
+
+private:
+    std::string m_pattern;
+    Layout m_layout;
+};
 
 // Read a date or a time in the order and with the separators of FormatSettings; the whole text
 // must be used. Raise EConvertError "'<text>' is not a valid date" / "... valid time".

@@ -20,9 +20,61 @@ using platform::IsGbkLeadByte;
 // that names itself cannot recurse forever.
 constexpr int kMaxNesting = 2;
 
+int ValueOf(DatePart part, const TDateParts& parts) {
+    switch (part) {
+    case DatePart::Year2:
+        return parts.year % 100;
+    case DatePart::Year4:
+        return parts.year;
+    case DatePart::Month:
+        return parts.month;
+    case DatePart::Day:
+        return parts.day;
+    case DatePart::Hour:
+        return parts.hour;
+    case DatePart::Hour12:
+        if (parts.hour == 0)
+            return 12;
+        return parts.hour > 12 ? parts.hour - 12 : parts.hour;
+    case DatePart::Minute:
+        return parts.minute;
+    case DatePart::Second:
+        return parts.second;
+    case DatePart::Msec:
+        return parts.msec;
+    }
+    return 0;
+}
+
+void AppendNumber(std::string& out, int value, int minDigits) {
+    char digits[12];
+    int n = 0;
+    auto v = static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int pad = n; pad < minDigits; ++pad)
+        out.push_back('0');
+    while (n > 0)
+        out.push_back(digits[--n]);
+}
+
+void AppendSeparator(std::string& out, TDateTimePattern::PieceKind which) {
+    const char separator = which == TDateTimePattern::PieceKind::DateSeparator
+                               ? FormatSettings.DateSeparator
+                               : FormatSettings.TimeSeparator;
+    if (separator != '\0')
+        out.push_back(separator);
+}
+
+// Walks a pattern token by token. Given a value's parts it writes the value; given none it lays
+// the pattern out as pieces, and notes when a token needs the settings or the value itself
+// (names, markers, nested patterns), which pieces cannot hold.
 class Formatter {
 public:
-    Formatter(std::string& out, const TDateParts& parts) : m_out(out), m_parts(parts) {}
+    Formatter(std::string& out, const TDateParts& parts) : m_out(out), m_parts(&parts) {}
+    explicit Formatter(TDateTimePattern::Layout& layout) : m_out(layout.text), m_layout(&layout) {}
 
     void Append(std::string_view pattern, int depth) {
         char lastToken = ' ';
@@ -51,37 +103,38 @@ private:
         switch (token) {
         case 'Y':
             if (count <= 2)
-                AppendNumber(m_parts.year % 100, 2);
+                Number(DatePart::Year2, 2);
             else
-                AppendNumber(m_parts.year, 4);
+                Number(DatePart::Year4, 4);
             return i + count;
         case 'M':
             AppendMonth(count);
             return i + count;
         case 'N':
-            AppendNumber(m_parts.minute, count == 1 ? 1 : 2);
+            Number(DatePart::Minute, count == 1 ? 1 : 2);
             return i + count;
         case 'D':
             AppendDay(count, depth);
             return i + count;
         case 'H':
-            AppendNumber(Uses12HourClock(pattern, i + count) ? TwelveHour(m_parts.hour)
-                                                             : m_parts.hour,
-                         count == 1 ? 1 : 2);
+            Number(Uses12HourClock(pattern, i + count) ? DatePart::Hour12 : DatePart::Hour,
+                   count == 1 ? 1 : 2);
             return i + count;
         case 'S':
-            AppendNumber(m_parts.second, count == 1 ? 1 : 2);
+            Number(DatePart::Second, count == 1 ? 1 : 2);
             return i + count;
         case 'Z':
-            AppendNumber(m_parts.msec, static_cast<int>(count > 3 ? 3 : count));
+            Number(DatePart::Msec, static_cast<int>(count > 3 ? 3 : count));
             return i + count;
         case 'T':
             Nested(count == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat,
                    depth);
             return i + count;
         case 'C':
+            if (!HasValue())
+                return i + count;
             Nested(FormatSettings.ShortDateFormat, depth);
-            if (m_parts.hour || m_parts.minute || m_parts.second || m_parts.msec) {
+            if (m_parts->hour || m_parts->minute || m_parts->second || m_parts->msec) {
                 m_out.push_back(' ');
                 Nested(FormatSettings.LongTimeFormat, depth);
             }
@@ -89,20 +142,56 @@ private:
         case 'A':
             return AppendMarker(pattern, i);
         case '/':
-            if (FormatSettings.DateSeparator != '\0')
-                m_out.push_back(FormatSettings.DateSeparator);
+            Separator(TDateTimePattern::PieceKind::DateSeparator);
             return i + 1;
         case ':':
-            if (FormatSettings.TimeSeparator != '\0')
-                m_out.push_back(FormatSettings.TimeSeparator);
+            Separator(TDateTimePattern::PieceKind::TimeSeparator);
             return i + 1;
         case '\'':
         case '"':
             return AppendQuoted(pattern, i);
         default:
-            m_out.push_back(pattern[i]);
+            Text(pattern.substr(i, 1));
             return i + 1;
         }
+    }
+
+    // With a value: true. Laying out: the token needs the value or the settings, so the layout
+    // cannot hold the pattern.
+    bool HasValue() {
+        if (m_parts != nullptr)
+            return true;
+        m_layout->plain = false;
+        return false;
+    }
+
+    void Text(std::string_view text) {
+        if (m_layout != nullptr &&
+            (m_layout->pieces.empty() ||
+             m_layout->pieces.back().kind != TDateTimePattern::PieceKind::Text))
+            m_layout->pieces.push_back({TDateTimePattern::PieceKind::Text, DatePart::Year4, 0,
+                                        static_cast<std::uint32_t>(m_out.size()), 0});
+        m_out.append(text);
+        if (m_layout != nullptr)
+            m_layout->pieces.back().length += static_cast<std::uint32_t>(text.size());
+    }
+
+    void Number(DatePart part, int minDigits) {
+        if (m_layout != nullptr) {
+            m_layout->pieces.push_back({TDateTimePattern::PieceKind::Number, part,
+                                        static_cast<std::uint8_t>(minDigits), 0, 0});
+            return;
+        }
+        AppendNumber(m_out, ValueOf(part, *m_parts), minDigits);
+    }
+
+    // The separators are read when a value is written: showing a value may set them.
+    void Separator(TDateTimePattern::PieceKind which) {
+        if (m_layout != nullptr) {
+            m_layout->pieces.push_back({which, DatePart::Year4, 0, 0, 0});
+            return;
+        }
+        AppendSeparator(m_out, which);
     }
 
     static size_t CountRun(std::string_view pattern, size_t i) {
@@ -115,18 +204,24 @@ private:
 
     void AppendMonth(size_t count) {
         if (count <= 2)
-            AppendNumber(m_parts.month, static_cast<int>(count));
+            Number(DatePart::Month, static_cast<int>(count));
+        else if (!HasValue())
+            return;
         else if (count == 3)
-            m_out += FormatSettings.ShortMonthNames[static_cast<size_t>(m_parts.month - 1)];
+            m_out += FormatSettings.ShortMonthNames[static_cast<size_t>(m_parts->month - 1)];
         else
-            m_out += FormatSettings.LongMonthNames[static_cast<size_t>(m_parts.month - 1)];
+            m_out += FormatSettings.LongMonthNames[static_cast<size_t>(m_parts->month - 1)];
     }
 
     void AppendDay(size_t count, int depth) {
-        const auto weekday = static_cast<size_t>(m_parts.dayOfWeek - 1);
-        if (count <= 2)
-            AppendNumber(m_parts.day, static_cast<int>(count));
-        else if (count == 3)
+        if (count <= 2) {
+            Number(DatePart::Day, static_cast<int>(count));
+            return;
+        }
+        if (!HasValue())
+            return;
+        const auto weekday = static_cast<size_t>(m_parts->dayOfWeek - 1);
+        if (count == 3)
             m_out += FormatSettings.ShortDayNames[weekday];
         else if (count == 4)
             m_out += FormatSettings.LongDayNames[weekday];
@@ -158,12 +253,6 @@ private:
         return false;
     }
 
-    static int TwelveHour(int hour) {
-        if (hour == 0)
-            return 12;
-        return hour > 12 ? hour - 12 : hour;
-    }
-
     // 5 for am/pm, 3 for a/p, 4 for ampm, 0 when no marker starts here.
     static size_t MarkerLength(std::string_view rest) {
         if (platform::StartsWithNoCase(rest, "am/pm"))
@@ -176,62 +265,89 @@ private:
     }
 
     size_t AppendMarker(std::string_view pattern, size_t i) {
-        const bool afternoon = m_parts.hour >= 12;
-        switch (MarkerLength(pattern.substr(i))) {
+        const size_t length = MarkerLength(pattern.substr(i));
+        if (length == 0) {
+            Text(pattern.substr(i, 1));
+            return i + 1;
+        }
+        if (!HasValue())
+            return i + length;
+        const bool afternoon = m_parts->hour >= 12;
+        switch (length) {
         case 5: // the letters of the pattern, in its own case
             m_out.append(pattern.substr(afternoon ? i + 3 : i, 2));
             return i + 5;
         case 3:
             m_out.push_back(pattern[afternoon ? i + 2 : i]);
             return i + 3;
-        case 4:
+        default:
             m_out += afternoon ? FormatSettings.TimePMString : FormatSettings.TimeAMString;
             return i + 4;
-        default:
-            m_out.push_back(pattern[i]);
-            return i + 1;
         }
     }
 
     size_t AppendQuoted(std::string_view pattern, size_t i) {
         const size_t close = pattern.find(pattern[i], i + 1);
         if (close == std::string_view::npos) {
-            m_out.append(pattern.substr(i + 1));
+            if (i + 1 < pattern.size())
+                Text(pattern.substr(i + 1));
             return pattern.size();
         }
-        m_out.append(pattern.substr(i + 1, close - i - 1));
+        if (close > i + 1)
+            Text(pattern.substr(i + 1, close - i - 1));
         return close + 1;
     }
 
+    // The nested pattern is the setting's at the time of use.
     void Nested(const std::string& pattern, int depth) {
-        if (depth < kMaxNesting)
+        if (HasValue() && depth < kMaxNesting)
             Append(pattern, depth + 1);
     }
 
-    void AppendNumber(int value, int minDigits) {
-        char digits[12];
-        int n = 0;
-        auto v = static_cast<unsigned>(value);
-        do {
-            digits[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        for (int pad = n; pad < minDigits; ++pad)
-            m_out.push_back('0');
-        while (n > 0)
-            m_out.push_back(digits[--n]);
-    }
-
     std::string& m_out;
-    const TDateParts& m_parts;
+    const TDateParts* m_parts = nullptr;
+    TDateTimePattern::Layout* m_layout = nullptr;
 };
 
+// The framework writes a value with an empty pattern as "c": the short date and, unless the
+// time is midnight, the long time.
+std::string_view PatternOrDefault(std::string_view pattern) {
+    return pattern.empty() ? std::string_view("c") : pattern;
+}
+
 } // namespace
+
+TDateTimePattern::TDateTimePattern(std::string_view pattern)
+    : m_pattern(PatternOrDefault(pattern)) {
+    Formatter(m_layout).Append(m_pattern, 0);
+}
+
+void TDateTimePattern::Append(std::string& out, const TDateParts& parts) const {
+    if (!m_layout.plain) {
+        Formatter(out, parts).Append(m_pattern, 0);
+        return;
+    }
+    for (const Piece& piece : m_layout.pieces) {
+        switch (piece.kind) {
+        case PieceKind::Text:
+            out.append(m_layout.text, piece.offset, piece.length);
+            break;
+        case PieceKind::Number:
+            AppendNumber(out, ValueOf(piece.part, parts), piece.digits);
+            break;
+        case PieceKind::DateSeparator:
+        case PieceKind::TimeSeparator:
+            AppendSeparator(out, piece.kind);
+            break;
+        }
+    }
+}
 
 void AppendFormatDateTime(std::string& out, std::string_view pattern, TDateTime value) {
     TDateParts parts;
     if (!TryDecodeDateTime(value, parts))
         throw EConvertError("Invalid argument to date decode");
+    pattern = PatternOrDefault(pattern);
     out.reserve(out.size() + pattern.size() + 16);
     Formatter(out, parts).Append(pattern, 0);
 }

@@ -20,6 +20,9 @@ struct ConnectionCloser {
     void operator()(sqlite3* db) const noexcept;
 };
 
+// Reads the connection's file through a memory map of up to 1 GB.
+void ReadThroughMemoryMap(sqlite3* db);
+
 } // namespace store
 
 class TSQLiteDatabase {

@@ -140,6 +140,10 @@ bool ReadDigitsByPosition(std::string_view format, std::string_view text, const 
     throw EConvertError("'" + std::string(text) + "' is not a valid " + what);
 }
 
+} // namespace
+
+namespace store {
+
 // What differs between stored dates and stored times.
 struct StoredKind {
     Layout (*layout)(std::string_view format);
@@ -151,10 +155,18 @@ struct StoredKind {
     // midnight.
     std::array<int, 3> (*missing)();
     bool (*encode)(const std::array<int, 3>& values, TDateTime& result);
+    // The parts of the moment that values encode (the date of a time is day 0, 1899-12-30).
+    void (*fill)(const std::array<int, 3>& values, TDateParts& parts);
     const char* what;
     const char* storedPattern;
     size_t firstWidth; // of the first component in the stored form
 };
+
+} // namespace store
+
+namespace {
+
+using store::StoredKind;
 
 const StoredKind kDate = {
     DateLayout,
@@ -170,6 +182,11 @@ const StoredKind kDate = {
     [](const std::array<int, 3>& v, TDateTime& result) {
         return TryEncodeDate(v[0], v[1], v[2], result);
     },
+    [](const std::array<int, 3>& v, TDateParts& parts) {
+        parts.year = v[0];
+        parts.month = v[1];
+        parts.day = v[2];
+    },
     "date",
     "yyyyMMdd",
     4,
@@ -184,6 +201,14 @@ const StoredKind kTime = {
     [] { return std::array<int, 3>{}; },
     [](const std::array<int, 3>& v, TDateTime& result) {
         return TryEncodeTime(v[0], v[1], v[2], 0, result);
+    },
+    [](const std::array<int, 3>& v, TDateParts& parts) {
+        parts.year = 1899;
+        parts.month = 12;
+        parts.day = 30;
+        parts.hour = v[0];
+        parts.minute = v[1];
+        parts.second = v[2];
     },
     "time",
     "HHmmss",
@@ -220,21 +245,24 @@ bool PieceAsInt(std::string_view value, size_t from, size_t count, int& result) 
                        result);
 }
 
-bool AppendStored(std::string& out, const StoredKind& kind, std::string_view format,
-                  std::string_view value) {
-    const Separation s = SeparationOf(format, kind.layout(format));
-    // A Format without separators has none to set: the current one stays, and the Format does
-    // not use it anyway.
-    if (!s.separator.empty())
-        FormatSettings.*kind.separator = s.separator.front();
-    std::array<int, 3> values{};
-    TDateTime moment = 0;
-    const size_t w = kind.firstWidth;
-    if (!PieceAsInt(value, 0, w, values[0]) || !PieceAsInt(value, w, 2, values[1]) ||
-        !PieceAsInt(value, w + 2, 2, values[2]) || !kind.encode(values, moment))
-        return false;
-    AppendFormatDateTime(out, format, moment);
-    return true;
+// The three numbers of a stored value: its digits when it is the stored form exactly (nearly
+// every value), else each piece read as an integer is.
+bool ReadStoredValue(std::string_view value, size_t firstWidth, std::array<int, 3>& values) {
+    if (value.size() == firstWidth + 4 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        size_t at = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const size_t width = i == 0 ? firstWidth : 2;
+            int number = 0;
+            for (const size_t end = at + width; at < end; ++at)
+                number = number * 10 + (value[at] - '0');
+            values[i] = number;
+        }
+        return true;
+    }
+    return PieceAsInt(value, 0, firstWidth, values[0]) &&
+           PieceAsInt(value, firstWidth, 2, values[1]) &&
+           PieceAsInt(value, firstWidth + 2, 2, values[2]);
 }
 
 const StoredKind* StoredKindOf(int model) {
@@ -265,26 +293,53 @@ std::string ParseTimeText(std::string_view format, std::string_view text) {
 
 namespace store {
 
+StoredValueDisplay::StoredValueDisplay(int model, std::string_view format)
+    : m_kind(StoredKindOf(model)), m_format(format), m_pattern(format) {
+    if (m_kind == nullptr)
+        return;
+    const Separation s = SeparationOf(m_format, m_kind->layout(m_format));
+    // A Format without separators has none to set: the current one stays, and the Format does
+    // not use it anyway.
+    if (!s.separator.empty())
+        m_separator = s.separator.front();
+}
+
+bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view value) const {
+    if (m_kind == nullptr)
+        return false;
+    if (m_separator)
+        FormatSettings.*m_kind->separator = *m_separator;
+    std::array<int, 3> values{};
+    TDateTime moment = 0;
+    if (!ReadStoredValue(value, m_kind->firstWidth, values) || !m_kind->encode(values, moment))
+        return false;
+    if (!m_pattern.IsPlain()) {
+        AppendFormatDateTime(out, m_format, moment);
+        return true;
+    }
+    TDateParts parts;
+    m_kind->fill(values, parts);
+    m_pattern.Append(out, parts);
+    return true;
+}
+
+void StoredValueDisplay::Append(std::string& out, std::string_view value) const {
+    if (!TryAppendDateTime(out, value))
+        AppendHexStrToStr(out, value);
+}
+
 std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
                                                     std::string_view value) {
     std::string shown;
-    const StoredKind* kind = StoredKindOf(model);
-    if (kind == nullptr || !AppendStored(shown, *kind, format, value))
+    if (!StoredValueDisplay(model, format).TryAppendDateTime(shown, value))
         return std::nullopt;
     return shown;
-}
-
-void AppendStoredValue(std::string& out, int model, std::string_view format,
-                       std::string_view value) {
-    const StoredKind* kind = StoredKindOf(model);
-    if (kind == nullptr || !AppendStored(out, *kind, format, value))
-        AppendHexStrToStr(out, value);
 }
 
 } // namespace store
 
 std::string DisplayStoredValue(int model, std::string_view format, std::string_view value) {
     std::string shown;
-    store::AppendStoredValue(shown, model, format, value);
+    store::StoredValueDisplay(model, format).Append(shown, value);
     return shown;
 }

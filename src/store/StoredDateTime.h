@@ -4,6 +4,7 @@
 // to and from a field's Format. Showing a value sets the process-wide separators; reading a
 // text sets the process-wide patterns; nothing restores them.
 
+#include "platform/DateTime.h"
 #include "store/FieldModel.h"
 
 #include <optional>
@@ -26,15 +27,35 @@ std::string ParseTimeText(std::string_view format, std::string_view text);
 
 namespace store {
 
+struct StoredKind;
+
+// How a list column shows its stored values, worked out once from the field's kind and Format
+// (the separator the Format sets, the layout of its pattern) and then used for every value.
+class StoredValueDisplay {
+public:
+    StoredValueDisplay(int model, std::string_view format);
+
+    bool IsDateOrTime() const { return m_kind != nullptr; }
+
+    // DisplayStoredValue appending to `out`. On the conversion error `out` holds a part of the
+    // display.
+    void Append(std::string& out, std::string_view value) const;
+    // A date or time in its Format; false, with nothing appended, when the kind is neither
+    // fmDate nor fmTime or the value makes no valid date or time (the empty value among them).
+    // Sets the separator of its kind either way.
+    bool TryAppendDateTime(std::string& out, std::string_view value) const;
+
+private:
+    const StoredKind* m_kind;
+    std::string m_format;
+    std::optional<char> m_separator;
+    TDateTimePattern m_pattern;
+};
+
 // The display of a stored date or time in its Format; nothing when `model` is neither fmDate
 // nor fmTime or the value makes no valid date or time (the empty value among them).
 std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,
                                                     std::string_view value);
-
-// DisplayStoredValue appending to `out`. On the conversion error `out` holds a part of the
-// display.
-void AppendStoredValue(std::string& out, int model, std::string_view format,
-                       std::string_view value);
 
 } // namespace store
 
