@@ -172,23 +172,34 @@ inline bool Writes(const fixtures::Register& reg) {
     });
 }
 
+// Field `field`'s display (statement column field + 1), ended by a zero byte.
+inline void AppendField(std::string& row, sqlite3_stmt* statement, const fixtures::Register& reg,
+                        std::size_t field) {
+    const int column = static_cast<int>(field + 1);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    AppendShown(
+        row, reg.fields[field].model,
+        std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+    row.push_back('\0');
+}
+
+// The ID of column 0 in decimal digits.
+inline void AppendId(std::string& row, sqlite3_stmt* statement) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%lld",
+                                     static_cast<long long>(sqlite3_column_int64(statement, 0)));
+    row.append(digits, static_cast<std::size_t>(length));
+}
+
 // A row as the list holds it: every field's display (statement column k for field k, the ID
 // in column 0), each text ended by a zero byte, then the ID's digits.
 inline std::string Row(sqlite3_stmt* statement, const fixtures::Register& reg) {
     std::string row;
     row.reserve(256);
     for (std::size_t field = 0; field < reg.fields.size(); ++field) {
-        const int column = static_cast<int>(field + 1);
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        AppendShown(row, reg.fields[field].model,
-                    std::string_view(
-                        text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
-        row.push_back('\0');
+        AppendField(row, statement, reg, field);
     }
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%lld",
-                                     static_cast<long long>(sqlite3_column_int64(statement, 0)));
-    row.append(digits, static_cast<std::size_t>(length));
+    AppendId(row, statement);
     return row;
 }
 

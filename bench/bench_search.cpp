@@ -1,17 +1,18 @@
 // Searching a register of 100 000 records x 10 fields (texts, a date, a time) from the main
 // window: the quick search of a text field (matching every record, about 1 % of them, none) and
 // the search by conditions ("Contain" matching about 10 % and a date after a day). The yardstick
-// is the least work the job needs: a bare loop that runs the same statement with the SQLite C
-// API, checks the searched text character by character, and decodes or formats every value of
-// the rows that pass. Prints both times and their ratio, and the list's heap memory against the
+// is the least work the job needs, written by hand: a bare loop that runs the same statement
+// with the SQLite C API, checks the searched text in the field's decoded bytes, and decodes or
+// writes every value of the rows that pass into a vector. The quick searches alternate with
+// their yardstick over several rounds in processor time (min / median / max). Prints the times
+// and ratios, and the list's heap memory against the
 // bytes of the text it shows. With the test services' QV_BRIDGE_URL set, both searches also run
 // through the bridge, reported against the local times.
 //
-//   bench_search [records]
+//   bench_search [records] [rounds]
 
 #include "BenchKit.h"
 #include "editor/CanvasFields.h"
-#include "platform/TextPieces.h"
 #include "store/SearchSql.h"
 
 #include <cstdio>
@@ -25,24 +26,26 @@ namespace {
 using store::SearchOperator;
 using store::SearchTerm;
 
-// The yardstick: the statement, the character check of `text` in field `field`, and every value
-// of a passing row decoded or formatted as the list shows it. Gives the number of rows shown.
-std::size_t BareSearch(const std::string& dbPath, const fixtures::Register& reg,
-                       const std::string& sql, std::size_t field, const std::string& text) {
-    sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
+// The yardstick: the statement, every row shown by hand into a vector when the display of the
+// searched field (the first, written first) holds `text`, the row dropped as soon as it does not.
+std::vector<std::string> BareSearch(const std::string& dbPath, const fixtures::Register& reg,
+                                    const std::string& sql, const std::string& text) {
+    sqlite3* db = bench::yardstick::Open(dbPath);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    std::size_t rows = 0;
+    std::vector<std::string> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* searched = reinterpret_cast<const char*>(
-            sqlite3_column_text(statement, static_cast<int>(field + 1)));
-        if (platform::FindText(HexStrToStr(searched != nullptr ? searched : ""), text) ==
-                std::string_view::npos ||
-            bench::BareRowText(statement, reg) == 0) {
+        std::string row;
+        row.reserve(256);
+        bench::yardstick::AppendField(row, statement, reg, 0);
+        if (std::string_view(row).find(text) == std::string_view::npos) {
             continue;
         }
-        ++rows;
+        for (std::size_t field = 1; field < reg.fields.size(); ++field) {
+            bench::yardstick::AppendField(row, statement, reg, field);
+        }
+        bench::yardstick::AppendId(row, statement);
+        rows.push_back(std::move(row));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -64,7 +67,9 @@ int ShownRows(const TmainForm& main) {
 
 int main(int argc, char** argv) {
     using bench::BestSeconds;
+    using bench::CpuSeconds;
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     int status = 0;
     bench::MainWindowBench window("search");
     TmainForm& main = window.Main();
@@ -73,7 +78,9 @@ int main(int argc, char** argv) {
     main.CurTable = reg.table;
     main.OpenTROV(main.CurTable);
     auto empty = [&] { main.ListView1->Items()->Clear(); };
-    std::printf("records                       %d x %zu fields\n", records, reg.fields.size());
+    std::printf("records                       %d x %zu fields, %d rounds, CPU time min / median / "
+                "max\n",
+                records, reg.fields.size(), rounds);
 
     // The first field of record k reads "标题 <k>-1 号文件内容".
     struct QuickCase {
@@ -93,19 +100,26 @@ int main(int argc, char** argv) {
                                                        main.FieldNames, term, std::nullopt)
                                     .sql;
         std::size_t bareRows = 0;
-        const double bare =
-            BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, sql, 0, c.text); });
-        const double quick = BestSeconds(
-            3, [&] { QuickSearch(main, c.text); }, empty);
+        bench::Rounds bareTimes, quickTimes, ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const double bare =
+                CpuSeconds([&] { bareRows = BareSearch(main.DbPath, reg, sql, c.text).size(); });
+            empty();
+            const double quick = CpuSeconds([&] { QuickSearch(main, c.text); });
+            bareTimes.Add(bare);
+            quickTimes.Add(quick);
+            ratios.Add(quick / bare);
+        }
         const int shown = c.rows == 0 ? 0 : ShownRows(main);
         if (shown != c.rows || bareRows != static_cast<std::size_t>(c.rows)) {
             std::fprintf(stderr, "%s: %d rows shown, %zu by the yardstick, not %d\n", c.name, shown,
                          bareRows, c.rows);
             status = 1;
         }
-        std::printf("quick search, %-12s   %8.3f s, bare loop %8.3f s: ratio %.2f (target 1.5)\n",
-                    c.name, quick, bare, quick / bare);
-        quickLocal.push_back(quick);
+        std::printf("quick search, %-12s   %s s, bare loop %s s: ratio %s (target 1.2)\n", c.name,
+                    quickTimes.Text("%.3f").c_str(), bareTimes.Text("%.3f").c_str(),
+                    ratios.Text().c_str());
+        quickLocal.push_back(quickTimes.Median());
     }
 
     empty();
@@ -122,12 +136,13 @@ int main(int argc, char** argv) {
     // the record window's conditions, and the same statement for the yardstick.
     const std::vector<SearchTerm> terms{
         {0, SearchOperator::TextContains, "0-1 "},
-        {2, SearchOperator::Later, FormatDateTime("yyyyMMdd", Date() - records / 2)}};
+        {2, SearchOperator::Later,
+         FormatDateTime("yyyyMMdd", fixtures::GeneratedDate(records / 2, records, Date()))}};
     const store::SearchPlan plan = *store::PlanConditionSearch(
         store::Dialect::Local, reg.table, main.FieldNames, terms, std::nullopt);
     std::size_t bareRows = 0;
     const double bare =
-        BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, plan.sql, 0, "0-1 "); });
+        BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, plan.sql, "0-1 ").size(); });
     // The record window opened for the search with its conditions picked, untimed.
     auto openConditions = [&] {
         empty();
@@ -138,7 +153,8 @@ int main(int argc, char** argv) {
         editor::FindFieldControl<TComboBox>(condition, 1)->SetItemIndex(1); // Contain
         editor::FindFieldControl<TEdit>(value, 1)->SetText("0-1 ");
         editor::FindFieldControl<TComboBox>(condition, 3)->SetItemIndex(0); // >
-        editor::FindFieldControl<TDateTimePicker>(value, 3)->SetDate(Date() - records / 2);
+        editor::FindFieldControl<TDateTimePicker>(value, 3)->SetDate(
+            fixtures::GeneratedDate(records / 2, records, Date()));
     };
     const double conditions = BestSeconds(
         3, [&] { FormA->Button4Click(FormA->Button4); }, openConditions);
@@ -180,8 +196,9 @@ int main(int argc, char** argv) {
         std::printf("conditions (%6d rows)       %8.3f s through the bridge: ratio to local %.1f\n",
                     ShownRows(main), bridge, bridge / conditions);
     }
-    if (window.prompter.boxes != 3) { // the "none" case, once per run
-        std::fprintf(stderr, "%d boxes were shown, not 3\n", window.prompter.boxes);
+    const int expectedBoxes = rounds; // the "none" case, once per round
+    if (window.prompter.boxes != expectedBoxes) {
+        std::fprintf(stderr, "%d boxes were shown, not %d\n", window.prompter.boxes, expectedBoxes);
         status = 1;
     }
     return status;

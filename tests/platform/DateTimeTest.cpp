@@ -124,7 +124,7 @@ TEST_F(DateTimeTest, FormatDateTimePatternLanguage) {
         {"unterminated quote copies the rest", "d'mm", "5mm"},
         {"trail byte that looks like a letter", "\xB0\x6D\xB0\x64 d", "\xB0\x6D\xB0\x64 5"},
         {"lone lead byte at the end", "d\xB0", "5\xB0"},
-        {"empty pattern", "", ""},
+        {"empty pattern is c", "", "2024-03-05 9:05:07"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,12 @@ using platform::ProgramText;
 
 class StoredDateTimeTest : public DateTimeFixture {};
 
+std::string DisplayAppended(const store::StoredValueDisplay& display, std::string_view value) {
+    std::string shown;
+    display.Append(shown, value);
+    return shown;
+}
+
 TEST_F(StoredDateTimeTest, SeparatorOfAFormat) {
     const std::pair<std::string, std::string> dates[] = {
         {"yyyy-MM-dd", "-"}, {"yyyy/MM/dd", "/"}, {"MM/dd/yyyy", "/"},
@@ -131,14 +137,34 @@ TEST_F(StoredDateTimeTest, DisplayOfStoredValues) {
         {"text", fmText, "yyyy-MM-dd", "616263", "abc"},
         {"memo", fmMemo, "", "610D0A62", "a\r\nb"},
         {"list stops at blanks", fmList, "", "61  ", "a"},
+        {"date without format in the short date form", fmDate, "", "20240305", "2024-03-05"},
+        {"time without format after the date of day 0", fmTime, "", "093000", "1899-12-30 9:30:00"},
+        {"names are read per value", fmDate, "yyyy mmm ddd", "20240305",
+         ProgramText("2024 三月 星期二")},
+        {"twelve-hour clock", fmTime, "h:nn am/pm", "213000", "9:30 pm"},
+        {"quoted text", fmTime, "HH'h'mm", "093000", "09h30"},
+        {"pieces read as integers", fmDate, "yyyy-MM-dd", "+0240305", "0024-03-05"},
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DisplayStoredValue(c.model, c.format, c.value), c.shown);
         std::string row = "before|";
-        store::AppendStoredValue(row, c.model, c.format, c.value);
+        store::StoredValueDisplay(c.model, c.format).Append(row, c.value);
         EXPECT_EQ(row, "before|" + c.shown);
     }
+}
+
+TEST_F(StoredDateTimeTest, AColumnDisplayReadsTheSeparatorsForEveryValue) {
+    // Worked out once for a whole list column, while the other columns' values set the
+    // separators between its values.
+    const store::StoredValueDisplay time(fmTime, "HH:mm d/m");
+    EXPECT_EQ("09:30 30-12", DisplayAppended(time, "093000"));
+    FormatSettings.DateSeparator = '.';
+    EXPECT_EQ("09:30 30.12", DisplayAppended(time, "093000"));
+    const store::StoredValueDisplay date(fmDate, "dd/MM/yyyy");
+    EXPECT_EQ("05/03/2024", DisplayAppended(date, "20240305"));
+    EXPECT_EQ('/', FormatSettings.DateSeparator);
+    EXPECT_EQ("09:30 30/12", DisplayAppended(time, "093000"));
 }
 
 TEST_F(StoredDateTimeTest, DisplayLeavesTheSeparatorOfTheLastValueShown) {

@@ -167,6 +167,20 @@ TEST_P(EntryWizardTest, AnEmptyValueAsksWhetherToIgnoreIt) {
     EXPECT_EQ(2, FormA->FieldPos);
 }
 
+TEST_P(EntryWizardTest, ADateOrTimeWithoutFormatIsNeverEmpty) {
+    OpenRegister({FieldOf("D", fmDate), FieldOf("T", fmTime)});
+    OpenInsert();
+
+    kit::SetDateTime(*FormA->DateTimePicker1, EncodeDate(2024, 3, 5));
+    Accept(*FormA->DateTimePicker1);
+    kit::SetDateTime(*FormA->DateTimePicker1, EncodeTime(9, 30, 0, 0));
+    Accept(*FormA->DateTimePicker1);
+    EXPECT_TRUE(env.prompter.Boxes().empty()) << "no question about an empty field";
+    EXPECT_EQ(EncodeDate(2024, 3, 5), On<TDateTimePicker>(kValuePrefix, 1).Date());
+    EXPECT_EQ(EncodeTime(9, 30, 0, 0), On<TDateTimePicker>(kValuePrefix, 2).Time());
+    EXPECT_TRUE(FormA->Button2->Visible());
+}
+
 TEST_P(EntryWizardTest, AnAcceptedSerialWritesItsNextDefaultBack) {
     const fixtures::Register reg =
         OpenRegister({FieldOf("编号", fmSerial, "", "No.009"), FieldOf("码", fmQrText, "", "Q1"),

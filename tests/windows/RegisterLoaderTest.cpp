@@ -86,6 +86,28 @@ TEST_P(RegisterLoaderTest, LoadsColumnsStateAndRowsOldestFirstWithTheNewestSelec
     EXPECT_EQ(2, main->ListView1->TopRequest());
 }
 
+TEST(GeneratedRecordsTest, AMillionRecordsStayWithinTenYears) {
+    const fixtures::Register reg = fixtures::SampleRegister("Big", "Big");
+    const TDateTime today = EncodeDate(2026, 12, 12);
+    const fixtures::Field& date = reg.fields[2];
+    ASSERT_EQ(fmDate, date.model);
+    struct Case {
+        int k;
+        int n;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {1, 1000000, "20161215"}, // 999 999 / 274 = 3649 days back
+        {1000000, 1000000, "20261212"},
+        {1, 3650, "20161215"}, // up to ten years a day per record
+        {3649, 3650, "20261211"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.k) + " of " + std::to_string(c.n));
+        EXPECT_EQ(c.stored, fixtures::GeneratedValue(date, 2, c.k, c.n, today));
+    }
+}
+
 TEST_P(RegisterLoaderTest, LastNFilters) {
     const fixtures::Register reg = MakeRegister("Fifty", 4, 50);
     struct Case {
@@ -179,6 +201,19 @@ TEST_P(RegisterLoaderTest, MissingRecordsTableIsCreated) {
     fixtures::InsertRecords(Sink(), reg, {{StrToHexStr("a"), StrToHexStr("b")}});
     Open(reg.table);
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", "a", "b", "1"}}), Rows());
+}
+
+TEST_P(RegisterLoaderTest, DateAndTimeWithoutFormatShowInTheDefaultForms) {
+    fixtures::Register reg{kit::UniqueTable("NoFormat"), "No format", "", {}};
+    reg.fields = {{"D", fmDate}, {"T", fmTime}};
+    fixtures::CreateRegister(Sink(), reg);
+    fixtures::InsertRecords(Sink(), reg, {{"20240305", "093000"}, {"20241231", "000000"}});
+    main->CurTable = reg.table;
+    main->OpenTROV(main->CurTable);
+    // The short date, then the long time unless it is midnight; a time's date is day 0.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", "2024-03-05", "1899-12-30 9:30:00", "1"},
+                                                     {"2", "2024-12-31", "1899-12-30", "2"}}),
+              Rows());
 }
 
 TEST_P(RegisterLoaderTest, ValueThatIsNotHexTextStopsTheLoadInTheErrorBoxWithPartialRows) {
