@@ -1,7 +1,7 @@
 // The record window against the least work each job needs, measured in the same run:
 //  - showing a 60-field record for modifying (40 texts, 8 dates, 4 times, 4 memos, 2 lists,
-//    2 attachments) against making the same controls through the toolkit without any logic
-//    plus the 12 re-read SELECTs through bare SQLite (target: within 2x);
+//    2 attachments) against reading the record once through bare SQLite and making the same
+//    controls with its values through the toolkit without any logic (target: within 2x);
 //  - saving a new record into a register of 100 000 records against that register's load
 //    (target: load + 50 ms);
 //  - saving a record with an 8 MB attachment against copying the file plus one bare INSERT
@@ -54,46 +54,48 @@ fixtures::Register SixtyFieldRegister() {
     return reg;
 }
 
-// The yardstick of the showing: the same controls on the canvas with their values and no
-// logic, and the re-read of every date and time through bare SQLite.
+// The yardstick of the showing: the record read once through bare SQLite and the same
+// controls on the canvas with its values, and no logic.
 void BareShowing(const fixtures::Register& reg, const std::string& dbPath) {
     sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
+    sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT * FROM " + reg.table + "_database where id=1";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_step(statement);
     int y = 25;
     for (std::size_t i = 0; i < reg.fields.size(); ++i) {
         const int model = reg.fields[i].model;
+        const auto* stored =
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, static_cast<int>(i + 1)));
+        const std::string value(stored != nullptr ? stored : "");
         auto* label = new TLabel(dy96Form);
         label->SetName("lb1_" + std::to_string(i + 1));
         label->SetParent(dy96Form);
         label->SetBounds(20, y + 16, 100, 13);
         label->SetCaption(reg.fields[i].name);
-        TControl* value = nullptr;
+        TControl* control = nullptr;
         if (model == fmDate || model == fmTime) {
-            sqlite3_stmt* statement = nullptr;
-            const std::string sql = "SELECT * FROM " + reg.table + "_database where id=1";
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-            sqlite3_step(statement);
             auto* picker = new TDateTimePicker(dy96Form);
-            picker->SetDateTime(sqlite3_column_int(statement, 1) > 0 ? Date() : Now());
-            sqlite3_finalize(statement);
-            value = picker;
+            picker->SetDateTime(value.empty() ? Now() : Date());
+            control = picker;
         } else if (model == fmMemo) {
             auto* memo = new TMemo(dy96Form);
-            memo->SetText("memo text");
-            value = memo;
+            memo->SetText(value);
+            control = memo;
         } else if (model == fmList) {
             auto* combo = new TComboBox(dy96Form);
-            combo->SetText("A");
+            combo->SetText(value);
             combo->Items()->SetText(reg.fields[i].format);
-            value = combo;
+            control = combo;
         } else {
             auto* edit = new TEdit(dy96Form);
-            edit->SetText("text");
-            value = edit;
+            edit->SetText(value);
+            control = edit;
         }
-        value->SetName("zdedit" + std::to_string(i + 1));
-        value->SetParent(dy96Form);
-        value->SetBounds(120, y + 12, 300, 21);
+        control->SetName("zdedit" + std::to_string(i + 1));
+        control->SetParent(dy96Form);
+        control->SetBounds(120, y + 12, 300, 21);
         if (model == fmAttachment) {
             auto* image = new TImage(dy96Form);
             image->SetParent(dy96Form);
@@ -104,8 +106,8 @@ void BareShowing(const fixtures::Register& reg, const std::string& dbPath) {
             }
         }
         y += model == fmMemo ? 62 : 26;
-        dy96Form->SetVertScrollPos(dy96Form->VertScrollPos() + y + 500);
     }
+    sqlite3_finalize(statement);
     sqlite3_close(db);
 }
 
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the canvas holds %d controls\n", dy96Form->ControlCount());
             status = 1;
         }
-        std::printf("60-field modify: bare controls + 12 SELECTs %8.2f ms\n", bare * 1e3);
+        std::printf("60-field modify: bare record + controls     %8.2f ms\n", bare * 1e3);
         std::printf("60-field modify: FormShow                   %8.2f ms  ratio %.2f "
                     "(target 2)\n",
                     show * 1e3, show / bare);

@@ -99,12 +99,14 @@ struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 
-// The yardstick: every value copied into a std::string of its own.
+// The yardstick: every value copied into a std::string of its own, in a vector reserved for
+// the number of values the register is made with.
 std::vector<std::string> BareLoop(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(db, kQuery, -1, &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, Finalizer> statement(raw);
     std::vector<std::string> values;
+    values.reserve(static_cast<std::size_t>(kRows) * kColumns);
     while (sqlite3_step(raw) == SQLITE_ROW) {
         for (int c = 0; c < kColumns; ++c) {
             values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, c)),
@@ -135,7 +137,8 @@ int main() {
     MakeRegister(path);
 
     sqlite3* rawDb = nullptr;
-    sqlite3_open_v2(path.c_str(), &rawDb, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(rawDb, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     const std::unique_ptr<sqlite3, Closer> bare(rawDb);
     TSQLiteDatabase db = SqliteOpenDatabase(path);
 

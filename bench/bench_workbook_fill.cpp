@@ -2,12 +2,13 @@
 // replacement (ExcelReplaceAll): three sheets of 10 000 cells in all, 50 placeholders (in shared
 // strings and inline texts), each replaced on every sheet (select the sheet, Cells.Replace with
 // its named arguments), the workbook written out when the server is released. The yardstick,
-// measured in the same run, is a bare libzip + libxml2 pass over the same template: unzip every
-// part, parse the XML parts, replace in every text node, serialize, zip again (BareOfficeFill.h).
+// measured in the same run, is the least work that gives the same workbook, by hand on libzip:
+// the parts that hold cell texts (the shared strings and the sheets) read, every placeholder
+// replaced in their bytes in one pass, letters in either case, as the replacement matches them;
+// every other part copied into the new package as it is, still compressed.
 //
 //   bench_workbook_fill
 
-#include "BareOfficeFill.h"
 #include "BenchKit.h"
 #include "editor/TemplateOutput.h"
 #include "platform/Automation.h"
@@ -19,9 +20,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
+#include <zip.h>
 
 namespace {
 
@@ -112,6 +116,115 @@ void WriteTemplate(const std::filesystem::path& file) {
     package.Save(file);
 }
 
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_close(archive); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// `placeholders` as they stand in the XML, lower case.
+std::vector<std::string> Escaped(const std::vector<std::string>& placeholders) {
+    std::vector<std::string> escaped;
+    for (const std::string& placeholder : placeholders) {
+        std::string text;
+        for (const char c : placeholder) {
+            text += c == '<'   ? std::string("&lt;")
+                    : c == '>' ? std::string("&gt;")
+                               : std::string(1, Lower(c));
+        }
+        escaped.push_back(text);
+    }
+    return escaped;
+}
+
+// One pass over a part's bytes: at every "{&lt;" the placeholder that starts there, if any, is
+// replaced by its value.
+std::string ReplaceAll(std::string_view xml, const std::vector<std::string>& escaped,
+                       const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(xml.size());
+    std::size_t done = 0;
+    for (std::size_t at = xml.find("{&lt;"); at != std::string_view::npos;
+         at = xml.find("{&lt;", at + 1)) {
+        for (std::size_t k = 0; k < escaped.size(); ++k) {
+            const std::string& placeholder = escaped[k];
+            if (xml.size() - at < placeholder.size()) {
+                continue;
+            }
+            std::size_t i = 0;
+            while (i < placeholder.size() && Lower(xml[at + i]) == placeholder[i]) {
+                ++i;
+            }
+            if (i == placeholder.size()) {
+                out.append(xml.substr(done, at - done));
+                out += values[k];
+                done = at + placeholder.size();
+                at = done - 1;
+                break;
+            }
+        }
+    }
+    out.append(xml.substr(done));
+    return out;
+}
+
+// The yardstick: the filled workbook written straight from the template's package.
+void BareFill(const std::filesystem::path& source, const std::filesystem::path& target,
+              const std::vector<std::string>& escaped, const std::vector<std::string>& values) {
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> in(zip_open(source.c_str(), ZIP_RDONLY, &error));
+    std::unique_ptr<zip_t, ZipCloser> out(
+        zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    // The buffers must live until the archive is written.
+    std::vector<std::string> keep;
+    const zip_int64_t entries = zip_get_num_entries(in.get(), 0);
+    keep.reserve(static_cast<std::size_t>(entries));
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_index(in.get(), index, 0, &stat);
+        const std::string_view name(stat.name);
+        if (name != "xl/sharedStrings.xml" && !name.starts_with("xl/worksheets/")) {
+            zip_file_add(out.get(), stat.name,
+                         zip_source_zip(out.get(), in.get(), index, ZIP_FL_COMPRESSED, 0, -1), 0);
+            continue;
+        }
+        std::string bytes(stat.size, '\0');
+        {
+            std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(in.get(), index, 0));
+            zip_fread(entry.get(), bytes.data(), bytes.size());
+        }
+        keep.push_back(ReplaceAll(bytes, escaped, values));
+        zip_file_add(out.get(), stat.name,
+                     zip_source_buffer(out.get(), keep.back().data(), keep.back().size(), 0), 0);
+    }
+    out.reset();
+}
+
+// Placeholders left in a filled workbook's sheets, in either case, and in its shared strings
+// with firstSheet 0. (The server leaves the shared strings as they were and writes a replaced
+// cell's text into the cell; the yardstick replaces in the shared strings.)
+int PlaceholdersLeft(const std::filesystem::path& file, int firstSheet) {
+    const office::Package output = office::Package::Load(file);
+    int left = 0;
+    for (int s = firstSheet; s <= kSheets; ++s) {
+        const std::string part =
+            s == 0 ? "xl/sharedStrings.xml" : "xl/worksheets/sheet" + std::to_string(s) + ".xml";
+        std::string xml = output.Find(part)->bytes;
+        for (char& c : xml)
+            c = Lower(c);
+        for (auto at = xml.find("{&lt;field"); at != std::string::npos;
+             at = xml.find("{&lt;field", at + 1))
+            ++left;
+    }
+    return left;
+}
+
 } // namespace
 
 int main() {
@@ -134,8 +247,9 @@ int main() {
         from.push_back(Placeholder(k));
         to.push_back("value " + std::to_string(k));
     }
+    const std::vector<std::string> escaped = Escaped(from);
     const double bare =
-        bench::BestSeconds(3, [&] { bench::BareFill(templateFile, root / "bare.xlsx", from, to); });
+        bench::BestSeconds(3, [&] { BareFill(templateFile, root / "bare.xlsx", escaped, to); });
     const double fill = bench::BestSeconds(3, [&] {
         auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
         excel.server.Set("Visible", true);
@@ -145,23 +259,15 @@ int main() {
                             to[static_cast<std::size_t>(k - 1)]);
         }
     });
-    // Every placeholder of every sheet must be gone from what the server wrote.
-    int left = 0;
+    // Every placeholder of every sheet must be gone from what the server wrote, and from what
+    // the yardstick wrote.
+    int left = PlaceholdersLeft(root / "bare.xlsx", 0);
     for (const auto& entry : std::filesystem::directory_iterator(root / "Output")) {
-        const office::Package output = office::Package::Load(entry.path());
-        for (int s = 1; s <= kSheets; ++s) {
-            std::string xml =
-                output.Find("xl/worksheets/sheet" + std::to_string(s) + ".xml")->bytes;
-            for (char& c : xml)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            for (auto at = xml.find("{&lt;field"); at != std::string::npos;
-                 at = xml.find("{&lt;field", at + 1))
-                ++left;
-        }
+        left += PlaceholdersLeft(entry.path(), 1);
     }
     std::printf("template                     %d sheets, %d cells, %d placeholders\n", kSheets,
                 kCells, kPlaceholders);
-    std::printf("bare libzip + libxml2 pass   %8.4f s\n", bare);
+    std::printf("bare pass by hand on libzip  %8.4f s\n", bare);
     std::printf("fill with ExcelReplaceAll    %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
     std::printf("placeholders left            %d\n", left);
     std::filesystem::remove_all(root);
