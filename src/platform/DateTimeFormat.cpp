@@ -82,7 +82,7 @@ public:
         while (i < pattern.size()) {
             const char c = pattern[i];
             if (IsGbkLeadByte(c) && i + 1 < pattern.size()) {
-                m_out.append(pattern.substr(i, 2));
+                Text(pattern.substr(i, 2));
                 i += 2;
                 continue;
             }

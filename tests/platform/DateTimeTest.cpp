@@ -126,9 +126,15 @@ TEST_F(DateTimeTest, FormatDateTimePatternLanguage) {
         {"lone lead byte at the end", "d\xB0", "5\xB0"},
         {"empty pattern is c", "", "2024-03-05 9:05:07"},
     };
+    TDateParts parts;
+    ASSERT_TRUE(TryDecodeDateTime(morning, parts));
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatDateTime(c.pattern, morning), c.expected);
+        // A pattern laid out once for many values writes the same.
+        std::string laidOut = "before|";
+        TDateTimePattern(c.pattern).Append(laidOut, parts);
+        EXPECT_EQ("before|" + c.expected, laidOut);
     }
 }
 

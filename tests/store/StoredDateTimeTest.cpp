@@ -141,7 +141,7 @@ TEST_F(StoredDateTimeTest, DisplayOfStoredValues) {
         {"time without format after the date of day 0", fmTime, "", "093000", "1899-12-30 9:30:00"},
         {"names are read per value", fmDate, "yyyy mmm ddd", "20240305",
          ProgramText("2024 三月 星期二")},
-        {"twelve-hour clock", fmTime, "h:nn am/pm", "213000", "9:30 pm"},
+        {"twelve-hour clock", fmTime, "HH:mm:ss am/pm", "213000", "09:30:00 pm"},
         {"quoted text", fmTime, "HH'h'mm", "093000", "09h30"},
         {"pieces read as integers", fmDate, "yyyy-MM-dd", "+0240305", "0024-03-05"},
     };
