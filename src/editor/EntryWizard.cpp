@@ -156,8 +156,11 @@ void TFormA::Button1Click(TObject*) {
     if ((CurFieldModel == fmSerial || CurFieldModel == fmQrText) && !AdvanceSerialDefault(value)) {
         return;
     }
-    if (value.empty() && MessageBox(this, "The current field is empty. Do you want to ignore it?",
-                                    "Confirm ignore", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    // A picker always holds a date or time, whatever text its Format makes of it.
+    const bool picked = CurFieldModel == fmDate || CurFieldModel == fmTime;
+    if (value.empty() && !picked &&
+        MessageBox(this, "The current field is empty. Do you want to ignore it?", "Confirm ignore",
+                   MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
         FocusWizardInput();
         return;
     }

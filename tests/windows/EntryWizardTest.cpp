@@ -168,7 +168,8 @@ TEST_P(EntryWizardTest, AnEmptyValueAsksWhetherToIgnoreIt) {
 }
 
 TEST_P(EntryWizardTest, ADateOrTimeWithoutFormatIsNeverEmpty) {
-    OpenRegister({FieldOf("D", fmDate), FieldOf("T", fmTime)});
+    // A Format of quoted text alone shows nothing of the value.
+    OpenRegister({FieldOf("D", fmDate), FieldOf("T", fmTime, "''")});
     OpenInsert();
 
     kit::SetDateTime(*FormA->DateTimePicker1, EncodeDate(2024, 3, 5));
