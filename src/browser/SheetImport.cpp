@@ -41,8 +41,15 @@ public:
             m_wasVisible = server.Get("Visible").AsBool();
         }
         server.Set("Visible", false);
-        m_workbook = server.Get("workBooks").Call("Open", {fileName});
-        m_used = m_workbook.Get("WorkSheets", {1}).Get("UsedRange");
+        try {
+            m_workbook = server.Get("workBooks").Call("Open", {fileName});
+            m_used = m_workbook.Get("WorkSheets", {1}).Get("UsedRange");
+        } catch (...) {
+            // No destructor runs for a sheet that never opened: the server is left as a
+            // finished import leaves it before the error box shows.
+            Close();
+            throw;
+        }
     }
     ~OpenedSheet() { Close(); }
     OpenedSheet(const OpenedSheet&) = delete;

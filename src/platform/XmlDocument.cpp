@@ -1,12 +1,11 @@
 #include "platform/XmlDocument.h"
 
 #include "platform/CodePage.h"
+#include "platform/XmlParse.h"
 
 #include <algorithm>
-#include <climits>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -36,11 +35,6 @@ xmlNode* NextElement(xmlNode* node) {
 struct XmlCharRelease {
     void operator()(xmlChar* text) const { xmlFree(text); }
 };
-
-void InitialiseParserOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
 
 } // namespace
 
@@ -106,24 +100,15 @@ void XmlDocument::Release::operator()(_xmlDoc* doc) const {
     xmlFreeDoc(doc);
 }
 
-XmlDocument::XmlDocument() {
-    InitialiseParserOnce();
-}
+XmlDocument::XmlDocument() = default;
 
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::LoadXml(std::string_view text) {
-    m_doc.reset();
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX))
-        return false;
-    constexpr int kOptions =
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-    m_doc.reset(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kOptions));
-    if (m_doc && !xmlDocGetRootElement(m_doc.get()))
-        m_doc.reset();
+    constexpr int kOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    m_doc.reset(ParseXmlWithoutDtd(text, kOptions).release());
     return m_doc != nullptr;
 }
 

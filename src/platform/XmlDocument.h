@@ -59,7 +59,8 @@ public:
 
     // Parses the bytes in the encoding the XML declaration names, UTF-8 when it names none.
     // Replaces what was loaded before. False (and an empty document) when the text is not
-    // well-formed XML. External entities and network access are never used.
+    // well-formed XML or declares a document type (which no reply needs, and whose entities
+    // could expand without limit). The network is never used.
     bool LoadXml(std::string_view text);
     bool IsLoaded() const { return m_doc != nullptr; }
     // The document element; EXmlError when nothing is loaded.

@@ -1,18 +1,169 @@
 #include "store/BridgeQueryReply.h"
 
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <memory>
+
+namespace {
+
+// The parser takes the reply in pieces of this size, so it never holds a copy of the whole.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+struct ParserContextRelease {
+    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+} // namespace
+
+// The parser's events for one reply: depth 1 is the document element, 2 a row, 3 a column and
+// anything deeper an element nested in a column.
+class BridgeQueryReply::Reader {
+public:
+    explicit Reader(BridgeQueryReply& reply) : m_reply(reply) {}
+
+    bool Parse(std::string_view text) {
+        if (text.empty() || text.size() > kEndMask)
+            return false;
+        xmlSAXHandler handler{};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = StartElement;
+        handler.endElementNs = EndElement;
+        handler.characters = Characters;
+        handler.cdataBlock = Characters;
+        handler.ignorableWhitespace = Characters;
+        // No reply needs a document type, and its entities could expand without limit.
+        handler.internalSubset = Refuse;
+        handler.reference = RefuseReference;
+        handler.serror = Ignore;
+        const std::size_t first = std::min<std::size_t>(text.size(), 4);
+        const std::unique_ptr<xmlParserCtxt, ParserContextRelease> context(
+            xmlCreatePushParserCtxt(&handler, this, text.data(), static_cast<int>(first), nullptr));
+        if (!context)
+            return false;
+        m_context = context.get();
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        text.remove_prefix(first);
+        while (m_context->wellFormed && !m_failed) {
+            const std::size_t size = std::min(text.size(), kChunkBytes);
+            const bool last = size == text.size();
+            xmlParseChunk(m_context, text.data(), static_cast<int>(size), last ? 1 : 0);
+            text.remove_prefix(size);
+            if (last)
+                break;
+        }
+        return m_context->wellFormed && !m_failed && m_sawDocumentElement;
+    }
+
+private:
+    // The parser hands every event the reader it was made with.
+    static Reader& Of(void* reader) { return *static_cast<Reader*>(reader); }
+    static void Ignore(void*, xmlErrorPtr) {}
+
+    static void StartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                             const xmlChar**, int, int, const xmlChar**) {
+        Of(context).Open();
+    }
+    static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Of(context).Close();
+    }
+    static void Characters(void* context, const xmlChar* text, int size) {
+        if (size > 0)
+            Of(context).Text(std::string_view(reinterpret_cast<const char*>(text),
+                                              static_cast<std::size_t>(size)));
+    }
+    static void Refuse(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Of(context).Fail();
+    }
+    static void RefuseReference(void* context, const xmlChar*) { Of(context).Fail(); }
+
+    void Fail() {
+        m_failed = true;
+        xmlStopParser(m_context);
+    }
+
+    void Open() {
+        switch (++m_depth) {
+        case 1:
+            m_sawDocumentElement = true;
+            m_reply.m_rowStart.push_back(0);
+            break;
+        case 2:
+            break;
+        case 3:
+            m_columnStart = m_reply.m_text.size();
+            m_flags = 0;
+            break;
+        case 4:
+            // A column that holds elements has no text to read; what it held before the first
+            // element still counts as text for HasValue.
+            m_flags |= kNested;
+            m_reply.m_text.resize(m_columnStart);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Close() {
+        switch (m_depth--) {
+        case 2:
+            m_reply.m_rowStart.push_back(static_cast<std::uint32_t>(m_reply.m_columns.size()));
+            break;
+        case 3:
+            EndColumn();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Text(std::string_view text) {
+        if (m_depth != 3 || (m_flags & kNested))
+            return;
+        m_flags |= kHasText;
+        m_reply.m_text.append(text);
+    }
+
+    void EndColumn() {
+        std::string& all = m_reply.m_text;
+        const std::string_view utf8 = std::string_view(all).substr(m_columnStart);
+        if (!IsAscii(utf8)) {
+            const std::string program = platform::Utf8ToProgram(utf8);
+            all.replace(m_columnStart, std::string::npos, program);
+        }
+        m_reply.m_columns.push_back(static_cast<std::uint32_t>(all.size()) | m_flags);
+    }
+
+    BridgeQueryReply& m_reply;
+    xmlParserCtxt* m_context = nullptr;
+    int m_depth = 0;
+    bool m_failed = false;
+    bool m_sawDocumentElement = false;
+    std::size_t m_columnStart = 0;
+    std::uint32_t m_flags = 0;
+
+    friend class BridgeQueryReply;
+};
+
+void BridgeQueryReply::Clear() {
+    m_text = {};
+    m_columns = {};
+    m_rowStart = {};
+}
+
 bool BridgeQueryReply::Load(std::string_view replyText) {
-    m_cells.clear();
-    m_rowStart.clear();
-    if (!m_document.LoadXml(replyText))
+    Clear();
+    Reader reader(*this);
+    if (!reader.Parse(replyText)) {
+        Clear();
         return false;
-    // One pass builds the index, so reading row after row costs no walk from the start.
-    m_rowStart.push_back(0);
-    using platform::XmlElement;
-    for (XmlElement row = m_document.DocumentElement().FirstChild(); !row.IsNull();
-         row = row.NextSibling()) {
-        for (XmlElement cell = row.FirstChild(); !cell.IsNull(); cell = cell.NextSibling())
-            m_cells.push_back(cell);
-        m_rowStart.push_back(m_cells.size());
     }
     return true;
 }
@@ -23,22 +174,33 @@ std::size_t BridgeQueryReply::ColumnCount(std::size_t row) const {
     return m_rowStart[row + 1] - m_rowStart[row];
 }
 
-const platform::XmlElement& BridgeQueryReply::Cell(std::size_t row, std::size_t column) const {
+std::size_t BridgeQueryReply::ColumnIndex(std::size_t row, std::size_t column) const {
     if (column >= ColumnCount(row))
         throw platform::EXmlError("Row " + std::to_string(row) + " of the reply has no column " +
                                   std::to_string(column));
-    return m_cells[m_rowStart[row] + column];
+    return m_rowStart[row] + column;
+}
+
+std::uint32_t BridgeQueryReply::Column(std::size_t row, std::size_t column) const {
+    return m_columns[ColumnIndex(row, column)];
 }
 
 bool BridgeQueryReply::HasValue(std::size_t row, std::size_t column) const {
-    return Cell(row, column).HasText();
+    return (Column(row, column) & kHasText) != 0;
 }
 
 std::string BridgeQueryReply::Value(std::size_t row, std::size_t column) const {
-    return Cell(row, column).Text();
+    const std::size_t index = ColumnIndex(row, column);
+    const std::uint32_t entry = m_columns[index];
+    if (entry & kNested)
+        throw platform::EXmlError("Column " + std::to_string(column) + " of row " +
+                                  std::to_string(row) + " holds elements, not a text");
+    if (!(entry & kHasText))
+        throw EVariantError(platform::kNullToStringMessage);
+    const std::size_t start = index == 0 ? 0 : (m_columns[index - 1] & kEndMask);
+    return m_text.substr(start, (entry & kEndMask) - start);
 }
 
 std::string BridgeQueryReply::ValueOrEmpty(std::size_t row, std::size_t column) const {
-    const platform::XmlElement& cell = Cell(row, column);
-    return cell.HasText() ? cell.Text() : std::string();
+    return HasValue(row, column) ? Value(row, column) : std::string();
 }

@@ -2,18 +2,21 @@
 
 // The reply of a bridge query read as rows and columns by position: the document element holds
 // one element per row, each row one element per selected column. Element names do not matter.
+// The reply is read as a stream straight into one block of text and an index of column ends,
+// so a reply takes little more memory than its own text.
 
 #include "platform/XmlDocument.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class BridgeQueryReply {
 public:
-    // Loads the reply text; false when it is not XML (the empty text included), and then the
-    // reply has no rows.
+    // Loads the reply text; false when it is not XML (the empty text included) or declares a
+    // document type, and then the reply has no rows.
     bool Load(std::string_view replyText);
 
     std::size_t RowCount() const { return m_rowStart.empty() ? 0 : m_rowStart.size() - 1; }
@@ -26,14 +29,22 @@ public:
     // Value, or the empty text when the column has none.
     std::string ValueOrEmpty(std::size_t row, std::size_t column) const;
 
-    const platform::XmlDocument& Document() const { return m_document; }
-
 private:
-    const platform::XmlElement& Cell(std::size_t row, std::size_t column) const;
+    class Reader;
 
-    platform::XmlDocument m_document;
-    // Every column element of every row, row after row; row r spans
-    // m_cells[m_rowStart[r] .. m_rowStart[r + 1]).
-    std::vector<platform::XmlElement> m_cells;
-    std::vector<std::size_t> m_rowStart;
+    // One column: where its text ends in m_text (it starts where the previous column's ends),
+    // whether it holds text before any element, and whether it holds elements.
+    static constexpr std::uint32_t kHasText = 1u << 30;
+    static constexpr std::uint32_t kNested = 1u << 31;
+    static constexpr std::uint32_t kEndMask = kHasText - 1;
+
+    std::uint32_t Column(std::size_t row, std::size_t column) const;
+    std::size_t ColumnIndex(std::size_t row, std::size_t column) const;
+    void Clear();
+
+    // Every column's text, program text, column after column.
+    std::string m_text;
+    std::vector<std::uint32_t> m_columns;
+    // Row r spans m_columns[m_rowStart[r] .. m_rowStart[r + 1]).
+    std::vector<std::uint32_t> m_rowStart;
 };

@@ -83,11 +83,25 @@ TEST(BridgeQueryReply, ParsesInTheDeclaredEncodingAndGivesProgramText) {
     EXPECT_FALSE(reply.Load("<r><w><c>" + zhong + "</c></w></r>"));
 }
 
-TEST(BridgeQueryReply, ExternalEntitiesAreNotFetched) {
-    BridgeQueryReply reply;
-    ASSERT_TRUE(reply.Load("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM "
-                           "\"file:///etc/hostname\">]><r><w><c>&e;</c></w></r>"));
-    EXPECT_FALSE(reply.HasValue(0, 0));
+// No reply needs a document type, and one that defines entities can make a small reply read
+// as gigabytes: a reply that declares one does not load, like any reply that is not XML.
+TEST(BridgeQueryReply, AReplyWithADocumentTypeDoesNotLoad) {
+    std::string uses;
+    for (int i = 0; i < 2000; ++i)
+        uses += "&big;";
+    const std::string big = "<!ENTITY big \"" + std::string(1000, 'A') + "\">";
+    for (const std::string& text : {
+             "<?xml version=\"1.0\"?><!DOCTYPE r [" + big + "]><r><w><c>" + uses + "</c></w></r>",
+             std::string("<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+                         "<r><w><c>&e;</c></w></r>"),
+             std::string("<!DOCTYPE r SYSTEM \"r.dtd\"><r><w><c>1</c></w></r>"),
+             std::string("<!DOCTYPE r><r><w><c>1</c></w></r>"),
+         }) {
+        SCOPED_TRACE(text.substr(0, 60));
+        BridgeQueryReply reply;
+        EXPECT_FALSE(reply.Load(text));
+        EXPECT_EQ(reply.RowCount(), 0u);
+    }
 }
 
 } // namespace

@@ -243,6 +243,30 @@ TEST_F(DocumentServerTest, ABadTemplateIsAnAutomationError) {
         << "no document is open";
 }
 
+// A template of a few kilobytes whose entity would expand to megabytes (gigabytes, scaled up)
+// is refused like any damaged template.
+TEST_F(DocumentServerTest, ATemplateWithADocumentTypeIsRefusedAsDamaged) {
+    std::string uses;
+    for (int i = 0; i < 2000; ++i)
+        uses += "&big;";
+    const auto file = kit::WriteDocx(temp.Path() / "Hostile.docx",
+                                     "<w:p><w:r><w:t>" + uses + "</w:t></w:r></w:p>");
+    office::Package package = office::Package::Load(file);
+    package.Set("word/document.xml", "<!DOCTYPE w:document [<!ENTITY big \"" +
+                                         std::string(1000, 'A') + "\">]>" +
+                                         package.Find("word/document.xml")->bytes);
+    std::filesystem::remove(file);
+    package.Save(file);
+    const Variant word = platform::ConnectOfficeServer("word.Application", "").server;
+    try {
+        word.Get("Documents").Call("Add", {file.string()});
+        ADD_FAILURE() << "the template was read";
+    } catch (const platform::EOleError& e) {
+        EXPECT_NE(e.Message().find("'word/document.xml' is damaged"), std::string::npos)
+            << e.Message();
+    }
+}
+
 // The filled document opens in LibreOffice: it converts to the binary format, and that file,
 // taken as a template, comes back through the converter with the values in place.
 TEST_F(DocumentServerTest, LibreOfficeOpensAFilledDocument) {

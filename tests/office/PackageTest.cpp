@@ -34,15 +34,30 @@ TEST(Package, RefusesFilesThatAreNoPackage) {
     EXPECT_THROW(Package::Load(temp.Path() / "missing.xlsx"), platform::EOleError);
 }
 
-TEST(XmlTree, ParsesWithoutExpandingEntitiesOrReadingExternalFiles) {
+// Office parts never need a document type; one that declares it (and so could define entities
+// that expand without limit, or read local files) is refused as damaged.
+TEST(XmlTree, RefusesADocumentTypeAsDamaged) {
     kit::TempFolder temp;
     const std::string secret = temp.Write("secret.txt", "SECRET");
-    const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" +
-                            secret + "\">]><r>&x;</r>";
-    const auto tree = office::XmlTree::Parse(xml, "part.xml");
-    EXPECT_EQ(office::TextContent(tree.Root()).find("SECRET"), std::string::npos);
-    EXPECT_EQ(tree.Serialize().find("SECRET"), std::string::npos);
-    EXPECT_THROW(office::XmlTree::Parse("<r><a></r>", "part.xml"), platform::EOleError);
+    for (const std::string& xml : {
+             "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret +
+                 "\">]><r>&x;</r>",
+             std::string("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                         "<r>&b;&b;&b;</r>"),
+             std::string("<!DOCTYPE r [<!ENTITY a \"unused\">]><r>text</r>"),
+             std::string("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>"),
+             std::string("<r>&undeclared;</r>"),
+             std::string("<r><a></r>"),
+         }) {
+        SCOPED_TRACE(xml);
+        try {
+            office::XmlTree::Parse(xml, "part.xml");
+            ADD_FAILURE() << "parsed";
+        } catch (const platform::EOleError& e) {
+            EXPECT_EQ(e.Message(), "The document part 'part.xml' is damaged");
+        }
+    }
+    EXPECT_EQ(office::TextContent(office::XmlTree::Parse("<r>&amp;&#x41;</r>", "p").Root()), "&A");
 }
 
 TEST(OutputFiles, ClaimsANewNameEachTimeAndNeverReusesOne) {

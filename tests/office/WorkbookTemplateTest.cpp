@@ -123,6 +123,46 @@ TEST_F(OfficeServerTest, TemplateCellsTakeTheValueAsTextOnTheSelectedSheetsOnly)
     EXPECT_EQ(book.Text("//s:workbookView/@activeTab"), "0");
 }
 
+// A few kilobytes whose entities would expand to megabytes (and, scaled up, to gigabytes) are
+// refused as a damaged workbook, whether the entity stands in the shared strings or a sheet.
+TEST_F(OfficeServerTest, AWorkbookPartWithADocumentTypeIsRefusedAsDamaged) {
+    const auto templateFile = WriteTemplate(temp.Path() / "form.xlsx");
+    std::string uses;
+    for (int i = 0; i < 2000; ++i)
+        uses += "&big;";
+    const std::string dtd = "<!DOCTYPE x [<!ENTITY big \"" + std::string(1000, 'A') + "\">]>";
+    const std::pair<const char*, std::string> hostile[] = {
+        {"xl/sharedStrings.xml",
+         dtd + "<sst xmlns=\"" + kMain + "\"><si><t>" + uses + "</t></si></sst>"},
+        {"xl/worksheets/sheet1.xml",
+         dtd + SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + uses +
+                        "</t></is></c></row>")
+                   .substr(std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" "
+                                            "standalone=\"yes\"?>")
+                               .size())},
+    };
+    auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+    for (const auto& [part, xml] : hostile) {
+        SCOPED_TRACE(part);
+        office::Package package = office::Package::Load(templateFile);
+        package.Set(part, xml);
+        const auto file = temp.Path() / "hostile.xlsx";
+        std::filesystem::remove(file);
+        package.Save(file);
+        for (const char* call : {"Open", "Add"}) {
+            try {
+                excel.server.Get("Workbooks").Call(call, {file.string()});
+                ADD_FAILURE() << call << " read the workbook";
+            } catch (const platform::EOleError& e) {
+                EXPECT_NE(e.Message().find("'" + std::string(part) + "' is damaged"),
+                          std::string::npos)
+                    << e.Message();
+            }
+        }
+    }
+    excel.server.Call("Quit");
+}
+
 TEST_F(OfficeServerTest, BinaryWorkbooksAreReadThroughTheirConverterOrRefused) {
     const auto xlsx = WriteTemplate(temp.Path() / "values.xlsx");
     if (office::LibreOfficeProgram().empty()) {

@@ -239,6 +239,12 @@ TEST_P(SpreadsheetTransferTest, ImportLeavesARunningProgramAndItsWorkbooksOpen) 
     EXPECT_TRUE(running.server.Get("Visible").AsBool());
     EXPECT_EQ(running.server.Get("Workbooks").Get("Count").AsInteger(), 1);
     EXPECT_EQ(running.server.Get("ActiveWorkbook").Get("Name").AsString(), "Book1");
+
+    // A file that does not open gives the program its visibility back all the same.
+    const auto missing = std::filesystem::path(DataDir()) / "missing.xlsx";
+    Import(missing, ("'" + missing.string() + "' could not be found.").c_str());
+    EXPECT_TRUE(running.server.Get("Visible").AsBool());
+    EXPECT_EQ(running.server.Get("Workbooks").Get("Count").AsInteger(), 1);
 }
 
 TEST_P(SpreadsheetTransferTest, ExportedWorkbookOpensInLibreOffice) {

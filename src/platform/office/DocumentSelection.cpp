@@ -160,11 +160,7 @@ private:
         if (which == kUnitStory) {
             selection = {};
         } else if (which == kUnitLine) {
-            const std::string& text = App()->SelectionStory().Text();
-            const auto mark = text.rfind('\r', selection.start == 0 ? 0 : selection.start - 1);
-            const std::size_t start =
-                selection.start == 0 || mark == std::string::npos ? 0 : mark + 1;
-            selection.start = selection.end = start;
+            selection.start = selection.end = App()->SelectionStory().LineStart(selection.start);
         } else {
             throw EOleError("HomeKey: the unit " + std::to_string(which) + " is not supported");
         }
@@ -174,8 +170,7 @@ private:
 
     Variant GetText(const DispatchArgs&) {
         const Selection& selection = App()->CurrentSelection();
-        const std::string& text = App()->SelectionStory().Text();
-        return FromDocumentText(text.substr(selection.start, selection.end - selection.start));
+        return FromDocumentText(App()->SelectionStory().TextOf(selection.start, selection.end));
     }
 };
 

@@ -92,19 +92,59 @@ xmlNode* NewTextElement(xmlNode* like, std::string_view localName, std::string_v
     return element;
 }
 
-// Appends the segments and text of paragraphs, positions counted from `base`.
-struct Story::Collector {
-    std::vector<Segment>& segments;
-    std::string& text;
-    std::size_t base = 0;
-    std::size_t paragraphIndex = 0;
+void ParagraphStarts::Assign(const std::vector<std::size_t>& lengths) {
+    const std::size_t n = lengths.size();
+    m_tree.assign(n + 1, 0);
+    m_total = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        m_tree[i] += lengths[i - 1];
+        m_total += lengths[i - 1];
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent <= n)
+            m_tree[parent] += m_tree[i];
+    }
+}
 
-    std::size_t Position() const { return base + text.size(); }
+void ParagraphStarts::Change(std::size_t index, std::ptrdiff_t by) {
+    m_total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_total) + by);
+    for (std::size_t i = index + 1; i < m_tree.size(); i += i & (~i + 1))
+        m_tree[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_tree[i]) + by);
+}
+
+std::size_t ParagraphStarts::Start(std::size_t index) const {
+    std::size_t sum = 0;
+    for (std::size_t i = index; i > 0; i -= i & (~i + 1))
+        sum += m_tree[i];
+    return sum;
+}
+
+std::size_t ParagraphStarts::IndexAt(std::size_t at) const {
+    // The number of paragraphs that end at or before `at`.
+    std::size_t index = 0;
+    std::size_t step = 1;
+    while (step * 2 < m_tree.size())
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (index + step < m_tree.size() && m_tree[index + step] <= at) {
+            index += step;
+            at -= m_tree[index];
+        }
+    }
+    return index;
+}
+
+// Appends the segments and text of one paragraph.
+struct Story::Collector {
+    ParagraphText& out;
 
     void Paragraph(xmlNode* paragraph) {
         Runs(paragraph);
-        segments.push_back({Position(), Position() + 1, nullptr, paragraph, paragraphIndex});
-        text += '\r';
+        Mark('\r');
+    }
+
+    void Mark(char mark) {
+        out.segments.push_back({out.text.size(), out.text.size() + 1, nullptr});
+        out.text += mark;
     }
 
     void Runs(xmlNode* node) {
@@ -113,13 +153,11 @@ struct Story::Collector {
                 continue;
             if (IsWordElement(child, "t")) {
                 const std::string content = NodeText(child);
-                segments.push_back(
-                    {Position(), Position() + content.size(), child, nullptr, paragraphIndex});
-                text += content;
+                out.segments.push_back({out.text.size(), out.text.size() + content.size(), child});
+                out.text += content;
             } else if (IsWordElement(child, "tab") || IsWordElement(child, "br") ||
                        IsWordElement(child, "cr")) {
-                segments.push_back({Position(), Position() + 1, nullptr, nullptr, paragraphIndex});
-                text += IsWordElement(child, "tab") ? '\t' : '\n';
+                Mark(IsWordElement(child, "tab") ? '\t' : '\n');
             } else if (!IsWordElement(child, "txbxContent") && !IsWordElement(child, "pPr") &&
                        !IsWordElement(child, "rPr") && !IsElement(child, "Fallback")) {
                 Runs(child);
@@ -132,22 +170,27 @@ Story::Story(std::vector<xmlNode*> roots) : m_roots(std::move(roots)) {
     Read();
 }
 
+Story::ParagraphText Story::ReadParagraph(xmlNode* paragraph) const {
+    ParagraphText read;
+    Collector{read}.Paragraph(paragraph);
+    read.folded = FoldAsciiCase(read.text);
+    return read;
+}
+
 void Story::Read() {
     m_paragraphs.clear();
-    m_segments.clear();
-    m_firstSegment.clear();
-    m_text.clear();
-    m_foldedText.reset();
+    m_texts.clear();
     for (xmlNode* root : m_roots) {
         for (xmlNode* child = root->children; child; child = child->next)
             CollectParagraphs(child);
     }
-    Collector collector{m_segments, m_text};
-    for (std::size_t i = 0; i < m_paragraphs.size(); ++i) {
-        m_firstSegment.push_back(m_segments.size());
-        collector.paragraphIndex = i;
-        collector.Paragraph(m_paragraphs[i]);
+    std::vector<std::size_t> lengths;
+    lengths.reserve(m_paragraphs.size());
+    for (xmlNode* paragraph : m_paragraphs) {
+        m_texts.push_back(ReadParagraph(paragraph));
+        lengths.push_back(m_texts.back().text.size());
     }
+    m_starts.Assign(lengths);
 }
 
 void Story::CollectParagraphs(xmlNode* node) {
@@ -162,109 +205,117 @@ void Story::CollectParagraphs(xmlNode* node) {
 }
 
 void Story::Reread(std::size_t first, std::size_t last) {
-    const std::size_t oldFirst = m_firstSegment[first];
-    const std::size_t oldEnd =
-        last + 1 < m_paragraphs.size() ? m_firstSegment[last + 1] : m_segments.size();
-    const std::size_t textBegin = m_segments[oldFirst].begin;
-    const std::size_t textEnd = m_segments[oldEnd - 1].end;
-
-    std::vector<Segment> fresh;
-    std::string text;
-    Collector collector{fresh, text, textBegin};
     for (std::size_t i = first; i <= last; ++i) {
-        m_firstSegment[i] = oldFirst + fresh.size();
-        collector.paragraphIndex = i;
-        collector.Paragraph(m_paragraphs[i]);
+        ParagraphText fresh = ReadParagraph(m_paragraphs[i]);
+        m_starts.Change(i, static_cast<std::ptrdiff_t>(fresh.text.size()) -
+                               static_cast<std::ptrdiff_t>(m_texts[i].text.size()));
+        m_texts[i] = std::move(fresh);
     }
-    // Everything after the paragraphs moves by the change in length and in segments.
-    const auto shift =
-        static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(textEnd - textBegin);
-    const auto added =
-        static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(oldEnd - oldFirst);
-    const auto at = m_segments.begin() + static_cast<std::ptrdiff_t>(oldFirst);
-    m_segments.erase(at, m_segments.begin() + static_cast<std::ptrdiff_t>(oldEnd));
-    m_segments.insert(m_segments.begin() + static_cast<std::ptrdiff_t>(oldFirst), fresh.begin(),
-                      fresh.end());
-    for (std::size_t i = oldFirst + fresh.size(); i < m_segments.size(); ++i) {
-        m_segments[i].begin =
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_segments[i].begin) + shift);
-        m_segments[i].end =
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_segments[i].end) + shift);
+}
+
+std::string Story::WholeText() const {
+    std::string text;
+    text.reserve(m_starts.Total());
+    for (const ParagraphText& paragraph : m_texts)
+        text += paragraph.text;
+    return text;
+}
+
+std::string Story::TextOf(std::size_t begin, std::size_t end) const {
+    std::string text;
+    for (std::size_t i = m_starts.IndexAt(begin); begin < end && i < m_texts.size(); ++i) {
+        const std::size_t start = m_starts.Start(i);
+        const std::string& own = m_texts[i].text;
+        const std::size_t from = begin - start;
+        const std::size_t to = std::min(end - start, own.size());
+        text.append(own, from, to - from);
+        begin = start + to;
     }
-    for (std::size_t i = last + 1; i < m_firstSegment.size(); ++i)
-        m_firstSegment[i] =
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_firstSegment[i]) + added);
-    if (m_foldedText)
-        m_foldedText->replace(textBegin, textEnd - textBegin, FoldAsciiCase(text));
-    m_text.replace(textBegin, textEnd - textBegin, text);
+    return text;
+}
+
+std::size_t Story::LineStart(std::size_t at) const {
+    return m_starts.Start(m_starts.IndexAt(at));
 }
 
 std::size_t Story::ParagraphAt(std::size_t at) const {
-    // The first segment ending after `at` holds it; past the text, the last paragraph.
-    const auto found = std::upper_bound(
-        m_segments.begin(), m_segments.end(), at,
-        [](std::size_t position, const Segment& segment) { return position < segment.end; });
-    if (found == m_segments.end())
+    const std::size_t index = m_starts.IndexAt(at);
+    if (index >= m_paragraphs.size())
         return m_paragraphs.empty() ? 0 : m_paragraphs.size() - 1;
-    return found->paragraphIndex;
+    return index;
+}
+
+std::optional<std::size_t> Story::FindAcrossParagraphs(std::string_view needle, std::size_t from,
+                                                       bool matchCase) const {
+    if (from > m_starts.Total())
+        return std::nullopt;
+    // A text with a paragraph mark in it can only be found in the whole text.
+    if (needle.find('\r') != std::string_view::npos) {
+        const std::string whole = matchCase ? WholeText() : FoldAsciiCase(WholeText());
+        const std::size_t found = whole.find(needle, from);
+        return found == std::string::npos ? std::nullopt : std::optional<std::size_t>(found);
+    }
+    std::size_t index = m_starts.IndexAt(from);
+    if (index >= m_texts.size())
+        return std::nullopt;
+    std::size_t start = m_starts.Start(index);
+    for (; index < m_texts.size(); ++index) {
+        const std::string& text = matchCase ? m_texts[index].text : m_texts[index].folded;
+        const std::size_t found = text.find(needle, from > start ? from - start : 0);
+        if (found != std::string::npos)
+            return start + found;
+        start += text.size();
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
 Story::Find(std::string_view needle, std::size_t from, bool wrap, bool matchCase) const {
     if (needle.empty())
         return std::nullopt;
-    std::string foldedNeedle;
-    if (!matchCase) {
-        if (!m_foldedText)
-            m_foldedText = FoldAsciiCase(m_text);
-        foldedNeedle = FoldAsciiCase(needle);
-    }
-    const std::string_view haystack = matchCase ? std::string_view(m_text) : *m_foldedText;
-    const std::string_view wanted = matchCase ? needle : std::string_view(foldedNeedle);
-    const auto search = [&](std::size_t start) -> std::optional<std::size_t> {
-        if (start > haystack.size())
-            return std::nullopt;
-        const std::size_t found = haystack.find(wanted, start);
-        if (found == std::string_view::npos)
-            return std::nullopt;
-        return found;
-    };
-    auto at = search(from);
+    const std::string folded = matchCase ? std::string() : FoldAsciiCase(needle);
+    const std::string_view wanted = matchCase ? needle : std::string_view(folded);
+    auto at = FindAcrossParagraphs(wanted, from, matchCase);
     if (!at && wrap)
-        at = search(0);
+        at = FindAcrossParagraphs(wanted, 0, matchCase);
     if (!at)
         return std::nullopt;
     return std::pair{*at, *at + needle.size()};
 }
 
-const Story::Segment* Story::TextSegmentAt(std::size_t at) const {
+const Story::Segment* Story::TextSegmentAt(std::size_t at, std::size_t& paragraph) const {
+    paragraph = ParagraphAt(at);
+    if (m_texts.empty())
+        return nullptr;
+    const std::size_t start = m_starts.Start(paragraph);
+    if (at < start)
+        return nullptr;
+    const std::size_t local = at - start;
+    const std::vector<Segment>& segments = m_texts[paragraph].segments;
     // Segments before the first one ending at or after `at` can neither hold nor touch it.
     auto segment = std::lower_bound(
-        m_segments.begin(), m_segments.end(), at,
+        segments.begin(), segments.end(), local,
         [](const Segment& candidate, std::size_t position) { return candidate.end < position; });
     const Segment* touching = nullptr;
-    for (; segment != m_segments.end() && segment->begin <= at; ++segment) {
+    for (; segment != segments.end() && segment->begin <= local; ++segment) {
         if (!segment->text)
             continue;
-        if (segment->begin <= at && at < segment->end)
+        if (local < segment->end)
             return &*segment;
-        if (segment->end == at && !touching)
+        if (segment->end == local && !touching)
             touching = &*segment;
     }
     return touching;
 }
 
 std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view text) {
-    const Segment* first = TextSegmentAt(begin);
+    std::size_t firstParagraph = 0;
+    const Segment* first = TextSegmentAt(begin, firstParagraph);
     // Text typed into an empty paragraph goes into a new run with the paragraph mark's format.
     if (!first) {
-        const auto mark = std::find_if(m_segments.begin(), m_segments.end(), [&](const Segment& s) {
-            return s.paragraph && s.begin >= begin;
-        });
-        if (mark == m_segments.end())
+        if (m_paragraphs.empty() || begin >= m_starts.Total())
             return begin;
-        xmlNode* paragraph = mark->paragraph;
-        const std::size_t index = mark->paragraphIndex;
+        xmlNode* paragraph = m_paragraphs[firstParagraph];
         xmlNode* run = xmlNewDocNode(paragraph->doc, paragraph->ns, XmlChars("r"), nullptr);
         if (xmlNode* properties = FirstChild(paragraph, "pPr")) {
             if (xmlNode* markFormat = FirstChild(properties, "rPr"))
@@ -272,29 +323,29 @@ std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view 
         }
         xmlAddChild(run, NewTextElement(paragraph, "t", ""));
         xmlAddChild(paragraph, run);
-        Reread(index, index);
-        first = TextSegmentAt(begin);
+        Reread(firstParagraph, firstParagraph);
+        first = TextSegmentAt(begin, firstParagraph);
         if (!first)
             return begin;
     }
-    const std::size_t firstParagraph = first->paragraphIndex;
     const std::size_t lastParagraph =
         std::max(firstParagraph, end > begin ? ParagraphAt(end - 1) : firstParagraph);
-    const std::size_t segmentsEnd = lastParagraph + 1 < m_paragraphs.size()
-                                        ? m_firstSegment[lastParagraph + 1]
-                                        : m_segments.size();
     xmlNode* target = first->text;
-    const std::size_t offset = begin - first->begin;
+    const std::size_t offset = begin - m_starts.Start(firstParagraph) - first->begin;
     // Remove the replaced characters from every run they lie in.
-    for (std::size_t i = m_firstSegment[firstParagraph]; i < segmentsEnd; ++i) {
-        const Segment& segment = m_segments[i];
-        if (!segment.text || segment.end <= begin || segment.begin >= end)
-            continue;
-        std::string content = NodeText(segment.text);
-        const std::size_t from = std::max(begin, segment.begin) - segment.begin;
-        const std::size_t to = std::min(end, segment.end) - segment.begin;
-        content.erase(from, to - from);
-        SetNodeText(segment.text, content);
+    for (std::size_t p = firstParagraph; p <= lastParagraph; ++p) {
+        const std::size_t start = m_starts.Start(p);
+        for (const Segment& segment : m_texts[p].segments) {
+            const std::size_t segmentBegin = start + segment.begin;
+            const std::size_t segmentEnd = start + segment.end;
+            if (!segment.text || segmentEnd <= begin || segmentBegin >= end)
+                continue;
+            std::string content = NodeText(segment.text);
+            const std::size_t from = std::max(begin, segmentBegin) - segmentBegin;
+            const std::size_t to = std::min(end, segmentEnd) - segmentBegin;
+            content.erase(from, to - from);
+            SetNodeText(segment.text, content);
+        }
     }
     const std::string content = NodeText(target);
     const std::string after = content.substr(offset);
@@ -314,23 +365,21 @@ std::size_t Story::Replace(std::size_t begin, std::size_t end, std::string_view 
 }
 
 void Story::InsertRun(std::size_t at, xmlNode* run) {
-    const Segment* segment = TextSegmentAt(at);
+    std::size_t paragraph = 0;
+    const Segment* segment = TextSegmentAt(at, paragraph);
     if (!segment) {
-        const auto mark = std::find_if(m_segments.begin(), m_segments.end(), [&](const Segment& s) {
-            return s.paragraph && s.begin >= at;
-        });
-        if (mark == m_segments.end()) {
+        if (m_paragraphs.empty() || at >= m_starts.Total()) {
             xmlFreeNode(run);
             return;
         }
-        xmlAddChild(mark->paragraph, run);
-        Read();
+        xmlAddChild(m_paragraphs[paragraph], run);
+        Reread(paragraph, paragraph);
         return;
     }
     xmlNode* text = segment->text;
     xmlNode* owner = text->parent;
     const std::string content = NodeText(text);
-    const std::size_t offset = at - segment->begin;
+    const std::size_t offset = at - m_starts.Start(paragraph) - segment->begin;
     if (offset == 0) {
         xmlAddPrevSibling(owner, run);
     } else if (offset >= content.size() && !text->next) {
@@ -349,7 +398,7 @@ void Story::InsertRun(std::size_t at, xmlNode* run) {
         xmlAddNextSibling(owner, second);
         xmlAddNextSibling(owner, run);
     }
-    Read();
+    Reread(paragraph, paragraph);
 }
 
 } // namespace office::document

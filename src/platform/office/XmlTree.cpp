@@ -15,16 +15,13 @@ const char* Chars(const xmlChar* text) {
 } // namespace
 
 XmlTree XmlTree::Parse(std::string_view bytes, std::string_view partName) {
-    // XML_PARSE_NONET forbids network access; without XML_PARSE_NOENT and XML_PARSE_DTDLOAD no
-    // entity is expanded and no external subset is read.
-    constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    constexpr int kOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw platform::EOleError("The document part '" + std::string(partName) + "' is too large");
     }
     XmlTree tree;
-    tree.m_doc.reset(
-        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions));
-    if (!tree.m_doc || tree.Root() == nullptr) {
+    tree.m_doc = platform::ParseXmlWithoutDtd(bytes, kOptions);
+    if (!tree.m_doc) {
         throw platform::EOleError("The document part '" + std::string(partName) + "' is damaged");
     }
     return tree;

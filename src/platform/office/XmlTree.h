@@ -1,8 +1,9 @@
 #pragma once
 
-// An editable XML part of an office file, owned by RAII, over libxml2's tree. Parsing never
-// touches the network, loads no external DTD and substitutes no entities: office parts come
-// from user files.
+// An editable XML part of an office file, owned by RAII, over libxml2's tree. Office parts come
+// from user files and never need a document type: one that declares it is refused as damaged.
+
+#include "platform/XmlParse.h"
 
 #include <libxml/tree.h>
 #include <memory>
@@ -11,13 +12,10 @@
 
 namespace office {
 
-struct XmlDocRelease {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 class XmlTree {
 public:
-    // EOleError naming the part when the bytes are not well-formed XML.
+    // EOleError naming the part when the bytes are not well-formed XML or declare a document
+    // type.
     static XmlTree Parse(std::string_view bytes, std::string_view partName);
 
     xmlDoc* Doc() const { return m_doc.get(); }
@@ -27,7 +25,7 @@ public:
     std::string Serialize() const;
 
 private:
-    std::unique_ptr<xmlDoc, XmlDocRelease> m_doc;
+    platform::XmlDocPtr m_doc;
 };
 
 // Program and document texts handed to libxml2, which takes unsigned characters.
