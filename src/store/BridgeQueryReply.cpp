@@ -1,20 +1,11 @@
 #include "store/BridgeQueryReply.h"
 
 #include "platform/CodePage.h"
+#include "platform/XmlParse.h"
 
 #include <algorithm>
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-#include <memory>
 
 namespace {
-
-// The parser takes the reply in pieces of this size, so it never holds a copy of the whole.
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
-struct ParserContextRelease {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
@@ -29,42 +20,21 @@ public:
     explicit Reader(BridgeQueryReply& reply) : m_reply(reply) {}
 
     bool Parse(std::string_view text) {
-        if (text.empty() || text.size() > kEndMask)
+        if (text.size() > kEndMask)
             return false;
         xmlSAXHandler handler{};
-        handler.initialized = XML_SAX2_MAGIC;
         handler.startElementNs = StartElement;
         handler.endElementNs = EndElement;
         handler.characters = Characters;
         handler.cdataBlock = Characters;
         handler.ignorableWhitespace = Characters;
-        // No reply needs a document type, and its entities could expand without limit.
-        handler.internalSubset = Refuse;
-        handler.reference = RefuseReference;
-        handler.serror = Ignore;
-        const std::size_t first = std::min<std::size_t>(text.size(), 4);
-        const std::unique_ptr<xmlParserCtxt, ParserContextRelease> context(
-            xmlCreatePushParserCtxt(&handler, this, text.data(), static_cast<int>(first), nullptr));
-        if (!context)
-            return false;
-        m_context = context.get();
-        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        text.remove_prefix(first);
-        while (m_context->wellFormed && !m_failed) {
-            const std::size_t size = std::min(text.size(), kChunkBytes);
-            const bool last = size == text.size();
-            xmlParseChunk(m_context, text.data(), static_cast<int>(size), last ? 1 : 0);
-            text.remove_prefix(size);
-            if (last)
-                break;
-        }
-        return m_context->wellFormed && !m_failed && m_sawDocumentElement;
+        return platform::StreamXmlWithoutDtd(handler, this, text,
+                                             XML_PARSE_NOERROR | XML_PARSE_NOWARNING) &&
+               m_sawDocumentElement;
     }
 
 private:
-    // The parser hands every event the reader it was made with.
-    static Reader& Of(void* reader) { return *static_cast<Reader*>(reader); }
-    static void Ignore(void*, xmlErrorPtr) {}
+    static Reader& Of(void* context) { return platform::StreamState<Reader>(context); }
 
     static void StartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
                              const xmlChar**, int, int, const xmlChar**) {
@@ -78,23 +48,12 @@ private:
             Of(context).Text(std::string_view(reinterpret_cast<const char*>(text),
                                               static_cast<std::size_t>(size)));
     }
-    static void Refuse(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-        Of(context).Fail();
-    }
-    static void RefuseReference(void* context, const xmlChar*) { Of(context).Fail(); }
-
-    void Fail() {
-        m_failed = true;
-        xmlStopParser(m_context);
-    }
 
     void Open() {
         switch (++m_depth) {
         case 1:
             m_sawDocumentElement = true;
             m_reply.m_rowStart.push_back(0);
-            break;
-        case 2:
             break;
         case 3:
             m_columnStart = m_reply.m_text.size();
@@ -142,14 +101,10 @@ private:
     }
 
     BridgeQueryReply& m_reply;
-    xmlParserCtxt* m_context = nullptr;
     int m_depth = 0;
-    bool m_failed = false;
     bool m_sawDocumentElement = false;
     std::size_t m_columnStart = 0;
     std::uint32_t m_flags = 0;
-
-    friend class BridgeQueryReply;
 };
 
 void BridgeQueryReply::Clear() {

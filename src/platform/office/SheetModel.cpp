@@ -48,6 +48,53 @@ Row& SheetModel::RowAt(int number) {
     return *m_rows.insert(it, std::move(row));
 }
 
+Row& SheetModel::AppendRow(int number) {
+    Row& row = m_rows.emplace_back();
+    row.number = number;
+    return row;
+}
+
+namespace {
+
+// Sorts by key (a stable sort, so of two equal keys the later stays later) and keeps one item
+// per key, merging each later item into the one kept.
+template <class Item, class Key, class Merge>
+void SortAndMerge(std::vector<Item>& items, Key keyOf, Merge merge) {
+    const auto before = [&](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
+    const auto outOfOrder = [&](const Item& a, const Item& b) { return keyOf(a) >= keyOf(b); };
+    if (std::adjacent_find(items.begin(), items.end(), outOfOrder) == items.end())
+        return;
+    std::stable_sort(items.begin(), items.end(), before);
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (keyOf(items[i]) == keyOf(items[kept]))
+            merge(items[kept], std::move(items[i]));
+        else if (++kept != i)
+            items[kept] = std::move(items[i]);
+    }
+    items.resize(kept + 1);
+}
+
+} // namespace
+
+void SheetModel::FinishLoading() {
+    const auto cellColumn = [](const Cell& c) { return c.column; };
+    const auto replaceCell = [](Cell& kept, Cell&& later) { kept = std::move(later); };
+    SortAndMerge(
+        m_rows, [](const Row& r) { return r.number; },
+        [](Row& kept, Row&& later) {
+            for (Cell& cell : later.cells)
+                kept.cells.push_back(std::move(cell));
+            if (later.hasStyle) {
+                kept.hasStyle = true;
+                kept.style = later.style;
+            }
+            kept.attributes = std::move(later.attributes);
+        });
+    for (Row& row : m_rows)
+        SortAndMerge(row.cells, cellColumn, replaceCell);
+}
+
 const Cell* SheetModel::Find(CellPos pos) const {
     Row* row = const_cast<SheetModel*>(this)->FindRow(pos.row);
     return row ? row->Find(pos.column) : nullptr;

@@ -50,6 +50,8 @@ struct Row {
 
     Cell* Find(int column);
     Cell& At(int column); // made (with the row's format) when missing
+    // Loading: a cell as the file lists it; SheetModel::FinishLoading puts the cells in order.
+    void Append(Cell cell) { cells.push_back(std::move(cell)); }
 };
 
 class SheetModel {
@@ -59,6 +61,12 @@ public:
     Row& RowAt(int number); // made when missing
     const Cell* Find(CellPos pos) const;
     Cell& At(CellPos pos); // made when missing
+
+    // Loading: rows as the file lists them, then put in order once, rows or cells listed twice
+    // merged (the later one wins), so a file that lists them backwards costs no more than one
+    // in order.
+    Row& AppendRow(int number);
+    void FinishLoading();
 
     std::vector<Row>& Rows() { return m_rows; }
     const std::vector<Row>& Rows() const { return m_rows; }

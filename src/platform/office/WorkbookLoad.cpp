@@ -3,11 +3,13 @@
 
 #include "platform/Automation.h"
 #include "platform/TextBytes.h"
+#include "platform/XmlParse.h"
 #include "platform/office/Relationships.h"
 #include "platform/office/Workbook.h"
 
 #include <charconv>
 #include <cstring>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <map>
 
@@ -170,6 +172,103 @@ std::string OtherRowAttributes(xmlNode* row) {
     return attributes;
 }
 
+// The events of a sheet part: everything but the rows and the merged ranges is built into a
+// tree as usual; each row is built, read into the model and freed as soon as it ends, so the
+// rows are never a tree. The rows are written back from the model at a marker in sheetData.
+class SheetStream {
+public:
+    explicit SheetStream(Worksheet& sheet) : m_sheet(sheet) {}
+
+    const std::string& Error() const { return m_error; }
+    bool SawCells() const { return m_sawCells; }
+
+    static void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix,
+                             const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                             int attributeCount, int defaultedCount, const xmlChar** attributes) {
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
+                              attributeCount, defaultedCount, attributes);
+    }
+
+    static void EndElement(void* context, const xmlChar* localName, const xmlChar* prefix,
+                           const xmlChar* uri) {
+        auto* parser = static_cast<xmlParserCtxt*>(context);
+        xmlNode* closed = parser->node;
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+        SheetStream& self = platform::StreamState<SheetStream>(context);
+        // Nothing may be thrown through the parser: a fault stops it and is raised afterwards.
+        try {
+            self.Closed(closed);
+        } catch (const std::exception& e) {
+            self.m_error = e.what();
+            xmlStopParser(parser);
+        }
+    }
+
+    // The blanks between rows are not kept: the rows are written back without them.
+    static void Characters(void* context, const xmlChar* text, int size) {
+        if (!IsElement(static_cast<xmlParserCtxt*>(context)->node, "sheetData"))
+            xmlSAX2Characters(context, text, size);
+    }
+
+private:
+    void Closed(xmlNode* node) {
+        if (!node || !node->parent || node->parent->type != XML_ELEMENT_NODE)
+            return;
+        xmlNode* parent = node->parent;
+        const bool topLevel = parent->parent && parent->parent->type == XML_DOCUMENT_NODE;
+        if (IsElement(node, "row") && IsElement(parent, "sheetData") && parent->parent &&
+            parent->parent->parent && parent->parent->parent->type == XML_DOCUMENT_NODE) {
+            ReadRow(node);
+            Free(node);
+        } else if (topLevel && IsElement(node, "mergeCells")) {
+            for (xmlNode* m = FirstChild(node, "mergeCell"); m; m = NextSibling(m, "mergeCell")) {
+                if (const auto rect = ParseRangeName(Attribute(m, "ref")))
+                    m_sheet.merges.push_back(*rect);
+            }
+            Free(node);
+        } else if (topLevel && IsElement(node, "sheetData") && !m_sawCells) {
+            m_sawCells = true;
+            while (node->children)
+                Free(node->children);
+            xmlAddChild(node, xmlNewDocComment(node->doc, XmlChars(kMarker)));
+        }
+    }
+
+    static void Free(xmlNode* node) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    }
+
+    void ReadRow(xmlNode* r) {
+        m_rowNumber = ToInt(Attribute(r, "r"), m_rowNumber + 1);
+        if (m_rowNumber < 1 || m_rowNumber > kMaxRows)
+            throw platform::EOleError(m_sheet.partName + " has a row out of bounds");
+        Row& row = m_sheet.cells.AppendRow(m_rowNumber);
+        if (Attribute(r, "customFormat") == "1" || Attribute(r, "customFormat") == "true") {
+            row.hasStyle = true;
+            row.style = static_cast<std::uint32_t>(ToInt(Attribute(r, "s"), 0));
+        }
+        row.attributes = OtherRowAttributes(r);
+        int column = 0;
+        for (xmlNode* c = FirstChild(r, "c"); c; c = NextSibling(c, "c")) {
+            const auto pos = HasAttribute(c, "r")
+                                 ? ParseCellName(Attribute(c, "r"))
+                                 : std::optional<CellPos>(CellPos{m_rowNumber, column + 1});
+            if (!pos || pos->row != m_rowNumber)
+                throw platform::EOleError(m_sheet.partName + " has a misplaced cell");
+            column = pos->column;
+            Cell cell;
+            ReadCell(c, column, cell);
+            row.Append(std::move(cell));
+        }
+    }
+
+    Worksheet& m_sheet;
+    int m_rowNumber = 0;
+    bool m_sawCells = false;
+    std::string m_error;
+};
+
 } // namespace
 
 std::unique_ptr<Workbook> Workbook::Load(const std::filesystem::path& file) {
@@ -214,14 +313,10 @@ std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
         const auto rel = rels.find(RelationshipId(s));
         if (rel == rels.end() || !EndsWith(rel->second.type, "/worksheet"))
             continue; // chart sheets and dialog sheets hold no cells
-        Worksheet sheet{
-            Attribute(s, "name"),
-            rel->second.target,
-            XmlTree::Parse(RequirePart(pkg, rel->second.target).bytes, rel->second.target),
-            {},
-            {},
-            {}};
-        book->LoadSheet(sheet);
+        Worksheet sheet{Attribute(s, "name"), rel->second.target, XmlTree(), {}, {}, {}};
+        book->LoadSheet(sheet, RequirePart(pkg, rel->second.target).bytes);
+        // Saving writes the part again from the model: its bytes are not needed any more.
+        book->m_package.Set(sheet.partName, std::string());
         book->m_sheets.push_back(std::move(sheet));
     }
     if (book->m_sheets.empty())
@@ -235,53 +330,25 @@ std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
     return book;
 }
 
-void Workbook::LoadSheet(Worksheet& sheet) {
-    xmlNode* root = sheet.tree.Root();
-    xmlNode* data = FirstChild(root, "sheetData");
-    if (!data)
+void Workbook::LoadSheet(Worksheet& sheet, std::string_view bytes) {
+    SheetStream stream(sheet);
+    platform::XmlDocPtr doc;
+    xmlSAXHandler handler{};
+    xmlSAXVersion(&handler, 2);
+    handler.startElementNs = SheetStream::StartElement;
+    handler.endElementNs = SheetStream::EndElement;
+    handler.characters = SheetStream::Characters;
+    handler.ignorableWhitespace = SheetStream::Characters;
+    const bool read = platform::StreamXmlWithoutDtd(handler, &stream, bytes,
+                                                    XML_PARSE_NOERROR | XML_PARSE_NOWARNING, &doc);
+    if (!stream.Error().empty())
+        Damaged(stream.Error());
+    if (!read)
+        throw platform::EOleError("The document part '" + sheet.partName + "' is damaged");
+    sheet.tree = XmlTree::Adopt(std::move(doc), sheet.partName);
+    if (!stream.SawCells())
         Damaged(sheet.partName + " has no cells");
-    int rowNumber = 0;
-    for (xmlNode* r = FirstChild(data, "row"); r; r = NextSibling(r, "row")) {
-        rowNumber = ToInt(Attribute(r, "r"), rowNumber + 1);
-        if (rowNumber < 1 || rowNumber > kMaxRows)
-            Damaged(sheet.partName + " has a row out of bounds");
-        Row& row = sheet.cells.RowAt(rowNumber);
-        if (Attribute(r, "customFormat") == "1" || Attribute(r, "customFormat") == "true") {
-            row.hasStyle = true;
-            row.style = static_cast<std::uint32_t>(ToInt(Attribute(r, "s"), 0));
-        }
-        row.attributes = OtherRowAttributes(r);
-        int column = 0;
-        for (xmlNode* c = FirstChild(r, "c"); c; c = NextSibling(c, "c")) {
-            const auto pos = HasAttribute(c, "r")
-                                 ? ParseCellName(Attribute(c, "r"))
-                                 : std::optional<CellPos>(CellPos{rowNumber, column + 1});
-            if (!pos || pos->row != rowNumber)
-                Damaged(sheet.partName + " has a misplaced cell");
-            column = pos->column;
-            Cell cell;
-            ReadCell(c, column, cell);
-            Cell& target = row.At(column);
-            target = std::move(cell);
-        }
-    }
-    // The rows are written back from the model at this marker.
-    while (data->children) {
-        xmlNode* child = data->children;
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
-    }
-    xmlAddChild(data,
-                xmlNewDocComment(sheet.tree.Doc(), reinterpret_cast<const xmlChar*>(kMarker)));
-
-    if (xmlNode* merges = FirstChild(root, "mergeCells")) {
-        for (xmlNode* m = FirstChild(merges, "mergeCell"); m; m = NextSibling(m, "mergeCell")) {
-            if (const auto rect = ParseRangeName(Attribute(m, "ref")))
-                sheet.merges.push_back(*rect);
-        }
-        xmlUnlinkNode(merges);
-        xmlFreeNode(merges);
-    }
+    sheet.cells.FinishLoading();
 }
 
 const std::string& Workbook::CellText(const Cell& cell) const {

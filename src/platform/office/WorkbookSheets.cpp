@@ -54,8 +54,8 @@ void Workbook::AddSheet(const std::string& name) {
     xmlSetProp(entry, XmlChars("sheetId"), XmlChars(std::to_string(sheetId + 1).c_str()));
     SetRelationshipId(entry, id);
 
-    Worksheet sheet{name, partName, XmlTree::Parse(BlankSheetXml(), partName), {}, {}, {}};
-    LoadSheet(sheet);
+    Worksheet sheet{name, partName, XmlTree(), {}, {}, {}};
+    LoadSheet(sheet, BlankSheetXml());
     m_sheets.push_back(std::move(sheet));
 }
 

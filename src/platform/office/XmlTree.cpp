@@ -19,11 +19,15 @@ XmlTree XmlTree::Parse(std::string_view bytes, std::string_view partName) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw platform::EOleError("The document part '" + std::string(partName) + "' is too large");
     }
-    XmlTree tree;
-    tree.m_doc = platform::ParseXmlWithoutDtd(bytes, kOptions);
-    if (!tree.m_doc) {
+    return Adopt(platform::ParseXmlWithoutDtd(bytes, kOptions), partName);
+}
+
+XmlTree XmlTree::Adopt(platform::XmlDocPtr doc, std::string_view partName) {
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
         throw platform::EOleError("The document part '" + std::string(partName) + "' is damaged");
     }
+    XmlTree tree;
+    tree.m_doc = std::move(doc);
     return tree;
 }
 

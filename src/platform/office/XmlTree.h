@@ -17,6 +17,8 @@ public:
     // EOleError naming the part when the bytes are not well-formed XML or declare a document
     // type.
     static XmlTree Parse(std::string_view bytes, std::string_view partName);
+    // The tree a streaming reader built; EOleError naming the part when there is none.
+    static XmlTree Adopt(platform::XmlDocPtr doc, std::string_view partName);
 
     xmlDoc* Doc() const { return m_doc.get(); }
     xmlNode* Root() const { return xmlDocGetRootElement(m_doc.get()); }
