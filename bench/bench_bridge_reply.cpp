@@ -1,13 +1,87 @@
 // Reading a large query reply of the bridge: decoding the body from UTF-8 and loading it as a
-// BridgeQueryReply, against libxml2 alone parsing the same bytes. Target: within 2x.
+// BridgeQueryReply, against libxml2 alone parsing the same bytes. Target: within 2x. Also the
+// peak memory a load takes beyond the reply text, counted over every allocation (the program's
+// and libxml2's). Target: within 1.5x the reply's size.
 
 #include "platform/HttpClient.h"
 #include "store/BridgeQueryReply.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <libxml/parser.h>
+#include <malloc.h>
+#include <new>
 #include <string>
+
+// Every allocation counted: the bytes in use now and the most since the last reset.
+namespace heap {
+
+std::atomic<std::size_t> inUse{0};
+std::atomic<std::size_t> peak{0};
+
+void Add(void* block) {
+    if (!block)
+        return;
+    const std::size_t now = inUse += malloc_usable_size(block);
+    std::size_t seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+void Remove(void* block) {
+    if (block)
+        inUse -= malloc_usable_size(block);
+}
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size);
+    Add(block);
+    return block;
+}
+void Release(void* block) {
+    Remove(block);
+    std::free(block);
+}
+void* Reallocate(void* block, std::size_t size) {
+    Remove(block);
+    void* moved = std::realloc(block, size);
+    Add(moved ? moved : block);
+    return moved;
+}
+char* Duplicate(const char* text) {
+    char* copy = static_cast<char*>(Allocate(std::strlen(text) + 1));
+    if (copy)
+        std::strcpy(copy, text);
+    return copy;
+}
+void ResetPeak() {
+    peak = inUse.load();
+}
+
+} // namespace heap
+
+void* operator new(std::size_t size) {
+    if (void* block = heap::Allocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* block) noexcept {
+    heap::Release(block);
+}
+void operator delete[](void* block) noexcept {
+    heap::Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    heap::Release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    heap::Release(block);
+}
 
 namespace {
 
@@ -85,6 +159,35 @@ void DecodeAndLoadAgainstBareParse(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(reply.size()) / (1024 * 1024);
 }
 
+// The most memory a load takes beyond the text it is given (and, with the decoding, beyond the
+// body as it came off the connection), as a multiple of the reply's size.
+void PeakMemoryOfALoad(benchmark::State& state) {
+    const std::string& reply = Reply();
+    double loadRatio = 0;
+    double decodeAndLoadRatio = 0;
+    for (auto _ : state) {
+        {
+            const std::string text = platform::DecodeUtf8Reply(std::string(reply));
+            const std::size_t before = heap::inUse;
+            heap::ResetPeak();
+            BridgeQueryReply loaded;
+            if (!loaded.Load(text) || loaded.RowCount() != kRows)
+                state.SkipWithError("the reply did not load");
+            loadRatio = static_cast<double>(heap::peak - before) / reply.size();
+        }
+        {
+            std::string body = reply;
+            const std::size_t before = heap::inUse;
+            heap::ResetPeak();
+            BridgeQueryReply loaded;
+            loaded.Load(platform::DecodeUtf8Reply(std::move(body)));
+            decodeAndLoadRatio = static_cast<double>(heap::peak - before) / reply.size();
+        }
+    }
+    state.counters["load_peak_ratio"] = loadRatio;
+    state.counters["decode_load_peak_ratio"] = decodeAndLoadRatio;
+}
+
 // For information: every value read as program text after loading.
 void DecodeLoadAndReadAll(benchmark::State& state) {
     const std::string& reply = Reply();
@@ -103,4 +206,13 @@ void DecodeLoadAndReadAll(benchmark::State& state) {
 
 BENCHMARK(DecodeAndLoadAgainstBareParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(DecodeLoadAndReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+BENCHMARK(PeakMemoryOfALoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    // libxml2's allocations are counted too; this must come before its first use.
+    xmlMemSetup(heap::Release, heap::Allocate, heap::Reallocate, heap::Duplicate);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

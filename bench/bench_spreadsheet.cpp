@@ -4,7 +4,8 @@
 //   strings built in memory, plus the few fixed parts); the export's peak memory against the
 //   bytes of the sheet part it wrote;
 // - import (local): reading that workbook with libzip + libxml2 (every cell's text) and running
-//   the same inserts in one bare SQLite transaction.
+//   the same inserts in one bare SQLite transaction; the import's peak memory against the bytes
+//   of the sheet part it read.
 //
 //   bench_spreadsheet [records]
 
@@ -181,7 +182,10 @@ int main(int argc, char** argv) {
         const double bareImport =
             Seconds([&] { BareImport(exported, (root / "bare.db").string(), reg); });
         prompter.fileName = exported.string();
+        const std::size_t rssBeforeImport = bench::ResidentBytes();
+        bench::ResetPeakResident();
         const double importTime = Seconds([&] { main.Execl1Click(nullptr); });
+        const std::size_t importPeak = bench::PeakResidentBytes() - rssBeforeImport;
         if (main.ListView1->Items()->Count() != 2 * records) {
             std::fprintf(stderr, "the list holds %d rows after the import, not %d\n",
                          main.ListView1->Items()->Count(), 2 * records);
@@ -198,6 +202,12 @@ int main(int argc, char** argv) {
         std::printf("bare libzip+libxml2+SQLite   %8.3f s\n", bareImport);
         std::printf("Import (Execl1Click), local  %8.3f s  ratio %.2f (target 3)\n", importTime,
                     importTime / bareImport);
+        // The import's whole command: the workbook read, the inserts and the register shown
+        // again with its new records.
+        std::printf("import peak memory           %8.1f MB for %.1f MB of sheet XML: ratio %.2f "
+                    "(target 3)\n",
+                    importPeak / 1e6, sheetBytes / 1e6,
+                    static_cast<double>(importPeak) / sheetBytes);
         Application->SetPrompter(nullptr);
     }
     if (!std::getenv("QV_BENCH_KEEP"))

@@ -1,6 +1,7 @@
 // Import: the rows of a spreadsheet file below its header row become new records of the open
-// register. The whole sheet is read and converted before the first insert, so a cell that
-// cannot be stored refuses the import and adds nothing; local inserts run in one transaction.
+// register. A cell that cannot be stored refuses the import and adds nothing: local inserts run
+// in one transaction, and before the first insert through the bridge every row is converted
+// once. No row's statement is kept after it ran, so an import holds one row at a time.
 // Only the workbook the import opened is closed, and only a server it started is told to quit:
 // a spreadsheet program that was running keeps the user's own workbooks.
 
@@ -121,23 +122,22 @@ public:
         }
         auto wait = browser::ShowWaitWindow(browser::WaitOperation::Import);
         TSQLiteDatabase db = SqliteOpenDatabase(m_form.DbPath);
-        std::vector<std::string> statements;
         try {
-            statements = ReadStatements(sheet, *header, rows);
+            if (LoginForm->IsMySQL) {
+                ForEachStatement(sheet, *header, rows, [](const std::string&) { return true; });
+            } else {
+                InsertLocally(db, sheet, *header, rows);
+            }
         } catch (...) {
             // The waiting window goes before the workbook closes and the error box shows.
             wait.reset();
             throw;
         }
-        if (LoginForm->IsMySQL) {
-            if (!InsertThroughBridge(statements)) {
-                wait.reset();
-                sheet.Close();
-                store::ShowNetworkError(&m_form);
-                return;
-            }
-        } else {
-            InsertLocally(db, statements);
+        if (LoginForm->IsMySQL && !InsertThroughBridge(sheet, *header, rows)) {
+            wait.reset();
+            sheet.Close();
+            store::ShowNetworkError(&m_form);
+            return;
         }
         m_form.OpenTROV(m_form.CurTable);
         sheet.Close();
@@ -169,20 +169,20 @@ private:
         return std::nullopt;
     }
 
-    // Every row below the header, empty rows included, as its insert statement.
-    std::vector<std::string> ReadStatements(const OpenedSheet& sheet, int header, int rows) const {
+    // Every row below the header, empty rows included, as its insert statement, handed to `run`
+    // one after the other.
+    template <class Run>
+    void ForEachStatement(const OpenedSheet& sheet, int header, int rows, Run run) const {
         const std::size_t n = static_cast<std::size_t>(m_form.FieldCount);
-        std::vector<std::string> statements;
-        statements.reserve(static_cast<std::size_t>(std::max(0, rows - header)));
         std::vector<std::string> values(n);
         for (int r = header + 1; r <= rows; ++r) {
             for (std::size_t c = 0; c < n; ++c) {
                 values[c] = StoredValue(c, sheet.Text(r, static_cast<int>(c) + 1));
             }
-            statements.push_back(
-                store::InsertStoredRecordSql(m_form.CurTable, m_form.FieldNames, values));
+            if (!run(store::InsertStoredRecordSql(m_form.CurTable, m_form.FieldNames, values))) {
+                return;
+            }
         }
-        return statements;
     }
 
     // Dates and times are read in the field's Format; an empty one stays empty, as an export
@@ -201,21 +201,24 @@ private:
         return StrToHexStr(text);
     }
 
-    bool InsertThroughBridge(const std::vector<std::string>& statements) const {
+    // Runs after every row was converted once, so no insert is sent for a sheet that is
+    // refused; false when the bridge could not be reached.
+    bool InsertThroughBridge(const OpenedSheet& sheet, int header, int rows) const {
         const store::BridgeSession bridge = LoginForm->BridgeFor(&m_form);
-        for (const std::string& sql : statements) {
-            if (!bridge.ExecQuietly("NONE", sql)) {
-                return false;
-            }
-        }
-        return true;
+        bool reached = true;
+        ForEachStatement(sheet, header, rows, [&](const std::string& sql) {
+            reached = bridge.ExecQuietly("NONE", sql);
+            return reached;
+        });
+        return reached;
     }
 
-    static void InsertLocally(TSQLiteDatabase& db, const std::vector<std::string>& statements) {
+    void InsertLocally(TSQLiteDatabase& db, const OpenedSheet& sheet, int header, int rows) const {
         TSQLiteTransaction transaction(db);
-        for (const std::string& sql : statements) {
+        ForEachStatement(sheet, header, rows, [&](const std::string& sql) {
             SqliteExecStatement(db, sql);
-        }
+            return true;
+        });
         transaction.Commit();
     }
 
