@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // The asking blocks the window: a server that does not answer at once is taken as offline.
 constexpr std::chrono::milliseconds kMostConnect = 3s;
-constexpr std::chrono::milliseconds kMostIdle = 5s;
+constexpr std::chrono::milliseconds kMostSlowWait = 5s;
 
 // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as seconds since 1970; nothing for any other
 // form.
@@ -72,7 +72,7 @@ CachedCopy CompareWithServer(const std::string& url, const std::string& cachedFi
         request.headers = {{"Host", address.HostHeader()}, {"Accept", "*/*"}};
         const platform::HttpTimeouts defaults = platform::DefaultHttpTimeouts();
         request.timeouts = {std::min(defaults.connect, kMostConnect),
-                            std::min(defaults.idle, kMostIdle)};
+                            std::min(defaults.lowSpeedTime, kMostSlowWait), defaults.lowSpeedBytes};
         reply.emplace(platform::HttpSend(address, request));
     } catch (const std::exception&) {
         return CachedCopy::Unknown;
