@@ -107,6 +107,8 @@ server.modules = ("mod_access", "mod_fastcgi", "mod_setenv")
 server.upload-dirs = ("$state/uploads")
 server.errorlog = "$state/lighttpd-error.log"
 server.stat-cache-engine = "disable"
+# Replies go to the client as the bridge writes them, not gathered whole first.
+server.stream-response-body = 1
 index-file.names = ()
 mimetype.assign = ("" => "application/octet-stream")
 # Nothing but the bridge itself is fetched from its folder as a script, and its
