@@ -86,8 +86,12 @@ void RemoveLeftoversOfEndedProcesses(std::string_view dataFolder) {
             }
             continue;
         }
-        const std::optional<long> pid = LeftoverOwner(path.filename().string(), kPartMarker);
-        if (pid && ProcessIsGone(*pid)) {
+        const std::string name = path.filename().string();
+        const std::optional<long> pid = LeftoverOwner(name, kPartMarker);
+        // A partial copy is named after a file that has an extension of its own, while a
+        // stored attachment has one extension at most: "5_x_41.part37" is a user's file.
+        const bool copyOfANamedFile = name.find('.') < name.rfind(kPartMarker);
+        if (pid && copyOfANamedFile && ProcessIsGone(*pid)) {
             std::error_code ignored;
             fs::remove(path, ignored);
         }

@@ -18,8 +18,9 @@ bool ProcessIsGone(long pid);
 std::optional<long> LeftoverOwner(std::string_view name, std::string_view marker);
 
 // Tidies the data folder (a program path) at start: deletes the partial copies of ended
-// processes anywhere below it, and finishes or drops their folder copies beside its folders
-// (a copy whose swap had begun was complete, so it takes the target's place). Nothing of a
+// processes anywhere below it (of files with an extension: a stored attachment named
+// "<ID>_x_<field>.part37" is the user's file), and finishes or drops their folder copies beside its
+// folders (a copy whose swap had begun was complete, so it takes the target's place). Nothing of a
 // running process is touched; what cannot be removed stays.
 void RemoveLeftoversOfEndedProcesses(std::string_view dataFolder);
 

@@ -45,6 +45,8 @@ TEST(Leftovers, TheCopiesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
     data.Write("FileStorage/T_database/5_x_41.jpg", "stored");
     data.Write("FileStorage/T_database/5_x_41.jpg.part" + gone, "half a save");
     data.Write("FileStorage/T_database/6_x_41.jpg.part" + own, "a save going on");
+    // An attached file whose own extension looks like a partial copy's.
+    data.Write("FileStorage/T_database/7_x_41.part" + gone, "the user's file");
     data.Write("database.db.part" + gone, "half a copy");
     // A restore killed while staging, and one killed between the two renames of its swap.
     data.Write("FileStorage.staging-" + gone + "/x.txt", "half a restore");
@@ -57,6 +59,8 @@ TEST(Leftovers, TheCopiesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
     EXPECT_EQ("stored", ReadFileBytes(data.Path() / "FileStorage/T_database/5_x_41.jpg"));
     EXPECT_FALSE(fs::exists(data.Path() / ("FileStorage/T_database/5_x_41.jpg.part" + gone)));
     EXPECT_TRUE(fs::exists(data.Path() / ("FileStorage/T_database/6_x_41.jpg.part" + own)));
+    EXPECT_EQ("the user's file",
+              ReadFileBytes(data.Path() / ("FileStorage/T_database/7_x_41.part" + gone)));
     EXPECT_FALSE(fs::exists(data.Path() / ("database.db.part" + gone)));
     EXPECT_FALSE(fs::exists(data.Path() / ("FileStorage.staging-" + gone)));
     EXPECT_EQ("restored", ReadFileBytes(data.Path() / "Other/new.txt"));
