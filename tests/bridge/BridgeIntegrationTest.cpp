@@ -353,6 +353,23 @@ TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
     std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
+// A cleared or deleted register: every stored file of its records table goes, and only those.
+TEST_F(BridgeFiles, DeletingEveryFileOfATableLeavesOtherTables) {
+    const std::string url = m_services.url;
+    const std::string other = kit::UniqueTable("Other") + "_database";
+    for (const char* name : {"1_x_41.jpg", "2_x_42.txt", "12_x_41"}) {
+        BridgeUploadFile(url, name, m_table, LocalFile("f.bin", name));
+    }
+    BridgeUploadFile(url, "1_x_41.jpg", other, LocalFile("f.bin", "other"));
+    BridgeDeleteFile(url, actDeleteFile, m_table, "*");
+    EXPECT_TRUE(std::filesystem::is_empty(StoredPath(m_table, "")));
+    EXPECT_TRUE(std::filesystem::exists(StoredPath(other, "1_x_41.jpg")));
+    // A table that never stored a file has nothing to delete.
+    BridgeDeleteFile(url, actDeleteFile, kit::UniqueTable("None") + "_database", "*");
+    std::filesystem::remove_all(StoredPath(m_table, ""));
+    std::filesystem::remove_all(StoredPath(other, ""));
+}
+
 TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
     const std::string path = LocalFile("x.txt", "payload");
     const std::string url = m_services.url;
@@ -416,7 +433,9 @@ TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {
          [&] {
              BridgeCopyFile(url, actCopyFile, m_table, m_table + "/1_x_41.txt", "../1_x_41.txt");
          }},
-        {"delete with a pattern", [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "*"); }},
+        {"delete with a pattern", [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1*"); }},
+        {"delete every file of a table that is not plain",
+         [&] { BridgeDeleteFile(url, actDeleteFile, "..", "*"); }},
         {"delete outside", [&] { BridgeDeleteFile(url, actDeleteFile, "..", "1"); }},
         {"delete a field with a pattern",
          [&] { BridgeDeleteFile(url, actDeleteFile, m_table, "1_x_4*"); }},
