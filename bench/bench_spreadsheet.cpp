@@ -7,7 +7,7 @@
 //   the same inserts in one bare SQLite transaction; the import's peak memory against the bytes
 //   of the sheet part it read.
 //
-//   bench_spreadsheet [records]
+//   bench_spreadsheet [records [copies [fields]]]
 
 #include "../tests/fixtures/RegisterFixture.h"
 #include "BenchKit.h"
@@ -22,6 +22,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Prompter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,10 +134,49 @@ std::size_t BareImport(const std::filesystem::path& file, const std::string& dbP
     return rows;
 }
 
+// The exported workbook with its record rows repeated `copies` times in all, numbered on, as a
+// sheet larger than the register can make.
+std::filesystem::path Repeated(const std::filesystem::path& exported, int records, int copies,
+                               const std::filesystem::path& file) {
+    office::Package package = office::Package::Load(exported);
+    const std::string sheet = package.Find("xl/worksheets/sheet1.xml")->bytes;
+    const std::size_t first = sheet.find("<row r=\"4\"");
+    const std::size_t end = sheet.find("</sheetData>");
+    const std::string_view rows = std::string_view(sheet).substr(first, end - first);
+    std::string repeated(sheet, 0, first);
+    constexpr std::string_view kRowStart = "<row r=\"";
+    for (int copy = 0; copy < copies; ++copy) {
+        std::size_t at = 0;
+        while (at < rows.size()) {
+            const std::size_t next = rows.find(kRowStart, at);
+            if (next == std::string_view::npos) {
+                repeated.append(rows.substr(at));
+                break;
+            }
+            const std::size_t number = next + kRowStart.size();
+            const std::size_t quote = rows.find('"', number);
+            repeated.append(rows.substr(at, number - at));
+            repeated +=
+                std::to_string(std::atoi(std::string(rows.substr(number, quote - number)).c_str()) +
+                               copy * records);
+            at = quote;
+        }
+    }
+    repeated.append(sheet, end, std::string::npos);
+    package.Set("xl/worksheets/sheet1.xml", std::move(repeated));
+    package.Save(file);
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+    // The import reads the exported records this many times over (the sheet's record rows
+    // repeated): 349 524 records three times make a sheet of 1 048 575 rows.
+    const int copies = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    // Fewer fields keep a sheet of a million rows within the size a part may have.
+    const int fields = argc > 3 ? std::max(3, std::atoi(argv[3])) : 10;
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("qv-bench-sheet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "drives" / "d");
@@ -158,7 +198,7 @@ int main(int argc, char** argv) {
         Application->CreateForm(LoginForm);
         LoginForm->CurUser = "Administrator";
         TmainForm& main = *mainForm;
-        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", 10);
+        fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", fields);
         {
             fixtures::LocalSink sink(main.DbPath);
             fixtures::CreateRegister(sink, reg);
@@ -169,12 +209,19 @@ int main(int argc, char** argv) {
         main.N20Click(nullptr);
 
         const double bareExport =
-            Seconds([&] { BareExport(*main.ListView1, 10, root / "bare.xlsx"); });
+            Seconds([&] { BareExport(*main.ListView1, fields, root / "bare.xlsx"); });
         const std::size_t rssBefore = bench::ResidentBytes();
         bench::ResetPeakResident();
         const double exportTime = Seconds([&] { main.Execl2Click(nullptr); });
         const std::size_t peak = bench::PeakResidentBytes() - rssBefore;
-        const auto exported = std::filesystem::directory_iterator(output)->path();
+        const std::size_t exportedBytes =
+            office::Package::Load(std::filesystem::directory_iterator(output)->path())
+                .Find("xl/worksheets/sheet1.xml")
+                ->bytes.size();
+        const auto exported = copies == 1
+                                  ? std::filesystem::directory_iterator(output)->path()
+                                  : Repeated(std::filesystem::directory_iterator(output)->path(),
+                                             records, copies, root / "repeated.xlsx");
         const std::size_t sheetBytes =
             office::Package::Load(exported).Find("xl/worksheets/sheet1.xml")->bytes.size();
 
@@ -182,15 +229,23 @@ int main(int argc, char** argv) {
         const double bareImport =
             Seconds([&] { BareImport(exported, (root / "bare.db").string(), reg); });
         prompter.fileName = exported.string();
+        // Memory the export freed goes back to the system first, so the import's own shows.
+        malloc_trim(0);
         const std::size_t rssBeforeImport = bench::ResidentBytes();
         bench::ResetPeakResident();
         const double importTime = Seconds([&] { main.Execl1Click(nullptr); });
         const std::size_t importPeak = bench::PeakResidentBytes() - rssBeforeImport;
-        if (main.ListView1->Items()->Count() != 2 * records) {
+        if (main.ListView1->Items()->Count() != (1 + copies) * records) {
             std::fprintf(stderr, "the list holds %d rows after the import, not %d\n",
-                         main.ListView1->Items()->Count(), 2 * records);
+                         main.ListView1->Items()->Count(), (1 + copies) * records);
             status = 1;
         }
+        // Of the import's peak, this much is the register shown again with the new records.
+        malloc_trim(0);
+        const std::size_t rssBeforeReload = bench::ResidentBytes();
+        bench::ResetPeakResident();
+        main.OpenTROV(main.CurTable);
+        const std::size_t reloadPeak = bench::PeakResidentBytes() - rssBeforeReload;
 
         std::printf("records                      %d x %zu fields\n", records, reg.fields.size());
         std::printf("bare libzip export           %8.3f s\n", bareExport);
@@ -198,7 +253,7 @@ int main(int argc, char** argv) {
                     exportTime / bareExport);
         std::printf("export peak memory           %8.1f MB for %.1f MB of sheet XML: ratio %.2f "
                     "(target 3)\n",
-                    peak / 1e6, sheetBytes / 1e6, static_cast<double>(peak) / sheetBytes);
+                    peak / 1e6, exportedBytes / 1e6, static_cast<double>(peak) / exportedBytes);
         std::printf("bare libzip+libxml2+SQLite   %8.3f s\n", bareImport);
         std::printf("Import (Execl1Click), local  %8.3f s  ratio %.2f (target 3)\n", importTime,
                     importTime / bareImport);
@@ -208,6 +263,8 @@ int main(int argc, char** argv) {
                     "(target 3)\n",
                     importPeak / 1e6, sheetBytes / 1e6,
                     static_cast<double>(importPeak) / sheetBytes);
+        std::printf("  the register shown again   %8.1f MB of it, alone (%d rows in the sheet)\n",
+                    reloadPeak / 1e6, copies * records + 3);
         Application->SetPrompter(nullptr);
     }
     if (!std::getenv("QV_BENCH_KEEP"))

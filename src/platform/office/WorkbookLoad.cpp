@@ -249,6 +249,11 @@ private:
             row.style = static_cast<std::uint32_t>(ToInt(Attribute(r, "s"), 0));
         }
         row.attributes = OtherRowAttributes(r);
+        // A row's cells take their own room and no more: most of a sheet's memory is cells.
+        std::size_t count = 0;
+        for (xmlNode* c = FirstChild(r, "c"); c; c = NextSibling(c, "c"))
+            ++count;
+        row.cells.reserve(count);
         int column = 0;
         for (xmlNode* c = FirstChild(r, "c"); c; c = NextSibling(c, "c")) {
             const auto pos = HasAttribute(c, "r")
