@@ -63,39 +63,77 @@ XmlDocPtr ParseXmlWithoutDtd(std::string_view bytes, int options) {
     return doc;
 }
 
-bool StreamXmlWithoutDtd(xmlSAXHandler handler, void* state, std::string_view bytes, int options,
-                         XmlDocPtr* doc) {
+XmlStream::XmlStream(xmlSAXHandler handler, void* state, int options)
+    : m_handler(handler), m_state(state), m_options(SafeOptions(options)) {
     InitialiseParserOnce();
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
+    m_handler.initialized = XML_SAX2_MAGIC;
+    m_handler.internalSubset = RefuseDocumentType;
+    m_handler.reference = RefuseEntityReference;
+    m_handler.serror = IgnoreError;
+}
+
+XmlStream::~XmlStream() {
+    if (m_context)
+        ParserContextRelease()(m_context);
+}
+
+bool XmlStream::Push(std::string_view piece, bool last) {
+    if (m_failed)
         return false;
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.internalSubset = RefuseDocumentType;
-    handler.reference = RefuseEntityReference;
-    handler.serror = IgnoreError;
-    // The first bytes tell the parser the encoding; the declaration may name another.
-    const std::size_t first = std::min<std::size_t>(bytes.size(), 4);
-    const ParserContextPtr context(
-        xmlCreatePushParserCtxt(&handler, nullptr, bytes.data(), static_cast<int>(first), nullptr));
-    if (!context)
-        return false;
-    context->_private = state;
-    xmlCtxtUseOptions(context.get(), SafeOptions(options));
-    bytes.remove_prefix(first);
-    for (;;) {
-        const std::size_t size = std::min(bytes.size(), kChunkBytes);
-        const bool last = size == bytes.size();
-        if (xmlParseChunk(context.get(), bytes.data(), static_cast<int>(size), last ? 1 : 0) != 0 ||
-            !context->wellFormed || last)
-            break;
-        bytes.remove_prefix(size);
+    if (!m_context) {
+        // The first bytes tell the parser the encoding; the declaration may name another.
+        m_start.append(piece);
+        if (m_start.size() < 4 && !last)
+            return true;
+        m_context = xmlCreatePushParserCtxt(
+            &m_handler, nullptr, m_start.data(),
+            static_cast<int>(std::min<std::size_t>(m_start.size(), 4)), nullptr);
+        if (!m_context) {
+            m_failed = true;
+            return false;
+        }
+        m_context->_private = m_state;
+        xmlCtxtUseOptions(m_context, m_options);
+        piece = std::string_view(m_start).substr(std::min<std::size_t>(m_start.size(), 4));
     }
-    if (!context->wellFormed || context->errNo == XML_ERR_USER_STOP)
+    while (!piece.empty() || last) {
+        const std::size_t size = std::min(piece.size(), kChunkBytes);
+        const bool end = last && size == piece.size();
+        if (xmlParseChunk(m_context, piece.data(), static_cast<int>(size), end ? 1 : 0) != 0 ||
+            !m_context->wellFormed || m_context->errNo == XML_ERR_USER_STOP) {
+            m_failed = true;
+            break;
+        }
+        piece.remove_prefix(size);
+        if (end)
+            break;
+    }
+    m_start.clear();
+    return !m_failed;
+}
+
+bool XmlStream::Feed(std::string_view piece) {
+    return Push(piece, false);
+}
+
+bool XmlStream::Finish(XmlDocPtr* doc) {
+    if (m_start.empty() && !m_context)
+        return false; // no text at all
+    if (!Push({}, true))
         return false;
     if (doc) {
-        doc->reset(context->myDoc);
-        context->myDoc = nullptr;
+        doc->reset(m_context->myDoc);
+        m_context->myDoc = nullptr;
     }
     return true;
+}
+
+bool StreamXmlWithoutDtd(xmlSAXHandler handler, void* state, std::string_view bytes, int options,
+                         XmlDocPtr* doc) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return false;
+    XmlStream stream(handler, state, options);
+    return stream.Feed(bytes) && stream.Finish(doc);
 }
 
 } // namespace platform

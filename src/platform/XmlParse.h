@@ -9,6 +9,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,10 +23,35 @@ using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocRelease>;
 // type, refer to an entity or have no document element. `options` are libxml2's parser options.
 XmlDocPtr ParseXmlWithoutDtd(std::string_view bytes, int options);
 
-// Streams the bytes through `handler` (a copy; its document type and entity reference events
-// become a refusal) in small pieces, so no copy of the whole text is made. Every event gets the
-// parser context, whose `_private` is `state`. True when the text is well-formed and nothing was
-// refused; the tree the handler built, if any, goes to `doc`.
+// A text streamed through `handler` (a copy; its document type and entity reference events
+// become a refusal) piece by piece, so no copy of the whole text is made. Every event gets the
+// parser context, whose `_private` is `state`.
+class XmlStream {
+public:
+    XmlStream(xmlSAXHandler handler, void* state, int options);
+    ~XmlStream();
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    // The next piece of the text; false once the text cannot be accepted any more.
+    bool Feed(std::string_view piece);
+    // Ends the text: true when it was well-formed and nothing was refused. The tree the handler
+    // built, if any, goes to `doc`.
+    bool Finish(XmlDocPtr* doc = nullptr);
+
+private:
+    bool Push(std::string_view piece, bool last);
+
+    xmlSAXHandler m_handler;
+    void* m_state;
+    int m_options;
+    // The first bytes, held until there are enough to tell the encoding.
+    std::string m_start;
+    xmlParserCtxt* m_context = nullptr;
+    bool m_failed = false;
+};
+
+// A whole text through an XmlStream in pieces of 64 KiB.
 bool StreamXmlWithoutDtd(xmlSAXHandler handler, void* state, std::string_view bytes, int options,
                          XmlDocPtr* doc = nullptr);
 

@@ -27,6 +27,38 @@ TEST(Package, SavedPartsLoadBackByName) {
     EXPECT_EQ(loaded.Find("xl/Workbook.xml"), nullptr);
 }
 
+// A deferred part is not held: it streams from the file in pieces, and a package saved
+// without replacing it writes it unchanged.
+TEST(Package, DeferredPartsStreamFromTheFileAndSaveUnchanged) {
+    kit::TempFolder temp;
+    Package package;
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i)
+        big += std::to_string(i) + ',';
+    package.Set("xl/worksheets/sheet1.xml", big);
+    package.Set("xl/workbook.xml", "<w/>");
+    package.Save(temp.Path() / "a.zip");
+
+    const Package loaded = Package::Load(temp.Path() / "a.zip", [](std::string_view name) {
+        return name.starts_with("xl/worksheets/");
+    });
+    const office::Part& sheet = *loaded.Find("xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.deferred);
+    EXPECT_TRUE(sheet.bytes.empty());
+    EXPECT_EQ(loaded.Find("xl/workbook.xml")->bytes, "<w/>");
+    std::string streamed;
+    int pieces = 0;
+    loaded.Stream(sheet, [&](std::string_view piece) {
+        streamed.append(piece);
+        ++pieces;
+    });
+    EXPECT_EQ(streamed, big);
+    EXPECT_GT(pieces, 1);
+
+    loaded.Save(temp.Path() / "b.zip");
+    EXPECT_EQ(Package::Load(temp.Path() / "b.zip").Find("xl/worksheets/sheet1.xml")->bytes, big);
+}
+
 TEST(Package, RefusesFilesThatAreNoPackage) {
     kit::TempFolder temp;
     const std::string text = temp.Write("plain.xlsx", "just text");

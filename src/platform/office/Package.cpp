@@ -3,6 +3,7 @@
 #include "platform/Automation.h"
 #include "platform/Paths.h"
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <zip.h>
@@ -26,20 +27,16 @@ using Entry = std::unique_ptr<zip_file_t, EntryClose>;
     throw EOleError("'" + platform::ProgramPath(file) + "' " + std::string(why));
 }
 
-// Reads the entry whole, trusting its recorded size for nothing but a first reservation: the
-// cap holds for what actually inflates.
-std::string ReadEntry(zip_t* archive, zip_uint64_t index, std::size_t cap,
-                      const std::filesystem::path& file) {
+// Reads the entry in pieces, trusting its recorded size for nothing: the cap holds for what
+// actually inflates.
+void ReadEntry(zip_t* archive, zip_uint64_t index, std::size_t cap,
+               const std::filesystem::path& file,
+               const std::function<void(std::string_view)>& sink) {
     Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
         Fail(file, "has a part that cannot be read");
     }
-    zip_stat_t stat;
-    std::string bytes;
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-        stat.size <= cap) {
-        bytes.reserve(static_cast<std::size_t>(stat.size));
-    }
+    std::size_t total = 0;
     char buffer[1 << 16];
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
@@ -47,29 +44,50 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, std::size_t cap,
             Fail(file, "has a damaged part");
         }
         if (got == 0) {
-            return bytes;
+            return;
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > cap) {
+        total += static_cast<std::size_t>(got);
+        if (total > cap) {
             Fail(file, "is too large to open");
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        sink(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
 }
 
-} // namespace
+// Reads the entry whole; its recorded size serves for nothing but a first reservation.
+std::string ReadEntry(zip_t* archive, zip_uint64_t index, std::size_t cap,
+                      const std::filesystem::path& file) {
+    zip_stat_t stat;
+    std::string bytes;
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size <= cap) {
+        bytes.reserve(static_cast<std::size_t>(stat.size));
+    }
+    ReadEntry(archive, index, cap, file, [&](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
 
-Package Package::Load(const std::filesystem::path& file) {
+Archive OpenArchive(const std::filesystem::path& file) {
     int error = 0;
     Archive archive(zip_open(file.c_str(), ZIP_RDONLY, &error));
     if (!archive) {
         Fail(file, error == ZIP_ER_NOENT || error == ZIP_ER_OPEN ? "could not be found"
                                                                  : "is not a valid office file");
     }
+    return archive;
+}
+
+} // namespace
+
+Package Package::Load(const std::filesystem::path& file,
+                      const std::function<bool(std::string_view)>& defer) {
+    Archive archive = OpenArchive(file);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0 || static_cast<std::size_t>(count) > kMaxParts) {
         Fail(file, "is not a valid office file");
     }
     Package package;
+    package.m_file = file;
     std::size_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
@@ -80,6 +98,10 @@ Package Package::Load(const std::filesystem::path& file) {
         if (!nameView.empty() && nameView.back() == '/') {
             continue; // a folder entry holds nothing
         }
+        if (defer && defer(nameView)) {
+            package.m_parts.push_back({std::string(nameView), {}, true});
+            continue;
+        }
         const std::size_t cap = std::min(kMaxPartBytes, kMaxPackageBytes - total);
         Part part{std::string(nameView),
                   ReadEntry(archive.get(), static_cast<zip_uint64_t>(i), cap, file)};
@@ -87,6 +109,19 @@ Package Package::Load(const std::filesystem::path& file) {
         package.m_parts.push_back(std::move(part));
     }
     return package;
+}
+
+void Package::Stream(const Part& part, const std::function<void(std::string_view)>& sink) const {
+    if (!part.deferred) {
+        sink(part.bytes);
+        return;
+    }
+    Archive archive = OpenArchive(m_file);
+    const zip_int64_t index = zip_name_locate(archive.get(), part.name.c_str(), 0);
+    if (index < 0) {
+        Fail(m_file, "has a part that cannot be read");
+    }
+    ReadEntry(archive.get(), static_cast<zip_uint64_t>(index), kMaxPartBytes, m_file, sink);
 }
 
 const Part* Package::Find(std::string_view name) const {
@@ -105,6 +140,7 @@ Part* Package::Find(std::string_view name) {
 void Package::Set(std::string_view name, std::string bytes) {
     if (Part* part = Find(name)) {
         part->bytes = std::move(bytes);
+        part->deferred = false;
         return;
     }
     m_parts.push_back({std::string(name), std::move(bytes)});
@@ -114,12 +150,20 @@ void Package::Save(const std::filesystem::path& file) const {
     int error = 0;
     Archive archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     bool written = archive != nullptr;
+    // A deferred part nobody replaced is read from the file it was loaded from; the buffers
+    // must live until the archive is written.
+    std::deque<std::string> deferredBytes;
     for (const Part& part : m_parts) {
         if (!written) {
             break;
         }
-        zip_source_t* source =
-            zip_source_buffer(archive.get(), part.bytes.data(), part.bytes.size(), 0);
+        const std::string* bytes = &part.bytes;
+        if (part.deferred) {
+            std::string read;
+            Stream(part, [&](std::string_view piece) { read.append(piece); });
+            bytes = &deferredBytes.emplace_back(std::move(read));
+        }
+        zip_source_t* source = zip_source_buffer(archive.get(), bytes->data(), bytes->size(), 0);
         if (source == nullptr) {
             written = false;
             break;

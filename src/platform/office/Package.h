@@ -1,12 +1,14 @@
 #pragma once
 
 // An office file as a zip package of named parts, held in memory. Office files are user files:
-// parts are read by name straight into memory (nothing is extracted to disk), each part and
-// the whole package have a size cap, and a damaged or oversized file is refused with an
-// automation error. The file a package was loaded from is never written.
+// parts are read by name straight into memory (nothing is extracted to disk), or, for the
+// largest ones, streamed from the file when needed; each part and the whole package have a
+// size cap, and a damaged or oversized file is refused with an automation error. The file a
+// package was loaded from is never written.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +22,20 @@ inline constexpr std::size_t kMaxParts = 10000;
 struct Part {
     std::string name;
     std::string bytes;
+    // Not read at load: Package::Stream reads it from the file (its bytes are empty until Set).
+    bool deferred = false;
 };
 
 class Package {
 public:
-    // Reads every part; EOleError naming the file when it is not a readable package.
-    static Package Load(const std::filesystem::path& file);
+    // Reads every part but those `defer` names (they are streamed when needed, so the largest
+    // parts are never held whole); EOleError naming the file when it is not a readable package.
+    static Package Load(const std::filesystem::path& file,
+                        const std::function<bool(std::string_view)>& defer = {});
+
+    // Hands the part's bytes to `sink` piece by piece, a deferred part straight from the file
+    // (with the same size cap as a part that is read); EOleError as Load.
+    void Stream(const Part& part, const std::function<void(std::string_view)>& sink) const;
 
     // The part of that name (exact, as zip names are), or null.
     const Part* Find(std::string_view name) const;
@@ -39,6 +49,7 @@ public:
     void Save(const std::filesystem::path& file) const;
 
 private:
+    std::filesystem::path m_file;
     std::vector<Part> m_parts;
 };
 

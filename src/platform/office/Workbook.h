@@ -61,7 +61,7 @@ private:
     static std::unique_ptr<Workbook> FromXls(const std::filesystem::path& file);
     // Reads the part as a stream: each row goes into the cell model as soon as it is read, so
     // the sheet's rows are never a tree.
-    void LoadSheet(Worksheet& sheet, std::string_view bytes);
+    void LoadSheet(Worksheet& sheet, const Part& part);
     std::string SheetPart(Worksheet& sheet);
     std::string DrawingOf(Worksheet& sheet);
     // A part name of the pattern ("xl/media/image%.png") that no part has yet.

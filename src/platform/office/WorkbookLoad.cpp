@@ -280,7 +280,10 @@ std::unique_ptr<Workbook> Workbook::Load(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     if (platform::EqualsNoCase(extension, ".xls") || platform::EqualsNoCase(extension, ".xlt"))
         return FromXls(file);
-    return FromPackage(Package::Load(file));
+    // The worksheets are most of a workbook: each is read from the file as it is parsed.
+    return FromPackage(Package::Load(file, [](std::string_view part) {
+        return part.starts_with("xl/worksheets/") && part.ends_with(".xml");
+    }));
 }
 
 std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
@@ -319,7 +322,7 @@ std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
         if (rel == rels.end() || !EndsWith(rel->second.type, "/worksheet"))
             continue; // chart sheets and dialog sheets hold no cells
         Worksheet sheet{Attribute(s, "name"), rel->second.target, XmlTree(), {}, {}, {}};
-        book->LoadSheet(sheet, RequirePart(pkg, rel->second.target).bytes);
+        book->LoadSheet(sheet, RequirePart(pkg, rel->second.target));
         // Saving writes the part again from the model: its bytes are not needed any more.
         book->m_package.Set(sheet.partName, std::string());
         book->m_sheets.push_back(std::move(sheet));
@@ -335,17 +338,20 @@ std::unique_ptr<Workbook> Workbook::FromPackage(Package package) {
     return book;
 }
 
-void Workbook::LoadSheet(Worksheet& sheet, std::string_view bytes) {
+void Workbook::LoadSheet(Worksheet& sheet, const Part& part) {
     SheetStream stream(sheet);
-    platform::XmlDocPtr doc;
     xmlSAXHandler handler{};
     xmlSAXVersion(&handler, 2);
     handler.startElementNs = SheetStream::StartElement;
     handler.endElementNs = SheetStream::EndElement;
     handler.characters = SheetStream::Characters;
     handler.ignorableWhitespace = SheetStream::Characters;
-    const bool read = platform::StreamXmlWithoutDtd(handler, &stream, bytes,
-                                                    XML_PARSE_NOERROR | XML_PARSE_NOWARNING, &doc);
+    platform::XmlStream parser(handler, &stream, XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    bool accepted = true;
+    m_package.Stream(part,
+                     [&](std::string_view piece) { accepted = accepted && parser.Feed(piece); });
+    platform::XmlDocPtr doc;
+    const bool read = accepted && parser.Finish(&doc);
     if (!stream.Error().empty())
         Damaged(stream.Error());
     if (!read)

@@ -55,7 +55,7 @@ void Workbook::AddSheet(const std::string& name) {
     SetRelationshipId(entry, id);
 
     Worksheet sheet{name, partName, XmlTree(), {}, {}, {}};
-    LoadSheet(sheet, BlankSheetXml());
+    LoadSheet(sheet, Part{partName, BlankSheetXml()});
     m_sheets.push_back(std::move(sheet));
 }
 
