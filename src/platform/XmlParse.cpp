@@ -81,20 +81,21 @@ bool XmlStream::Push(std::string_view piece, bool last) {
     if (m_failed)
         return false;
     if (!m_context) {
-        // The first bytes tell the parser the encoding; the declaration may name another.
-        m_start.append(piece);
+        // The first bytes tell the parser the encoding; the declaration may name another. Only
+        // those few are held, never the text itself.
+        const std::size_t wanted = std::min(piece.size(), 4 - m_start.size());
+        m_start.append(piece.substr(0, wanted));
+        piece.remove_prefix(wanted);
         if (m_start.size() < 4 && !last)
             return true;
-        m_context = xmlCreatePushParserCtxt(
-            &m_handler, nullptr, m_start.data(),
-            static_cast<int>(std::min<std::size_t>(m_start.size(), 4)), nullptr);
+        m_context = xmlCreatePushParserCtxt(&m_handler, nullptr, m_start.data(),
+                                            static_cast<int>(m_start.size()), nullptr);
         if (!m_context) {
             m_failed = true;
             return false;
         }
         m_context->_private = m_state;
         xmlCtxtUseOptions(m_context, m_options);
-        piece = std::string_view(m_start).substr(std::min<std::size_t>(m_start.size(), 4));
     }
     while (!piece.empty() || last) {
         const std::size_t size = std::min(piece.size(), kChunkBytes);
@@ -108,7 +109,6 @@ bool XmlStream::Push(std::string_view piece, bool last) {
         if (end)
             break;
     }
-    m_start.clear();
     return !m_failed;
 }
 
