@@ -8,7 +8,9 @@
 // through the bridge.
 //
 //   bench_open_register [records] [rounds]
-//   bench_open_register <records> --only bare|open   (one job, once, for an instruction count)
+//   bench_open_register <records> --only setup|bare|open
+//       one job once, or only the register's making, for instruction counts (callgrind): the
+//       job's count is its run's count less the setup run's
 
 #include "BenchKit.h"
 
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
         auto open = [&] { main.OpenTROV(main.CurTable); };
         auto empty = [&] { main.ListView1->Items()->Clear(); };
         if (only != nullptr) {
+            if (std::strcmp(only, "setup") == 0) {
+                return 0;
+            }
             if (std::strcmp(only, "bare") == 0) {
                 return BareLoad(main.DbPath, reg).size() == static_cast<std::size_t>(records) ? 0
                                                                                               : 1;
