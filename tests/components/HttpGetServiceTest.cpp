@@ -113,6 +113,19 @@ TEST_F(LighttpdDownload, ACompleteFileWithAStaleSideFileIsDoneWithoutReading) {
     EXPECT_TRUE(ReadFileBytes(Target()) == bytes);
 }
 
+TEST_F(LighttpdDownload, AFileOverTheSizeLimitEndsInOnErrorAndTheBrokenPartGoes) {
+    Serve(Noise(300000, 4), std::chrono::hours(2));
+    ASSERT_EQ(GetFileToEnd(m_url).kind, Kind::File);
+    fs::resize_file(Target(), 100000); // broken half-way, side file kept
+
+    m_outcome = {};
+    Make(m_url).MaxSize = 299999;
+    m_get->GetFile();
+    EXPECT_EQ(RunToEnd().kind, Kind::Error);
+    EXPECT_FALSE(fs::exists(Target()));
+    EXPECT_FALSE(fs::exists(SideFile()));
+}
+
 TEST_F(LighttpdDownload, AMissingFileEndsInOnErrorWithoutATarget) {
     EXPECT_EQ(GetFileToEnd(m_url + ".missing").kind, Kind::Error);
     EXPECT_FALSE(fs::exists(Target()));
