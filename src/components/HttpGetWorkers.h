@@ -49,7 +49,8 @@ WorkerThreads& DownloadWorkers();
 // Waits until every download thread has ended; false when time ran out first.
 bool WaitForDownloadWorkers(std::chrono::milliseconds timeout);
 // Stops the downloads still running and waits for their threads: the program's end, before
-// its application goes. Their end events are not delivered.
+// its application goes. Each stopped download ends as an aborted one (OnError, posted like
+// any end, so it runs only if the message loop runs again).
 void StopDownloadWorkers();
 
 } // namespace components
