@@ -303,11 +303,6 @@ TEST_F(HttpGetTest, AbortAndTimeOutEndAStalledTransferInOnError) {
     EXPECT_EQ(GetFileToEnd(stalled.Url("/a.bin")).kind, Kind::Error);
 }
 
-// Answers every request with the same bytes.
-CaptureServer::Streamer Fixed(std::string answer) {
-    return [answer](const std::string&, const CaptureServer::Peer& peer) { peer.Send(answer); };
-}
-
 TEST_F(HttpGetTest, AFileOverTheSizeLimitFailsAndLeavesNothingItWrote) {
     constexpr std::uint64_t kLimit = 1 << 20;
     const std::string limit(kLimit, 'l');
@@ -317,13 +312,13 @@ TEST_F(HttpGetTest, AFileOverTheSizeLimitFailsAndLeavesNothingItWrote) {
         bool broken; // an earlier download left part of the file
         Kind kind;
     } cases[] = {
-        {"announced over", Fixed(Whole(limit + "x")), false, Kind::Error},
+        {"announced over", kit::Answer(Whole(limit + "x")), false, Kind::Error},
         {"never ending",
          kit::EndlessReply("HTTP/1.1 200 OK\r\nLast-Modified: " + kStamp +
                            "\r\nTransfer-Encoding: chunked\r\n\r\n"),
          false, Kind::Error},
-        {"announced over to a resume", Fixed(Whole(limit + "x")), true, Kind::Error},
-        {"exactly the limit", Fixed(Whole(limit)), false, Kind::File},
+        {"announced over to a resume", kit::Answer(Whole(limit + "x")), true, Kind::Error},
+        {"exactly the limit", kit::Answer(Whole(limit)), false, Kind::File},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,8 +36,7 @@ std::string ReadRequest(const platform::Socket& connection) {
 
 } // namespace
 
-CaptureServer::CaptureServer(std::string answer)
-    : CaptureServer(Script([answer = std::move(answer)](const std::string&) { return answer; })) {
+CaptureServer::CaptureServer(std::string answer) : CaptureServer(Answer(std::move(answer))) {
 }
 
 CaptureServer::CaptureServer(Script script)
@@ -139,6 +138,12 @@ void CaptureServer::Peer::Pause(std::chrono::milliseconds duration) const {
     if (m_server.m_stopped.wait_for(lock, duration, [this] { return m_server.m_stopping; })) {
         throw std::runtime_error("the server is going");
     }
+}
+
+CaptureServer::Streamer Answer(std::string answer) {
+    return [answer = std::move(answer)](const std::string&, const CaptureServer::Peer& peer) {
+        peer.Send(answer);
+    };
 }
 
 CaptureServer::Streamer Trickle(std::string answer, std::size_t atOnce, std::size_t piece,

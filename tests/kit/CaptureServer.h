@@ -79,6 +79,9 @@ private:
     std::thread m_thread;
 };
 
+// The same bytes for every request, as a streaming script (for tables of peers).
+CaptureServer::Streamer Answer(std::string answer);
+
 // A peer that trickles: sends the answer's first `atOnce` bytes, then the rest `piece` bytes
 // at a time with a pause before each piece.
 CaptureServer::Streamer Trickle(std::string answer, std::size_t atOnce, std::size_t piece,
