@@ -5,7 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
-if [ -x "$root/build/release/src/app/quarndex" ]; then
-    exec "$root/build/release/src/app/quarndex" "$@"
-fi
-echo "Built; the program itself is not part of this build yet."
+exec "$root/build/release/src/app/quarndex" "$@"

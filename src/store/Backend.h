@@ -7,7 +7,7 @@
 // default error box.
 //
 //   TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
-//   const store::Backend backend = LoginForm->Backend(this, db);
+//   const store::Backend backend = LoginForm->BackendFor(this, db);
 //   if (!backend.Exec(store::kUserTable, store::UpdateLastRegisterSql(userHex, table)))
 //       return;
 //   if (!backend.CreateTable(records, store::CreateRecordsTableSql(backend.Dialect(), ...)))
