@@ -7,12 +7,12 @@
 #include "users/UserManager.h"
 
 void TmainForm::N5Click(TObject* /*Sender*/) {
-    UserManagerForm = new TUserManagerForm(this);
+    Application->NewForm(UserManagerForm, this);
     UserManagerForm->ShowModal();
 }
 
 void TmainForm::N16Click(TObject* /*Sender*/) {
-    ModyPswForm = new TModyPswForm(this);
+    Application->NewForm(ModyPswForm, this);
     ModyPswForm->ComboBox1->SetText(LoginForm->CurUser);
     ModyPswForm->ComboBox1->SetEnabled(false);
     ModyPswForm->ShowModal();

@@ -103,7 +103,7 @@ void TLoginForm::Button2Click(TObject* /*Sender*/) {
 }
 
 void TLoginForm::Button3Click(TObject* /*Sender*/) {
-    MySQLConfigForm = new TMySQLConfigForm(this);
+    Application->NewForm(MySQLConfigForm, this);
     MySQLConfigForm->ShowModal();
 }
 

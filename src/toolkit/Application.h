@@ -63,20 +63,26 @@ public:
     void SetTitle(const std::string& title) { m_title = title; }
 
     // Creates a form owned by the application, stores it in `reference` and makes it the main
-    // form when there is none yet. The reference stands before the form's creation handler
-    // runs (TForm::DoCreate assigns it), so that the handler and whatever it opens reach the
-    // new form through it.
+    // form when there is none yet; see NewForm.
     template <class Form> void CreateForm(Form*& reference) {
-        PendingFormReference pending(
-            *this, [&reference](TForm* form) { reference = static_cast<Form*>(form); });
-        reference = new Form(this);
+        Form* form = NewForm(reference, this);
         if (m_mainForm == nullptr) {
-            m_mainForm = reference;
+            m_mainForm = form;
         }
     }
-    // The reference of the form CreateForm is making, taken by that form's constructor (the
+    // Creates a form owned by `owner` through its global reference (`UserCreaterForm` ...).
+    // The reference stands before the form's creation handler runs (TForm::DoCreate assigns
+    // it), so that the handler and whatever it opens reach the new form through it; when the
+    // form is freed it sets the reference back to null, unless it names a newer form by then.
+    template <class Form> Form* NewForm(Form*& reference, TComponent* owner) {
+        PendingFormReference pending(*this, toolkit::BindFormReference(reference));
+        Form* form = new Form(owner);
+        form->AssignReference();
+        return form;
+    }
+    // The reference of the form NewForm is making, taken by that form's constructor (the
     // first form constructed while it is pending); empty otherwise.
-    std::function<void(TForm*)> TakeFormReference() { return std::exchange(m_formReference, {}); }
+    toolkit::FormReferenceBinder TakeFormReference() { return std::exchange(m_formReference, {}); }
     TForm* MainForm() const { return m_mainForm; }
     // Called by a form that is being freed.
     void FormDestroyed(TForm* form);
@@ -152,10 +158,10 @@ public:
     std::optional<std::int64_t> NextTimerDue() const;
 
 private:
-    // Holds the reference of the form being created for as long as CreateForm runs.
+    // Holds the reference of the form being created for as long as NewForm runs.
     class PendingFormReference {
     public:
-        PendingFormReference(TApplication& application, std::function<void(TForm*)> assign)
+        PendingFormReference(TApplication& application, toolkit::FormReferenceBinder assign)
             : m_application(application),
               m_previous(std::exchange(application.m_formReference, std::move(assign))) {}
         ~PendingFormReference() { m_application.m_formReference = std::move(m_previous); }
@@ -164,7 +170,7 @@ private:
 
     private:
         TApplication& m_application;
-        std::function<void(TForm*)> m_previous;
+        toolkit::FormReferenceBinder m_previous;
     };
 
     bool RunPosted();
@@ -172,7 +178,7 @@ private:
 
     std::string m_title;
     TForm* m_mainForm = nullptr;
-    std::function<void(TForm*)> m_formReference;
+    toolkit::FormReferenceBinder m_formReference;
     bool m_terminated = false;
     bool m_minimized = false;
 

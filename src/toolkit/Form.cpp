@@ -55,12 +55,16 @@ TForm::TForm(TComponent* owner) : TScrollingWinControl(owner) {
     SetColor(clBtnFace);
     BeginLoading();
     // The base part of a form is built before anything its class builds, so a form that
-    // CreateForm is making takes its reference here, before any form it may make itself.
+    // NewForm is making takes its reference here, before any form it may make itself.
     m_reference = Application->TakeFormReference();
     Application->Screen()->AddForm(this);
 }
 
 TForm::~TForm() {
+    // First, so that nothing the form's parts do while they go reaches it through its global.
+    if (m_releaseReference) {
+        m_releaseReference();
+    }
     toolkit::FireGuarded(OnDestroy, this);
     Application->Screen()->RemoveForm(this);
     Application->FormDestroyed(this);
@@ -71,10 +75,14 @@ void TForm::DoCreate() {
         Components(i)->EndLoading();
     }
     EndLoading();
-    if (m_reference) {
-        std::exchange(m_reference, {})(this);
-    }
+    AssignReference();
     toolkit::FireGuarded(OnCreate, this);
+}
+
+void TForm::AssignReference() {
+    if (m_reference) {
+        m_releaseReference = std::exchange(m_reference, {})(this);
+    }
 }
 
 void TForm::SetVisible(bool visible) {

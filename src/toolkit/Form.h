@@ -9,6 +9,29 @@
 #include <vector>
 
 class TButton;
+class TForm;
+
+namespace toolkit {
+
+// Assigns a form to the global reference it was created through and returns what sets that
+// reference back to null when the form goes.
+using FormReferenceBinder = std::function<std::function<void()>(TForm* form)>;
+
+// The binder of a global form reference (`mainForm`, `FormA` ...): the release clears the
+// reference only while it still names the form it assigned.
+template <class Form> FormReferenceBinder BindFormReference(Form*& reference) {
+    return [&reference](TForm* form) -> std::function<void()> {
+        Form* const created = static_cast<Form*>(form);
+        reference = created;
+        return [&reference, created] {
+            if (reference == created) {
+                reference = nullptr;
+            }
+        };
+    };
+}
+
+} // namespace toolkit
 
 // A windowed control that scrolls its children vertically when they reach below its client area.
 // Scrolling moves the children (their Top changes by the scrolled distance), as the framework does.
@@ -40,10 +63,13 @@ public:
     ~TForm() override;
 
     // A form class calls it as the last step of its constructor: the form and the controls it
-    // built stop loading (toolkit/Placement.h), the reference of Application->CreateForm is
+    // built stop loading (toolkit/Placement.h), the reference of Application->NewForm is
     // assigned, then OnCreate runs inside Application->Guard, so an error in the creation
     // handler shows the default error box and the creation goes on.
     void DoCreate();
+    // Assigns the global reference the form was created through, unless that was done; DoCreate
+    // does it, and Application->NewForm for a form class that never calls DoCreate.
+    void AssignReference();
 
     // Show: visible, positioned by Position, brought to the front; OnShow on each transition
     // from hidden to shown, OnHide on the way back.
@@ -138,8 +164,10 @@ private:
     bool m_keyPreview = false;
     TWinControl* m_activeControl = nullptr;
     TRect m_normalBounds;
-    // Assigns the global reference CreateForm was given, until DoCreate has done so.
-    std::function<void(TForm*)> m_reference;
+    // Assigns the global reference NewForm was given, until DoCreate has done so.
+    toolkit::FormReferenceBinder m_reference;
+    // Sets that reference back to null when the form goes.
+    std::function<void()> m_releaseReference;
 };
 
 // The desktop: its size, its work area and the forms that exist.

@@ -119,7 +119,7 @@ const TListItem* TUserManagerForm::ChosenItem() const {
 }
 
 void TUserManagerForm::Button1Click(TObject* /*Sender*/) {
-    UserCreaterForm = new TUserCreaterForm(this);
+    Application->NewForm(UserCreaterForm, this);
     UserCreaterForm->ShowModal();
 }
 
@@ -133,7 +133,7 @@ void TUserManagerForm::Button2Click(TObject* /*Sender*/) {
         toolkit::ShowErrorBox(this, "Not allowed to delete.");
         return;
     }
-    DelUserForm = new TDelUserForm(this);
+    Application->NewForm(DelUserForm, this);
     DelUserForm->Edit2->SetText(chosen->Caption());
     DelUserForm->ShowModal();
 }
@@ -141,7 +141,7 @@ void TUserManagerForm::Button2Click(TObject* /*Sender*/) {
 void TUserManagerForm::Button3Click(TObject* /*Sender*/) {
     const TListItem* selected = ListView1->Selected();
     const std::string name = selected != nullptr ? selected->Caption() : LoginForm->CurUser;
-    ModyPswForm = new TModyPswForm(this);
+    Application->NewForm(ModyPswForm, this);
     ModyPswForm->ComboBox1->SetText(name);
     ModyPswForm->AskOldPasswordFor(name);
     ModyPswForm->ShowModal();
@@ -156,7 +156,7 @@ void TUserManagerForm::Button4Click(TObject* /*Sender*/) {
         toolkit::ShowErrorBox(this, "Not allowed to modify.");
         return;
     }
-    UserCreaterForm = new TUserCreaterForm(this);
+    Application->NewForm(UserCreaterForm, this);
     UserCreaterForm->SetRightsMode(chosen->Caption());
     UserCreaterForm->Timer1->SetEnabled(true);
     UserCreaterForm->ShowModal();

@@ -35,10 +35,7 @@ protected:
         m_recordWindow->Show();
         Pump();
     }
-    ~ImageViewerGuiTest() override {
-        delete m_recordWindow;
-        ShowImgForm = nullptr;
-    }
+    ~ImageViewerGuiTest() override { delete m_recordWindow; }
 
     // Opens the viewer on `picture`, runs `inside` on the viewer's picture widget, then clicks
     // the picture through Qt.

@@ -23,10 +23,6 @@ protected:
         Application->CreateForm(FormA);
         Application->CreateForm(dy96Form);
     }
-    ~RecordWindowCanvasTest() override {
-        FormA = nullptr;
-        dy96Form = nullptr;
-    }
 
     QScrollBar* CanvasScrollBar() {
         return WidgetOf(*dy96Form)->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);

@@ -45,10 +45,7 @@ protected:
         m_preview = new TImage(m_recordWindow);
         m_preview->SetParent(m_recordWindow);
     }
-    ~ImageViewerTest() override {
-        delete m_recordWindow;
-        ShowImgForm = nullptr;
-    }
+    ~ImageViewerTest() override { delete m_recordWindow; }
 
     TForm& RecordWindow() { return *m_recordWindow; }
     TImage& Preview() { return *m_preview; }

@@ -49,12 +49,7 @@ protected:
           m_dataHome("XDG_DATA_HOME", (m_root.Path() / "xdg").string()) {
         std::filesystem::create_directories(m_root.Path() / "drives" / "d");
     }
-    ~LoginFixtureOf() override {
-        LoginForm = nullptr;
-        MySQLConfigForm = nullptr;
-        mainForm = nullptr;
-        login::SetParamStrings({});
-    }
+    ~LoginFixtureOf() override { login::SetParamStrings({}); }
 
     std::string DataDir() const { return (m_root.Path() / "drives" / "d" / "Quarndex").string(); }
     std::string DbPath() const { return DataDir() + "/database.db"; }

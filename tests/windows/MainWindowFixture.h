@@ -30,10 +30,6 @@ protected:
         main = mainForm;
         main->Show();
     }
-    ~MainWindowFixtureOf() override {
-        FormA = nullptr;
-        dy96Form = nullptr;
-    }
 
     // Switches the login state to the bridge of the test services; false (and the test is
     // skipped by the caller) when they are not running.

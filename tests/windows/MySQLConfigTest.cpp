@@ -12,7 +12,7 @@ class MySQLConfigTest : public LoginFixture {
 protected:
     TMySQLConfigForm& ShowDialog() {
         TLoginForm& login = CreateLogin();
-        MySQLConfigForm = new TMySQLConfigForm(&login);
+        Application->NewForm(MySQLConfigForm, &login);
         MySQLConfigForm->Show();
         return *MySQLConfigForm;
     }

@@ -23,12 +23,6 @@ protected:
         std::filesystem::create_directories(this->Root() / "run");
         login::SetParamStrings({"quarndex"});
     }
-    ~ProgramStartFixtureOf() override {
-        FormA = nullptr;
-        mainForm = nullptr;
-        dy96Form = nullptr;
-        ShowImgForm = nullptr;
-    }
 
     // Runs the program start; `onTick` is called on every millisecond of the clock once the
     // windows exist, `atEnd` when the clock reaches `endMs`, which ends the message loop.
