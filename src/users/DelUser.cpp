@@ -10,7 +10,6 @@
 #include "toolkit/Placement.h"
 #include "users/DialogChecks.h"
 #include "users/ReBackUp.h"
-#include "users/UserManager.h"
 
 TDelUserForm* DelUserForm = nullptr;
 
@@ -86,9 +85,7 @@ void TDelUserForm::Button1Click(TObject* /*Sender*/) {
             SqliteExecStatement(db, store::DropRightsTableSql(store::Dialect::Local, userHex));
         }
     }
-    if (UserManagerForm != nullptr) {
-        UserManagerForm->RemoveUserItem(Edit2->Text());
-    }
+    toolkit::Fire(OnUserRemoved, this, Edit2->Text());
     ok.KeepDisabled();
     Close();
 }

@@ -5,6 +5,7 @@
 
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
+#include "users/UserEvent.h"
 
 class TDelUserForm : public TForm {
 public:
@@ -21,6 +22,8 @@ public:
     TButton* Button1 = nullptr; // OK
     TButton* Button2 = nullptr; // Exit
     BridgeQueryReply XMLDocument1;
+    // The user named in Edit2 was deleted (the user manager drops them from its list).
+    TUserEvent OnUserRemoved;
 
     void Edit1KeyPress(TObject* Sender, char& Key);
     void Button1Click(TObject* Sender);

@@ -13,7 +13,6 @@
 #include "toolkit/Placement.h"
 #include "users/DialogChecks.h"
 #include "users/ReBackUp.h"
-#include "users/UserManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -305,10 +304,8 @@ void TUserCreaterForm::WriteLocal(const std::string& userHex) {
     }
 }
 
-void TUserCreaterForm::ListNewUser() const {
-    if (UserManagerForm != nullptr) {
-        UserManagerForm->AddUserItem(Edit2->Text());
-    }
+void TUserCreaterForm::ListNewUser() {
+    toolkit::Fire(OnUserAdded, this, Edit2->Text());
 }
 
 void TUserCreaterForm::Button2Click(TObject* /*Sender*/) {

@@ -6,6 +6,7 @@
 
 #include "store/BridgeQueryReply.h"
 #include "toolkit/Toolkit.h"
+#include "users/UserEvent.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     TButton* Button2 = nullptr; // Exit
     TTimer* Timer1 = nullptr;   // ticks the held registers once, in rights mode
     BridgeQueryReply XMLDocument1;
+    // Create mode: the user named in Edit2 was created (the user manager lists them).
+    TUserEvent OnUserAdded;
 
     // The rights mode for `userName`: caption "Access limite manage", the name read-only, the
     // password rows hidden.
@@ -55,8 +58,8 @@ private:
     bool WriteUser(const std::string& userHex);
     bool WriteThroughBridge(const std::string& userHex);
     void WriteLocal(const std::string& userHex);
-    // A user just created joins the user manager's list at its end.
-    void ListNewUser() const;
+    // A user just created is announced through OnUserAdded.
+    void ListNewUser();
 
     // The TN of each check-list item, at the same index.
     std::vector<std::string> ItemTables;

@@ -120,6 +120,7 @@ const TListItem* TUserManagerForm::ChosenItem() const {
 
 void TUserManagerForm::Button1Click(TObject* /*Sender*/) {
     Application->NewForm(UserCreaterForm, this);
+    UserCreaterForm->OnUserAdded = [this](TObject*, const std::string& name) { AddUserItem(name); };
     UserCreaterForm->ShowModal();
 }
 
@@ -134,6 +135,9 @@ void TUserManagerForm::Button2Click(TObject* /*Sender*/) {
         return;
     }
     Application->NewForm(DelUserForm, this);
+    DelUserForm->OnUserRemoved = [this](TObject*, const std::string& name) {
+        RemoveUserItem(name);
+    };
     DelUserForm->Edit2->SetText(chosen->Caption());
     DelUserForm->ShowModal();
 }

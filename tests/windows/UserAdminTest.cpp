@@ -268,6 +268,31 @@ TEST_F(UserAdminTest, CreationRefusesInTheOrderOfItsChecks) {
     EXPECT_EQ(3u, LocalStoredUsers().size());
 }
 
+// The dialogs report to the manager that opened them, whichever manager the global names.
+TEST_F(UserAdminTest, CreatedAndDeletedUsersShowInTheListOfTheManagerThatOpenedTheDialog) {
+    TUserManagerForm* opener = Application->NewForm(UserManagerForm, main);
+    TUserManagerForm* later = Application->NewForm(UserManagerForm, main);
+    opener->Show();
+    const std::vector<std::string> before = Captions(*opener->ListView1);
+
+    OpenFrom<TUserCreaterForm>(*opener, opener->Button1, "UserCreaterForm",
+                               [&](TUserCreaterForm& dialog) {
+                                   Fill(dialog, "604173", "carol", "pw", "pw");
+                                   kit::Click(*dialog.Button1);
+                               });
+    std::vector<std::string> withCarol = before;
+    withCarol.push_back("carol");
+    EXPECT_EQ(withCarol, Captions(*opener->ListView1));
+    EXPECT_EQ(before, Captions(*later->ListView1));
+
+    kit::SelectRow(*opener->ListView1, static_cast<int>(withCarol.size()) - 1);
+    OpenFrom<TDelUserForm>(*opener, opener->Button2, "DelUserForm",
+                           [](TDelUserForm& dialog) { kit::Type(*dialog.Edit1, "604173\r"); });
+    env.prompter.Verify();
+    EXPECT_EQ(before, Captions(*opener->ListView1));
+    EXPECT_TRUE(StoredDigest("carol").empty());
+}
+
 TEST_F(UserAdminTest, TheAdministratorIsNeitherDeletedNorLimitedAndAnEmptyListDoesNothing) {
     InManager([&](TUserManagerForm& manager) {
         EXPECT_EQ(std::vector<std::string>{"Administrator"}, Captions(*manager.ListView1));
