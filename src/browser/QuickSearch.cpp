@@ -12,14 +12,6 @@
 
 #include <optional>
 
-namespace {
-
-bool IsDateOrTime(int model) {
-    return model == fmDate || model == fmTime;
-}
-
-} // namespace
-
 void TmainForm::ConnectQuickSearch() {
     using toolkit::Handler;
     ComboBox1->OnChange = Handler(this, &TmainForm::ComboBox1Change);

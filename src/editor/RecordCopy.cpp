@@ -23,10 +23,6 @@
 
 namespace {
 
-bool IsDateOrTime(int model) {
-    return model == fmDate || model == fmTime;
-}
-
 // The shown record's field a target field is filled from: its kind, decoded Format and stored
 // value.
 struct SourceValue {

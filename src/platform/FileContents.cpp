@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
+#include "platform/SystemReason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,10 +18,6 @@
 namespace platform {
 
 namespace {
-
-std::string SystemReason(int error) {
-    return Utf8ToProgram(std::strerror(error));
-}
 
 [[noreturn]] void ThrowCannotOpen(std::string_view path, const std::string& reason) {
     throw EInOutError("Cannot open file \"" + std::string(path) + "\". " + reason);

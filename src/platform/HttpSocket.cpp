@@ -2,6 +2,7 @@
 
 #include "platform/HttpAbort.h"
 #include "platform/HttpError.h"
+#include "platform/SystemReason.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -20,10 +21,6 @@ using std::chrono::milliseconds;
 
 std::mutex g_defaultsMutex;
 HttpTimeouts g_defaults;
-
-std::string SystemReason(int error) {
-    return std::strerror(error);
-}
 
 std::string DurationText(milliseconds duration) {
     return duration.count() % 1000 == 0 ? std::to_string(duration.count() / 1000) + " seconds"

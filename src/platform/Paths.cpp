@@ -29,10 +29,6 @@ bool EndsWithSeparator(std::string_view text) {
     return last;
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 std::optional<fs::path> DriveFolder(char letter) {
     const char* drives = std::getenv("QUARNDEX_DRIVES");
     if (drives == nullptr || *drives == '\0')

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/SystemReason.h"
 
 #include <atomic>
 #include <cerrno>
@@ -33,10 +34,6 @@ constexpr Speed kSpeeds[] = {
     {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
     {3500000, B3500000}, {4000000, B4000000},
 };
-
-std::string SystemReason() {
-    return Utf8ToProgram(std::strerror(errno));
-}
 
 // The bits of the settings that a port must keep for them to be in effect.
 constexpr tcflag_t kCheckedControl = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
@@ -157,12 +154,12 @@ SerialPort::SerialPort(std::string_view commName, const SerialSettings& settings
     }
     if (!m_fd) {
         throw ESerialError("Cannot open port \"" + std::string(commName) + "\". " +
-                           (path ? SystemReason() : std::string("No such file or directory")));
+                           (path ? SystemReason(errno) : std::string("No such file or directory")));
     }
     Apply(settings);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw ESerialError("Cannot start the port's thread. " + SystemReason());
+        throw ESerialError("Cannot start the port's thread. " + SystemReason(errno));
     }
     m_shared->wakeRead.Reset(pipeEnds[0]);
     m_shared->wakeWrite.Reset(pipeEnds[1]);
@@ -183,7 +180,7 @@ void SerialPort::Apply(const SerialSettings& settings) {
     const termios wanted = SerialTermios(settings);
     termios before{};
     if (::tcgetattr(m_fd.Get(), &before) != 0) {
-        throw ESerialError("Cannot read the port's settings. " + SystemReason());
+        throw ESerialError("Cannot read the port's settings. " + SystemReason(errno));
     }
     termios got{};
     if (::tcsetattr(m_fd.Get(), TCSANOW, &wanted) != 0 || ::tcgetattr(m_fd.Get(), &got) != 0 ||
@@ -198,7 +195,7 @@ void SerialPort::Apply(const SerialSettings& settings) {
     const bool linesSet = ::ioctl(m_fd.Get(), lines.dtr ? TIOCMBIS : TIOCMBIC, &dtr) == 0 &&
                           ::ioctl(m_fd.Get(), lines.rts ? TIOCMBIS : TIOCMBIC, &rts) == 0;
     if (!linesSet && errno != ENOTTY && errno != EINVAL) {
-        throw ESerialError("The port refused its modem lines. " + SystemReason());
+        throw ESerialError("The port refused its modem lines. " + SystemReason(errno));
     }
 }
 

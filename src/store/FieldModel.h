@@ -12,3 +12,8 @@ enum TFieldModel : int {
     fmAttachment = 6,
     fmQrText = 7,
 };
+
+// Date and time fields store their values in the stored date-time form.
+constexpr bool IsDateOrTime(int model) {
+    return model == fmDate || model == fmTime;
+}

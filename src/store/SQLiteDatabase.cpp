@@ -1,6 +1,7 @@
 #include "store/SQLiteDatabase.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextBytes.h"
 #include "store/SQLiteStatement.h"
 
 #include <sqlite3.h>
@@ -32,14 +33,6 @@ void AcceptDoubleQuotedStrings(sqlite3* db) {
 void ReadThroughMemoryMap(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
 }
-
-namespace {
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 } // namespace store
 
@@ -80,7 +73,7 @@ TSQLiteTable SqliteQueryTable(TSQLiteDatabase& db, std::string_view sql) {
 std::string SqliteTableExistsSql(std::string_view tableName) {
     std::string sql = "select [sql] from sqlite_master where [type] = 'table' and lower(name) = '";
     for (const char c : tableName) {
-        sql += store::AsciiLower(c);
+        sql += platform::AsciiLower(c);
         // A quote inside the name stays part of the compared name.
         if (c == '\'') {
             sql += '\'';

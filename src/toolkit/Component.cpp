@@ -1,5 +1,6 @@
 #include "toolkit/Component.h"
 
+#include "platform/TextBytes.h"
 #include "toolkit/Application.h"
 #include "toolkit/TextCase.h"
 
@@ -7,23 +8,15 @@
 
 namespace toolkit {
 
-namespace {
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-} // namespace
-
 bool IsValidComponentName(std::string_view name) {
     if (name.empty()) {
         return true;
     }
-    if (!IsAsciiLetter(name[0]) && name[0] != '_') {
+    if (!platform::IsAsciiLetter(name[0]) && name[0] != '_') {
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+        return platform::IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
     });
 }
 

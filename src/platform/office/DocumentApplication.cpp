@@ -160,24 +160,13 @@ Application::Application(OfficeEnvironment environment)
 }
 
 Application::~Application() {
-    try {
-        SaveForUser();
-    } catch (const std::exception&) {
-        // Releasing a server cannot report anything; what could not be written stays unsaved,
-        // as in a word processor the user closes without saving.
-    }
-}
-
-void Application::SaveForUser() {
-    const std::optional<std::string> folder = OutputFolderForUser();
-    if (!folder)
-        return;
-    for (const auto& doc : m_documents) {
-        if (doc->closed)
-            continue;
-        SaveAndShowOutputFile(*folder, doc->baseName, "docx",
-                              [&](const std::filesystem::path& file) { doc->file->Save(file); });
-    }
+    SaveForUserOnRelease("docx", [this](const SaveOpenFile& save) {
+        for (const auto& doc : m_documents) {
+            if (!doc->closed)
+                save(doc->baseName,
+                     [&](const std::filesystem::path& file) { doc->file->Save(file); });
+        }
+    });
 }
 
 std::shared_ptr<OpenDocument> Application::AddDocument(const Variant* templatePath) {

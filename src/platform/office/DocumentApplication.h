@@ -63,7 +63,6 @@ private:
     Variant GetOptions(const DispatchArgs&);
     Variant GetApplication(const DispatchArgs&);
     Variant Quit(const DispatchArgs&);
-    void SaveForUser();
 
     std::vector<std::shared_ptr<OpenDocument>> m_documents;
     Selection m_selection;

@@ -31,11 +31,6 @@ std::string MainPartOf(const Package& package) {
     return "word/document.xml";
 }
 
-std::string FolderOf(std::string_view part) {
-    const auto slash = part.rfind('/');
-    return slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-}
-
 void CollectTextBoxes(xmlNode* node, std::vector<xmlNode*>& roots) {
     for (xmlNode* child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
@@ -174,14 +169,15 @@ void DocumentFile::InsertPicture(int story, std::size_t at, const std::string& p
 
 xmlNode* DocumentFile::NewPictureRun(const std::string& png, int width, int height) {
     const int number = ++m_pictures;
-    std::string media = FolderOf(m_mainPart) + "media/qv-picture" + std::to_string(number) + ".png";
+    std::string media =
+        PartFolder(m_mainPart) + "media/qv-picture" + std::to_string(number) + ".png";
     while (m_package.Find(media))
         media.insert(media.size() - 4, "x");
     m_package.Set(media, png);
     AddContentTypeOverride(m_package, media, "image/png");
     XmlTree relationships = LoadRelationships(m_package, m_mainPart);
     const std::string id =
-        AddRelationship(relationships, kImageType, media.substr(FolderOf(m_mainPart).size()));
+        AddRelationship(relationships, kImageType, media.substr(PartFolder(m_mainPart).size()));
     m_package.Set(RelationshipsPartName(m_mainPart), relationships.Serialize());
     const XmlTree run = XmlTree::Parse(PictureRunXml(id, number, width, height), "picture");
     xmlNode* copy = xmlDocCopyNode(run.Root(), m_main.Doc(), 1);

@@ -72,4 +72,9 @@ void AddContentTypeOverride(Package& package, std::string_view part, std::string
     package.Set(kContentTypesPart, types.Serialize());
 }
 
+std::string PartFolder(std::string_view part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
+}
+
 } // namespace office

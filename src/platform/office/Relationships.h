@@ -18,6 +18,9 @@ inline constexpr const char* kRelationshipsNs =
 XmlTree LoadRelationships(const Package& package, std::string_view part);
 // Adds a relationship under an id the set does not use yet, and gives that id.
 std::string AddRelationship(XmlTree& relationships, std::string_view type, std::string_view target);
+// The folder of a part with its trailing "/" ("xl/worksheets/" for "xl/worksheets/sheet1.xml"),
+// against which its relationships' relative targets resolve; empty for a part at the root.
+std::string PartFolder(std::string_view part);
 // The target of the relationship `id` as written; empty when there is none.
 std::string RelationshipTarget(const XmlTree& relationships, std::string_view id);
 

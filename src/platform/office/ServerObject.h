@@ -17,7 +17,10 @@
 
 #include "platform/Automation.h"
 #include "platform/office/OfficeServers.h"
+#include "platform/office/OutputFiles.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +57,27 @@ protected:
         m_displayAlerts = value.AsBool();
     }
     void MarkQuit() { m_quit = true; }
+    // Hands one open file to the user: its base name and how to write it.
+    using SaveOpenFile = std::function<void(
+        std::string_view baseName, const std::function<void(const std::filesystem::path&)>& write)>;
+    // For the application's destructor: a released server that is visible and was not told to
+    // quit saves each open file that `forEachOpenFile` hands over under the output folder and
+    // shows it. Releasing cannot report anything; what could not be written stays unsaved, as
+    // in an office program the user closes without saving.
+    void
+    SaveForUserOnRelease(std::string_view extension,
+                         const std::function<void(const SaveOpenFile&)>& forEachOpenFile) noexcept {
+        try {
+            const std::optional<std::string> folder = OutputFolderForUser();
+            if (!folder)
+                return;
+            forEachOpenFile([&](std::string_view baseName,
+                                const std::function<void(const std::filesystem::path&)>& write) {
+                SaveAndShowOutputFile(*folder, baseName, extension, write);
+            });
+        } catch (const std::exception&) {
+        }
+    }
     // Where a released server leaves its open files to the user: only a visible server that
     // was not told to quit does, and only when the program gave it an output folder.
     std::optional<std::string> OutputFolderForUser() const {

@@ -174,22 +174,11 @@ Application::Application(OfficeEnvironment environment)
 }
 
 Application::~Application() {
-    try {
-        SaveForUser();
-    } catch (const std::exception&) {
-        // Releasing a server cannot report anything; what could not be written stays unsaved,
-        // as in a spreadsheet program the user closes without saving.
-    }
-}
-
-void Application::SaveForUser() {
-    const std::optional<std::string> folder = OutputFolderForUser();
-    if (!folder)
-        return;
-    for (const auto& book : m_books) {
-        SaveAndShowOutputFile(*folder, book->baseName, "xlsx",
-                              [&](const std::filesystem::path& file) { book->book->Save(file); });
-    }
+    SaveForUserOnRelease("xlsx", [this](const SaveOpenFile& save) {
+        for (const auto& book : m_books)
+            save(book->baseName,
+                 [&](const std::filesystem::path& file) { book->book->Save(file); });
+    });
 }
 
 std::shared_ptr<OpenBook> Application::ActiveBook() {

@@ -61,7 +61,6 @@ private:
     Variant GetColumns(const DispatchArgs& args);
     Variant GetApplication(const DispatchArgs&);
     Variant Quit(const DispatchArgs&);
-    void SaveForUser();
 
     std::vector<std::shared_ptr<OpenBook>> m_books;
     int m_nextBookNumber = 1;

@@ -36,11 +36,6 @@ std::string RelativeTarget(std::string_view fromPart, std::string_view toPart) {
     return "../" + std::string(toPart.substr(slash + 1));
 }
 
-std::string FolderOf(std::string_view part) {
-    const auto slash = part.rfind('/');
-    return slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-}
-
 std::string AnchorXml(CellPos at, int width, int height, const std::string& imageId,
                       int pictureId) {
     const std::string id = std::to_string(pictureId);
@@ -82,7 +77,7 @@ std::string Workbook::DrawingOf(Worksheet& sheet) {
         if (target.empty())
             throw platform::EOleError("The sheet's drawing cannot be found");
         // Targets are relative to the sheet's folder ("../drawings/drawing1.xml").
-        std::string resolved = FolderOf(sheet.partName) + target;
+        std::string resolved = PartFolder(sheet.partName) + target;
         if (const auto up = resolved.find("/../"); up != std::string::npos) {
             const auto start = resolved.rfind('/', up - 1);
             resolved = resolved.substr(0, start + 1) + resolved.substr(up + 4);
