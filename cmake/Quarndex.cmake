@@ -13,9 +13,16 @@ if(QV_WERROR)
     target_compile_options(qv_warnings INTERFACE -Werror)
 endif()
 
+if(QV_SANITIZE AND QV_TSAN)
+    message(FATAL_ERROR "QV_SANITIZE and QV_TSAN exclude each other: build them in two trees.")
+endif()
 if(QV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(QV_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()
 
 # qv_library(<folder> [DEPENDS <public libs>] [PRIVATE <private libs>])
@@ -52,8 +59,10 @@ function(qv_test name)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # A test that hangs (a peer that never answers, a loop that never ends) fails on its own
     # instead of stalling the whole run.
+    # Each test carries its folder as a label: `ctest -L windows`.
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT ${QV_TEST_TIMEOUT})
+        PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT ${QV_TEST_TIMEOUT}
+                   LABELS ${name})
 endfunction()
 
 include(GoogleTest)
