@@ -285,10 +285,10 @@ public:
         ::setenv("XDG_DATA_HOME", (m_root / "xdg").c_str(), 1);
         m_scope.emplace();
         Application->SetPrompter(&prompter);
-        Application->CreateForm(FormA);
-        Application->CreateForm(mainForm);
-        Application->CreateForm(LoginForm);
-        Application->CreateForm(dy96Form);
+        Application->CreateForm<FormA>();
+        Application->CreateForm<mainForm>();
+        Application->CreateForm<LoginForm>();
+        Application->CreateForm<dy96Form>();
         LoginForm->CurUser = "Administrator";
     }
     ~MainWindowBench() {

@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
         BenchPrompter prompter;
         Application->SetPrompter(&prompter);
         Application->SetExitHook([](int code) { throw toolkit::ProcessExit{code}; });
-        Application->CreateForm(mainForm);
-        Application->CreateForm(LoginForm);
+        Application->CreateForm<mainForm>();
+        Application->CreateForm<LoginForm>();
         LoginForm->CurUser = "Administrator";
         TmainForm& main = *mainForm;
 

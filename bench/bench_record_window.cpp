@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         toolkit::ApplicationScope scope;
-        Application->CreateForm(FormA);
-        Application->CreateForm(mainForm);
-        Application->CreateForm(LoginForm);
-        Application->CreateForm(dy96Form);
+        Application->CreateForm<FormA>();
+        Application->CreateForm<mainForm>();
+        Application->CreateForm<LoginForm>();
+        Application->CreateForm<dy96Form>();
         FormA->Timer2->SetEnabled(false);
         LoginForm->CurUser = "Administrator";
         TmainForm& main = *mainForm;

@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
         toolkit::ApplicationScope scope;
         BenchPrompter prompter;
         Application->SetPrompter(&prompter);
-        Application->CreateForm(mainForm);
-        Application->CreateForm(LoginForm);
+        Application->CreateForm<mainForm>();
+        Application->CreateForm<LoginForm>();
         LoginForm->CurUser = "Administrator";
         TmainForm& main = *mainForm;
         fixtures::Register reg = fixtures::SampleRegister("BenchDocs", "Bench", fields);

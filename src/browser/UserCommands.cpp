@@ -7,12 +7,12 @@
 #include "users/UserManager.h"
 
 void TmainForm::N5Click(TObject* /*Sender*/) {
-    Application->NewForm(UserManagerForm, this);
+    Application->NewForm<UserManagerForm>(this);
     UserManagerForm->ShowModal();
 }
 
 void TmainForm::N16Click(TObject* /*Sender*/) {
-    Application->NewForm(ModyPswForm, this);
+    Application->NewForm<ModyPswForm>(this);
     ModyPswForm->ComboBox1->SetText(LoginForm->CurUser);
     ModyPswForm->ComboBox1->SetEnabled(false);
     ModyPswForm->ShowModal();

@@ -106,7 +106,7 @@ void OpenImageViewer(TForm& recordWindow, const TImage& preview) {
     }
     TShowImgForm* viewer = nullptr;
     try {
-        viewer = Application->NewForm(ShowImgForm, &recordWindow);
+        viewer = Application->NewForm<ShowImgForm>(&recordWindow);
         viewer->ShowPicture(picture);
     } catch (const std::exception&) {
         return;

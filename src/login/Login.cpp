@@ -103,7 +103,7 @@ void TLoginForm::Button2Click(TObject* /*Sender*/) {
 }
 
 void TLoginForm::Button3Click(TObject* /*Sender*/) {
-    Application->NewForm(MySQLConfigForm, this);
+    Application->NewForm<MySQLConfigForm>(this);
     MySQLConfigForm->ShowModal();
 }
 

@@ -51,7 +51,7 @@ void TLoginForm::Button1Click(TObject* /*Sender*/) {
 }
 
 void TLoginForm::HandOver(const std::string& lastTable) {
-    Application->NewForm(mainForm, this);
+    Application->NewForm<mainForm>(this);
     Hide();
     try {
         if (!FillRegisterMenu()) {

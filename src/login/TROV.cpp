@@ -17,8 +17,8 @@
 namespace {
 
 // A window whose creation fails is reported in the default error box; the start goes on.
-template <class Form> void CreateStartWindow(Form*& reference) {
-    Application->Guard([&] { Application->CreateForm(reference); });
+template <auto& global> void CreateStartWindow() {
+    Application->Guard([] { Application->CreateForm<global>(); });
 }
 
 } // namespace
@@ -36,12 +36,12 @@ int ProgramMain() {
     // The record window first: it becomes the main window and the frame of the canvas. The
     // start-up main window and the canvas come before the login window, whose start-up writes
     // into both.
-    CreateStartWindow(FormA);
-    CreateStartWindow(mainForm);
-    CreateStartWindow(dy96Form);
-    CreateStartWindow(ShowImgForm);
-    CreateStartWindow(LoginForm);
-    CreateStartWindow(MySQLConfigForm);
+    CreateStartWindow<FormA>();
+    CreateStartWindow<mainForm>();
+    CreateStartWindow<dy96Form>();
+    CreateStartWindow<ShowImgForm>();
+    CreateStartWindow<LoginForm>();
+    CreateStartWindow<MySQLConfigForm>();
     Application->Run();
     // A download still running would go on into the freeing of the windows and services it
     // reports to: it stops here, while they all still exist.

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,23 +63,35 @@ public:
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
 
-    // Creates a form owned by the application, stores it in `reference` and makes it the main
-    // form when there is none yet; see NewForm.
-    template <class Form> void CreateForm(Form*& reference) {
-        Form* form = NewForm(reference, this);
-        if (m_mainForm == nullptr) {
-            m_mainForm = form;
-        }
-    }
-    // Creates a form owned by `owner` through its global reference (`UserCreaterForm` ...).
-    // The reference stands before the form's creation handler runs (TForm::DoCreate assigns
-    // it), so that the handler and whatever it opens reach the new form through it; when the
-    // form is freed it sets the reference back to null, unless it names a newer form by then.
-    template <class Form> Form* NewForm(Form*& reference, TComponent* owner) {
-        PendingFormReference pending(*this, toolkit::BindFormReference(reference));
+    // Creates a form owned by `owner` through a window global (`NewForm<UserCreaterForm>(this)`).
+    // The global stands before the form's creation handler runs (TForm::DoCreate assigns it),
+    // so that the handler and whatever it opens reach the new form through it; when the form is
+    // freed it sets the global back to null, unless it names a newer form by then. Taking the
+    // global as a template argument makes sure it outlives every form.
+    template <auto& global> auto* NewForm(TComponent* owner) {
+        using Form = std::remove_pointer_t<std::remove_reference_t<decltype(global)>>;
+        PendingFormReference pending(*this, toolkit::BindFormReference(global));
         Form* form = new Form(owner);
         form->AssignReference();
         return form;
+    }
+    // NewForm owned by the application, which also makes the form the main form when there is
+    // none yet: the windows program start creates.
+    template <auto& global> auto* CreateForm() {
+        auto* form = NewForm<global>(this);
+        SetMainFormIfNone(form);
+        return form;
+    }
+    // The same for a reference that may go before its form (a test's own form): assigned as
+    // above, never cleared.
+    template <class Form> void CreateForm(Form*& reference) {
+        PendingFormReference pending(*this, [&reference](TForm* form) -> std::function<void()> {
+            reference = static_cast<Form*>(form);
+            return {};
+        });
+        Form* form = new Form(this);
+        form->AssignReference();
+        SetMainFormIfNone(form);
     }
     // The reference of the form NewForm is making, taken by that form's constructor (the
     // first form constructed while it is pending); empty otherwise.
@@ -173,6 +186,11 @@ private:
         toolkit::FormReferenceBinder m_previous;
     };
 
+    void SetMainFormIfNone(TForm* form) {
+        if (m_mainForm == nullptr) {
+            m_mainForm = form;
+        }
+    }
     bool RunPosted();
     bool RunDueTimers();
 

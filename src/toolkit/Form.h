@@ -63,9 +63,9 @@ public:
     ~TForm() override;
 
     // A form class calls it as the last step of its constructor: the form and the controls it
-    // built stop loading (toolkit/Placement.h), the reference of Application->NewForm is
-    // assigned, then OnCreate runs inside Application->Guard, so an error in the creation
-    // handler shows the default error box and the creation goes on.
+    // built stop loading (toolkit/Placement.h), the reference of Application->NewForm or
+    // CreateForm is assigned, then OnCreate runs inside Application->Guard, so an error in the
+    // creation handler shows the default error box and the creation goes on.
     void DoCreate();
     // Assigns the global reference the form was created through, unless that was done; DoCreate
     // does it, and Application->NewForm for a form class that never calls DoCreate.

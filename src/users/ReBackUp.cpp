@@ -124,7 +124,7 @@ void TReBackUpForm::Edit1KeyPress(TObject* /*Sender*/, char& Key) {
 }
 
 bool ConfirmAsAdministrator(TComponent* owner, const ReBackUpTexts* texts) {
-    Application->NewForm(ReBackUpForm, owner);
+    Application->NewForm<ReBackUpForm>(owner);
     if (texts != nullptr) {
         ReBackUpForm->SetCaption(texts->caption);
         ReBackUpForm->Label2->SetCaption(texts->label2);

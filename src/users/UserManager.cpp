@@ -119,7 +119,7 @@ const TListItem* TUserManagerForm::ChosenItem() const {
 }
 
 void TUserManagerForm::Button1Click(TObject* /*Sender*/) {
-    Application->NewForm(UserCreaterForm, this);
+    Application->NewForm<UserCreaterForm>(this);
     UserCreaterForm->OnUserAdded = [this](TObject*, const std::string& name) { AddUserItem(name); };
     UserCreaterForm->ShowModal();
 }
@@ -134,7 +134,7 @@ void TUserManagerForm::Button2Click(TObject* /*Sender*/) {
         toolkit::ShowErrorBox(this, "Not allowed to delete.");
         return;
     }
-    Application->NewForm(DelUserForm, this);
+    Application->NewForm<DelUserForm>(this);
     DelUserForm->OnUserRemoved = [this](TObject*, const std::string& name) {
         RemoveUserItem(name);
     };
@@ -145,7 +145,7 @@ void TUserManagerForm::Button2Click(TObject* /*Sender*/) {
 void TUserManagerForm::Button3Click(TObject* /*Sender*/) {
     const TListItem* selected = ListView1->Selected();
     const std::string name = selected != nullptr ? selected->Caption() : LoginForm->CurUser;
-    Application->NewForm(ModyPswForm, this);
+    Application->NewForm<ModyPswForm>(this);
     ModyPswForm->ComboBox1->SetText(name);
     ModyPswForm->AskOldPasswordFor(name);
     ModyPswForm->ShowModal();
@@ -160,7 +160,7 @@ void TUserManagerForm::Button4Click(TObject* /*Sender*/) {
         toolkit::ShowErrorBox(this, "Not allowed to modify.");
         return;
     }
-    Application->NewForm(UserCreaterForm, this);
+    Application->NewForm<UserCreaterForm>(this);
     UserCreaterForm->SetRightsMode(chosen->Caption());
     UserCreaterForm->Timer1->SetEnabled(true);
     UserCreaterForm->ShowModal();

@@ -113,7 +113,7 @@ TEST_F(LoginGuiTest, OpeningTheUserListOrLeavingTheBoxWithoutChoosingChangesNoth
 
 TEST_F(LoginGuiTest, ServerSettingsShowOnlyTheBridgeAddressRow) {
     TLoginForm& login = CreateLogin();
-    Application->NewForm(MySQLConfigForm, &login);
+    Application->NewForm<MySQLConfigForm>(&login);
     MySQLConfigForm->Show();
     Pump();
     QWidget* window = WidgetOf(*MySQLConfigForm);

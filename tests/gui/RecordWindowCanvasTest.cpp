@@ -20,8 +20,8 @@ namespace {
 class RecordWindowCanvasTest : public guitest::GuiTest {
 protected:
     RecordWindowCanvasTest() {
-        Application->CreateForm(FormA);
-        Application->CreateForm(dy96Form);
+        Application->CreateForm<FormA>();
+        Application->CreateForm<dy96Form>();
     }
 
     QScrollBar* CanvasScrollBar() {

@@ -153,9 +153,9 @@ protected:
     TLoginForm& CreateLogin(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), "quarndex");
         login::SetParamStrings(std::move(arguments));
-        Application->CreateForm(mainForm);
+        Application->CreateForm<mainForm>();
         m_startupMain = mainForm;
-        Application->CreateForm(LoginForm);
+        Application->CreateForm<LoginForm>();
         return *LoginForm;
     }
 

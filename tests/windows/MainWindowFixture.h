@@ -23,9 +23,9 @@ namespace windowstest {
 template <class Base> class MainWindowFixtureOf : public LoginFixtureOf<Base> {
 protected:
     MainWindowFixtureOf() {
-        Application->CreateForm(FormA);
+        Application->CreateForm<FormA>();
         this->CreateLogin();
-        Application->CreateForm(dy96Form);
+        Application->CreateForm<dy96Form>();
         LoginForm->CurUser = "Administrator";
         main = mainForm;
         main->Show();

@@ -12,7 +12,7 @@ class MySQLConfigTest : public LoginFixture {
 protected:
     TMySQLConfigForm& ShowDialog() {
         TLoginForm& login = CreateLogin();
-        Application->NewForm(MySQLConfigForm, &login);
+        Application->NewForm<MySQLConfigForm>(&login);
         MySQLConfigForm->Show();
         return *MySQLConfigForm;
     }

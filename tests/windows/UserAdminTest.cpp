@@ -270,8 +270,8 @@ TEST_F(UserAdminTest, CreationRefusesInTheOrderOfItsChecks) {
 
 // The dialogs report to the manager that opened them, whichever manager the global names.
 TEST_F(UserAdminTest, CreatedAndDeletedUsersShowInTheListOfTheManagerThatOpenedTheDialog) {
-    TUserManagerForm* opener = Application->NewForm(UserManagerForm, main);
-    TUserManagerForm* later = Application->NewForm(UserManagerForm, main);
+    TUserManagerForm* opener = Application->NewForm<UserManagerForm>(main);
+    TUserManagerForm* later = Application->NewForm<UserManagerForm>(main);
     opener->Show();
     const std::vector<std::string> before = Captions(*opener->ListView1);
 

@@ -38,19 +38,19 @@ struct GlobalCase {
 
 TEST_F(WindowGlobalsTest, EachGlobalGoesBackToNullWhenItsFormIsFreed) {
     const std::vector<GlobalCase> cases = {
-        {"ShowImgForm", [] { return Application->CreateForm(ShowImgForm), ShowImgForm; },
+        {"ShowImgForm", [] { return Application->CreateForm<ShowImgForm>(); },
          [] { return ShowImgForm; }},
-        {"MySQLConfigForm", [] { return Application->NewForm(MySQLConfigForm, LoginForm); },
+        {"MySQLConfigForm", [] { return Application->NewForm<MySQLConfigForm>(LoginForm); },
          [] { return MySQLConfigForm; }},
-        {"UserManagerForm", [this] { return Application->NewForm(UserManagerForm, main); },
+        {"UserManagerForm", [this] { return Application->NewForm<UserManagerForm>(main); },
          [] { return UserManagerForm; }},
-        {"UserCreaterForm", [this] { return Application->NewForm(UserCreaterForm, main); },
+        {"UserCreaterForm", [this] { return Application->NewForm<UserCreaterForm>(main); },
          [] { return UserCreaterForm; }},
-        {"DelUserForm", [this] { return Application->NewForm(DelUserForm, main); },
+        {"DelUserForm", [this] { return Application->NewForm<DelUserForm>(main); },
          [] { return DelUserForm; }},
-        {"ModyPswForm", [this] { return Application->NewForm(ModyPswForm, main); },
+        {"ModyPswForm", [this] { return Application->NewForm<ModyPswForm>(main); },
          [] { return ModyPswForm; }},
-        {"ReBackUpForm", [this] { return Application->NewForm(ReBackUpForm, main); },
+        {"ReBackUpForm", [this] { return Application->NewForm<ReBackUpForm>(main); },
          [] { return ReBackUpForm; }},
         // Made by the fixture through Application->CreateForm, as the program start does.
         {"dy96Form", [] { return dy96Form; }, [] { return dy96Form; }},
@@ -69,8 +69,8 @@ TEST_F(WindowGlobalsTest, EachGlobalGoesBackToNullWhenItsFormIsFreed) {
 }
 
 TEST_F(WindowGlobalsTest, FreeingAnOlderFormLeavesTheGlobalNamingTheNewer) {
-    TModyPswForm* older = Application->NewForm(ModyPswForm, main);
-    TModyPswForm* newer = Application->NewForm(ModyPswForm, main);
+    TModyPswForm* older = Application->NewForm<ModyPswForm>(main);
+    TModyPswForm* newer = Application->NewForm<ModyPswForm>(main);
     delete older;
     EXPECT_EQ(newer, ModyPswForm);
     delete newer;
