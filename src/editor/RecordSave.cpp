@@ -81,12 +81,13 @@ void RecordSaver::Run() {
         m_form.Hide();
         return;
     }
+    // The values are the ones the user saved: read before any box or wait lets messages run.
+    ReadStoredValues();
     if (!editor::CheckChosenAttachments(m_form, m_bridge) ||
         !editor::UniqueFieldCheck(m_form, m_bridge ? &m_session : nullptr, db, m_recordId)) {
         return;
     }
     const auto wait = browser::ShowWaitWindow(browser::WaitOperation::SaveRecord);
-    ReadStoredValues();
     if (!WriteRecord(db)) {
         return;
     }

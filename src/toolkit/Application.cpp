@@ -211,6 +211,7 @@ void TApplication::ShowException(const std::string& message) {
     request.caption = m_title;
     request.icon = toolkit::BoxIcon::Stop;
     request.buttons = toolkit::BoxButtons::Ok;
+    const toolkit::ModalScope box(m_commands);
     m_prompter->ShowBox(request);
 }
 

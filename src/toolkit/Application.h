@@ -6,6 +6,7 @@
 // `Application` pointer; tests give each test a fresh one with toolkit::ApplicationScope.
 
 #include "toolkit/Clock.h"
+#include "toolkit/Commands.h"
 #include "toolkit/Component.h"
 #include "toolkit/EventPump.h"
 #include "toolkit/Form.h"
@@ -137,6 +138,15 @@ public:
             return false;
         }
     }
+    // Runs the handler of one piece of user input as a command (toolkit/Commands.h) inside
+    // Guard: input for anything the command does not open itself is dropped until it returns.
+    template <class Action> bool RunCommand(Action&& action) {
+        const toolkit::CommandScope command(m_commands);
+        return Guard(std::forward<Action>(action));
+    }
+    toolkit::CommandState& Commands() { return m_commands; }
+    const toolkit::CommandState& Commands() const { return m_commands; }
+
     // The default error box: stop icon, OK, the title as caption, the message with a full stop
     // added when its last character sorts after ".".
     void HandleException(std::exception_ptr error);
@@ -205,6 +215,7 @@ private:
     std::shared_ptr<toolkit::PostBox> m_postBox;
     std::vector<TTimer*> m_timers;
 
+    toolkit::CommandState m_commands;
     std::unique_ptr<toolkit::SystemClock> m_systemClock;
     std::unique_ptr<toolkit::HeadlessPump> m_headlessPump;
     std::unique_ptr<toolkit::HeadlessPrompter> m_headlessPrompter;
@@ -250,10 +261,17 @@ template <class Event, class... Args> void Fire(const Event& event, Args&&... ar
     }
 }
 
-// Fires an event handler for input: inside Application->Guard.
+// Fires an event handler: inside Application->Guard.
 template <class Event, class... Args> void FireGuarded(const Event& event, Args&&... args) {
     if (event) {
         Application->Guard([&] { event(args...); });
+    }
+}
+
+// Fires an event handler for user input: as a command, inside Application->Guard.
+template <class Event, class... Args> void FireCommand(const Event& event, Args&&... args) {
+    if (event) {
+        Application->RunCommand([&] { event(args...); });
     }
 }
 

@@ -49,7 +49,7 @@ bool TCheckListBox::UserSetChecked(int index, bool checked) {
     if (!CanTakeInput() || index < 0 || index >= m_items.Count()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetChecked(index, checked);
         toolkit::Fire(OnClickCheck, this);
     });
@@ -60,7 +60,7 @@ bool TCheckListBox::UserSelect(int index) {
     if (!CanTakeInput() || index < -1 || index >= m_items.Count()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetItemIndex(index);
         Click();
     });
@@ -159,7 +159,7 @@ bool TDateTimePicker::UserSetDateTime(TDateTime value) {
     if (!CanTakeInput()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetDateTime(value);
         toolkit::Fire(OnChange, this);
     });

@@ -163,7 +163,9 @@ bool TControl::EnabledChain() const {
 }
 
 bool TControl::CanTakeInput() const {
-    return Showing() && EnabledChain() && ParentForm() != nullptr;
+    const TForm* form = ParentForm();
+    return form != nullptr && Showing() && EnabledChain() &&
+           Application->Commands().TakesInput(form->ModalLevel());
 }
 
 void TControl::SetText(const std::string& text) {
@@ -260,7 +262,7 @@ bool TControl::UserClick() {
     if (!CanTakeInput()) {
         return false;
     }
-    Application->Guard([this] { Click(); });
+    Application->RunCommand([this] { Click(); });
     return true;
 }
 
@@ -268,7 +270,7 @@ bool TControl::UserDblClick() {
     if (!CanTakeInput()) {
         return false;
     }
-    Application->Guard([this] { DblClick(); });
+    Application->RunCommand([this] { DblClick(); });
     return true;
 }
 
@@ -276,7 +278,7 @@ bool TControl::UserMouseMove(int x, int y) {
     if (!CanTakeInput()) {
         return false;
     }
-    toolkit::FireGuarded(OnMouseMove, this, x, y);
+    toolkit::FireCommand(OnMouseMove, this, x, y);
     return true;
 }
 
@@ -284,7 +286,7 @@ bool TControl::UserMouseDown(TMouseButton button, int x, int y) {
     if (!CanTakeInput()) {
         return false;
     }
-    toolkit::FireGuarded(OnMouseDown, this, button, x, y);
+    toolkit::FireCommand(OnMouseDown, this, button, x, y);
     return true;
 }
 
@@ -292,7 +294,7 @@ bool TControl::UserContextMenu(int x, int y) {
     if (!CanTakeInput()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         toolkit::Fire(OnMouseDown, this, mbRight, x, y);
         if (m_popupMenu != nullptr) {
             m_popupMenu->SetPopupComponent(this);
@@ -428,7 +430,7 @@ bool TWinControl::UserKeyPress(char& key) {
     if (!CanTakeInput()) {
         return false;
     }
-    const bool handled = Application->Guard([&] {
+    const bool handled = Application->RunCommand([&] {
         if ((key == '\r' && !WantsReturn()) || key == 27) {
             if (PressDialogKey(key)) {
                 key = 0;
@@ -455,7 +457,7 @@ bool TWinControl::UserTypeKey(char key) {
         return false;
     }
     if (key != 0) {
-        Application->Guard([&] { ApplyKey(key); });
+        Application->RunCommand([&] { ApplyKey(key); });
     }
     return true;
 }
@@ -464,7 +466,7 @@ bool TWinControl::UserSetFocus() {
     if (!CanTakeInput() || !CanFocus()) {
         return false;
     }
-    Application->Guard([this] { SetFocus(); });
+    Application->RunCommand([this] { SetFocus(); });
     return true;
 }
 

@@ -16,6 +16,7 @@ bool TOpenDialog::Execute() {
     request.defaultExt = m_defaultExt;
     request.options = m_options;
     request.owner = dynamic_cast<const TWinControl*>(Owner());
+    const toolkit::ModalScope dialog(Application->Commands());
     const std::optional<std::string> chosen = Application->Prompter().ExecuteFileDialog(request);
     if (!chosen) {
         return false;

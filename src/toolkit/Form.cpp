@@ -221,10 +221,15 @@ TModalResult TForm::ShowModal() {
     }
     TForm* previousActive = Application->Screen()->ActiveForm();
     m_modalResult = mrNone;
+    const toolkit::ModalScope modal(Application->Commands());
     m_modal = true;
+    m_modalLevel = modal.Level();
     struct ModalEnd {
         TForm* form;
-        ~ModalEnd() { form->m_modal = false; }
+        ~ModalEnd() {
+            form->m_modal = false;
+            form->m_modalLevel = 0;
+        }
     } modalEnd{this};
     {
         DisabledForms disabled(this);
@@ -426,10 +431,10 @@ void TForm::FreeAreaChanged() {
 }
 
 bool TForm::UserClose() {
-    if (!Visible() || !Enabled()) {
+    if (!Visible() || !Enabled() || !Application->Commands().TakesInput(m_modalLevel)) {
         return false;
     }
-    Application->Guard([this] { Close(); });
+    Application->RunCommand([this] { Close(); });
     return true;
 }
 

@@ -86,6 +86,8 @@ public:
     TModalResult ModalResult() const { return m_modalResult; }
     void SetModalResult(TModalResult result) { m_modalResult = result; }
     bool Modal() const { return m_modal; }
+    // The modal level the form runs at while shown modal (toolkit/Commands.h), else 0.
+    int ModalLevel() const { return m_modalLevel; }
 
     TFormStyle FormStyle() const { return m_formStyle; }
     void SetFormStyle(TFormStyle style);
@@ -155,6 +157,7 @@ private:
 
     TModalResult m_modalResult = mrNone;
     bool m_modal = false;
+    int m_modalLevel = 0;
     TFormStyle m_formStyle = fsNormal;
     TFormBorderStyle m_borderStyle = bsSizeable;
     bool m_alphaBlend = false;

@@ -347,7 +347,7 @@ bool TListView::UserSelect(int row) {
     if (!CanTakeInput() || row < -1 || row >= m_items.Count()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         TListItem* previous = Selected();
         SetItemIndex(row);
         TListItem* current = Selected();
@@ -367,7 +367,7 @@ bool TListView::UserSetChecked(int row, bool checked) {
     if (!CanTakeInput() || !m_checkboxes || row < 0 || row >= m_items.Count()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         TListItem* item = m_items.Item(row);
         item->SetChecked(checked);
         toolkit::Fire(OnItemChecked, this, item);

@@ -74,7 +74,7 @@ bool TMenuItem::UserClick() {
             return false;
         }
     }
-    Application->Guard([this] { Click(); });
+    Application->RunCommand([this] { Click(); });
     return true;
 }
 
@@ -91,6 +91,7 @@ void TPopupMenu::Popup(int x, int y) {
     m_popupPoint = {x, y};
     toolkit::Fire(OnPopup, this);
     if (toolkit::PeerFactory* factory = Application->PeerFactory()) {
+        const toolkit::ModalScope menu(Application->Commands());
         factory->Popup(*this, x, y);
     }
 }

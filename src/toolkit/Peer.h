@@ -16,9 +16,10 @@
 // A peer ignores a notification that matches what it already shows (text echoes of user edits).
 //
 // In (peer -> toolkit): user input goes through the controls' User* methods, which run the
-// handlers inside Application->Guard (an escaping exception shows the default error box) and
-// return false when the control cannot take input (hidden, disabled, or inside a disabled or
-// hidden form):
+// handlers as commands inside Application->Guard (an escaping exception shows the default error
+// box; toolkit/Commands.h) and return false when the control cannot take input (hidden,
+// disabled, inside a disabled or hidden form, or while a command runs that did not open its
+// form):
 //   TControl::UserClick, UserDblClick, UserMouseMove, UserMouseDown, UserSetFocus
 //   TWinControl::UserKeyPress(char& key): dialog keys (Enter presses the default button), the
 //       form's key preview and the control's OnKeyPress; a key left non-zero is for the widget

@@ -58,6 +58,7 @@ int MessageBox(const TWinControl* owner, const std::string& text, const std::str
     request.icon = toolkit::IconOfFlags(flags);
     request.buttons = toolkit::ButtonsOfFlags(flags);
     request.owner = owner;
+    const toolkit::ModalScope box(Application->Commands());
     return Application->Prompter().ShowBox(request);
 }
 
@@ -66,5 +67,6 @@ void ShowMessage(const std::string& text) {
     request.kind = toolkit::BoxKind::PlainMessage;
     request.text = text;
     request.caption = Application->Title();
+    const toolkit::ModalScope box(Application->Commands());
     Application->Prompter().ShowBox(request);
 }

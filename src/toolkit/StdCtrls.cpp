@@ -150,7 +150,7 @@ bool TCustomEdit::UserSetText(const std::string& text) {
     if (!CanTakeInput() || m_readOnly) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetText(m_maxLength > 0 ? text.substr(0, static_cast<std::size_t>(m_maxLength)) : text);
         SetSelStart(static_cast<int>(Text().size()));
     });
@@ -276,7 +276,7 @@ bool TComboBox::UserSelect(int index) {
     if (!CanTakeInput() || index < 0 || index >= m_items.Count()) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetItemIndex(index);
         Click();
         if (OnSelect) {
@@ -292,7 +292,7 @@ bool TComboBox::UserSetText(const std::string& text) {
     if (!CanTakeInput() || m_style == csDropDownList) {
         return false;
     }
-    Application->Guard([&] {
+    Application->RunCommand([&] {
         SetText(text);
         toolkit::Fire(OnChange, this);
     });
@@ -356,7 +356,7 @@ bool TCheckBox::UserClick() {
     if (!CanTakeInput()) {
         return false;
     }
-    Application->Guard([this] { SetChecked(!m_checked); });
+    Application->RunCommand([this] { SetChecked(!m_checked); });
     return true;
 }
 

@@ -44,5 +44,5 @@ void TTimer::Fire() {
     } firingEnd{this, AliveToken()};
     m_firing = true;
     Rearm();
-    Application->Guard([this] { toolkit::Fire(OnTimer, this); });
+    Application->RunCommand([this] { toolkit::Fire(OnTimer, this); });
 }

@@ -267,6 +267,22 @@ TEST_P(RecordCopyTest, OutInTheCopyFormWritesTheFileOfTheFieldItWasFilledFrom) {
     EXPECT_EQ("picture", ReadFile(written));
 }
 
+TEST_P(RecordCopyTest, AReturnQueuedDuringOkIsDroppedAndTheCopyKeepsItsValues) {
+    OpenRegister({FieldOf("t", fmText), FieldOf("u", fmText)},
+                 {{StrToHexStr("x"), StrToHexStr("y")}});
+    const fixtures::Register target = TargetRegister({FieldOf("t", fmText), FieldOf("u", fmText)});
+    BuildCopyForm(target);
+    bool returnTaken = true;
+    Application->Post([&] { returnTaken = FormA->Button6->UserClick(); });
+    kit::Click(*FormA->BitBtn2);
+
+    EXPECT_FALSE(returnTaken);
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ((std::vector<std::string>{records[0][0], "78", "79"}), records[0]);
+    EXPECT_FALSE(FormA->Visible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordCopyTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 

@@ -234,6 +234,36 @@ TEST_P(RecordSaveTest, TheNewRecordsFilesCarryItsOwnIdWhenTheListHidesIt) {
     EXPECT_EQ((std::vector<std::string>{records[0][0]}), Ids()) << "the list shows the old one";
 }
 
+// Return clicked right after Save reaches the window while Save waits for its wait window to
+// paint: it is dropped, and the record is stored as the user saved it, never blanked.
+TEST_P(RecordSaveTest, AReturnQueuedDuringSaveNeitherBlanksNorAddsARecord) {
+    const fixtures::Register reg = OpenRegister({FieldOf("a", fmText), FieldOf("b", fmText)},
+                                                {{StrToHexStr("x"), StrToHexStr("y")}});
+    const std::string id = StoredRecords(reg)[0][0];
+    std::vector<bool> returnTaken;
+    const auto queueReturn = [&] {
+        Application->Post([&] { returnTaken.push_back(FormA->Button6->UserClick()); });
+    };
+
+    OpenModify(0);
+    kit::Edit(On<TEdit>(kValuePrefix, 2), "z");
+    queueReturn();
+    kit::Click(*FormA->Button2);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{id, "78", "7A"}}), StoredRecords(reg));
+
+    OpenInsert();
+    EnterText("new");
+    EnterText("w");
+    queueReturn();
+    kit::Click(*FormA->Button2);
+    const auto records = StoredRecords(reg);
+    ASSERT_EQ(2u, records.size()) << "one record inserted, no empty one";
+    EXPECT_EQ((std::vector<std::string>{records[1][0], StrToHexStr("new"), "77"}), records[1]);
+
+    EXPECT_EQ((std::vector<bool>{false, false}), returnTaken) << "both clicks were dropped";
+    EXPECT_FALSE(FormA->Visible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordSaveTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 

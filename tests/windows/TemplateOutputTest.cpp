@@ -461,6 +461,28 @@ TEST_P(TemplateOutputLocalTest, EachQrFieldGetsAPictureOfItsOwnSymbol) {
     EXPECT_TRUE(env.prompter.Boxes().empty());
 }
 
+// Return clicked while the output waits for the QR symbol to paint is dropped: the document
+// gets the record the window showed.
+TEST_P(TemplateOutputLocalTest, AReturnQueuedDuringTheOutputsWaitIsDropped) {
+    const auto templateFile =
+        kit::WriteDocx(TemplateFile("Short.docx"), Paragraph("[" + Mark("a") + "]"));
+    OpenRegister(fixtures::Register{"", "Register", templateFile.string(), {FieldOf("a", fmText)}},
+                 {{StrToHexStr("kept")}});
+    OpenModify(0);
+    bool returnTaken = true;
+    const TNotifyEvent tick = FormA->Timer1->OnTimer;
+    FormA->Timer1->OnTimer = [&](TObject* sender) {
+        Application->Post([&] { returnTaken = FormA->Button6->UserClick(); });
+        tick(sender);
+    };
+
+    Output();
+
+    EXPECT_FALSE(returnTaken);
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_EQ(kit::OfficePart(OnlyOutput(), "word/document.xml").Text("//w:body/w:p[1]"), "[kept]");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TemplateOutputTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 INSTANTIATE_TEST_SUITE_P(Local, TemplateOutputLocalTest, ::testing::Values(Backend::Local),

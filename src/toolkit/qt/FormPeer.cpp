@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
+#include "toolkit/qt/CommandInput.h"
 #include "toolkit/qt/KeyboardReturn.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/QtText.h"
@@ -35,7 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!IsInput(event->type())) {
+        if (!IsUserInput(event->type())) {
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -43,28 +44,6 @@ protected:
     }
 
 private:
-    static bool IsInput(QEvent::Type type) {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     QWidget* m_window;
 };
 

@@ -1,7 +1,11 @@
 #include "toolkit/qt/QtEventPump.h"
 
+#include "toolkit/Application.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QThread>
 
 namespace toolkit::qt {
@@ -13,8 +17,25 @@ QtEventPump::QtEventPump(PeerHost& host)
     QObject::connect(&m_deadline, &QTimer::timeout, [this] { m_timedOut = true; });
 }
 
+QtEventPump::~QtEventPump() {
+    ShowBusyCursor(false);
+}
+
+void QtEventPump::ShowBusyCursor(bool busy) {
+    if (busy == m_busyCursor) {
+        return;
+    }
+    m_busyCursor = busy;
+    if (busy) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 bool QtEventPump::ProcessEvents() {
     m_host.FlushBuried();
+    ShowBusyCursor(Application->Commands().Busy());
     return m_dispatcher->processEvents(QEventLoop::AllEvents);
 }
 
@@ -22,6 +43,7 @@ bool QtEventPump::Wait(std::optional<std::chrono::milliseconds> timeout) {
     if (m_woken.exchange(false)) {
         return true;
     }
+    ShowBusyCursor(Application->Commands().Busy());
     if (timeout && timeout->count() <= 0) {
         return m_dispatcher->processEvents(QEventLoop::AllEvents);
     }

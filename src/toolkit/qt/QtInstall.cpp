@@ -1,6 +1,7 @@
 #include "toolkit/qt/QtInstall.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/qt/CommandInput.h"
 #include "toolkit/qt/PeerHost.h"
 #include "toolkit/qt/QtClipboard.h"
 #include "toolkit/qt/QtEventPump.h"
@@ -19,6 +20,7 @@ struct QtInstallation::Parts {
     QtPrompter prompter;
     QtEventPump pump{*host};
     QtClipboard clipboard;
+    CommandInputFilter commandInput;
 };
 
 QtInstallation::QtInstallation(TApplication& application)

@@ -15,6 +15,8 @@ namespace {
 
 // Marks the widget of each control, so that a parent can tell its own area from a child's.
 constexpr char kControlWidget[] = "qvControlWidget";
+// The peer of a control's widget, while the peer lives.
+constexpr char kPeer[] = "qvPeer";
 
 // The desktop's own colour for a palette role: shown by the style's look, not set on the widget.
 bool IsDesktopColorOf(TColor color, QPalette::ColorRole role) {
@@ -52,6 +54,7 @@ WidgetPeer::WidgetPeer(PeerHost& host, TControl& control, QWidget* widget)
     : m_host(host), m_control(control), m_hostOwner(host.shared_from_this()), m_widget(widget),
       m_receiver(std::make_unique<QObject>()), m_filter(std::make_unique<InputFilter>(*this)) {
     m_widget->setProperty(kControlWidget, true);
+    m_widget->setProperty(kPeer, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     // The desktop's controls take drops from other programs only when registered for them.
     m_widget->setAcceptDrops(false);
 }
@@ -66,6 +69,9 @@ WidgetPeer::~WidgetPeer() {
             watched->removeEventFilter(m_filter.get());
         }
     }
+    if (m_widget != nullptr) {
+        m_widget->setProperty(kPeer, QVariant());
+    }
     // The filter may be the object whose eventFilter is running right now.
     m_host.Bury(m_filter.release());
     m_host.Bury(m_receiver.release());
@@ -74,6 +80,15 @@ WidgetPeer::~WidgetPeer() {
 
 WidgetPeer* WidgetPeer::Of(const TControl* control) {
     return control == nullptr ? nullptr : dynamic_cast<WidgetPeer*>(control->Peer());
+}
+
+const WidgetPeer* WidgetPeer::OfWidget(const QWidget* widget) {
+    for (; widget != nullptr; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (const QVariant peer = widget->property(kPeer); peer.isValid()) {
+            return reinterpret_cast<const WidgetPeer*>(peer.value<quintptr>());
+        }
+    }
+    return nullptr;
 }
 
 void WidgetPeer::Attach() {

@@ -47,6 +47,9 @@ public:
 
     // The Qt peer of a control, or null.
     static WidgetPeer* Of(const TControl* control);
+    // The peer of the control whose widget is or holds `widget` inside the same window (a
+    // box parented to a toolkit window is a window of its own: none), or null.
+    static const WidgetPeer* OfWidget(const QWidget* widget);
 
 protected:
     // Updates the widget for one property; the base handles what every control has.
