@@ -46,6 +46,11 @@ public:
 
     void Click() override;
 
+protected:
+    // A button given a key-press handler hears Enter there, instead of pressing itself or the
+    // form's default button: the handler says what Enter does on it.
+    bool WantsReturn() const override { return static_cast<bool>(OnKeyPress); }
+
 private:
     bool m_default = false;
     bool m_cancel = false;

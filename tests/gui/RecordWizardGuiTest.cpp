@@ -99,4 +99,28 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
               std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(2)));
 }
 
+TEST_F(RecordWizardGuiTest, EnterOnTheBrowseButtonAddsTheChosenFile) {
+    fixtures::Register reg{
+        kit::UniqueTable("Browse"), "Browse", "", {FieldOf("附件", fmAttachment)}};
+    fixtures::CreateRegister(Sink(), reg);
+    FormA->Timer2->SetEnabled(false);
+    Open(reg.table);
+    Pump();
+    QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
+    Pump();
+    ASSERT_TRUE(FormA->btnLoadfile->Visible());
+
+    const std::string chosen = "/tmp/letter.pdf";
+    env.prompter.ExpectOpenFile(chosen);
+    QTest::mouseClick(WidgetOf(*FormA->btnLoadfile), Qt::LeftButton);
+    Pump();
+    ASSERT_TRUE(HasFocus(*FormA->btnLoadfile));
+    EXPECT_EQ(chosen, FormA->ComboBox2->Text());
+
+    // One Add step: no second file dialog (the script expects none).
+    Enter();
+    EXPECT_TRUE(FormA->Button2->Visible()) << "the field was added: Save shows";
+    EXPECT_EQ(chosen, kit::Find<TEdit>(*dy96Form, "zdedit1").Text());
+}
+
 } // namespace

@@ -203,7 +203,9 @@ TEST_P(AttachmentCommandsTest, TheWizardPreviewsAChosenPictureAndItsBrowseButton
     env.prompter.ExpectOpenFile(picture);
     kit::Click(*FormA->btnLoadfile);
     EXPECT_EQ(picture, FormA->ComboBox2->Text());
-    kit::PressKey(*FormA->ComboBox2, '\r');
+    // Enter on the browse button adds the field; it does not browse again.
+    kit::PressKey(*FormA->btnLoadfile, '\r');
+    EXPECT_TRUE(FormA->Button2->Visible()) << "the last field was added: Save shows";
     EXPECT_EQ(180, PreviewSize().cx);
     EXPECT_EQ(135, PreviewSize().cy);
 }
