@@ -21,6 +21,9 @@ office::OfficeEnvironment ProgramOfficeEnvironment() {
             office::EncodePng(bitmap.Width(), bitmap.Height(), bitmap.Pixels()), bitmap.Width(),
             bitmap.Height()};
     };
+    environment.outputNotShown = [](const std::string& file) {
+        ShowMessage("The document was saved, but no program could open it:\r\n" + file);
+    };
     return environment;
 }
 

@@ -80,8 +80,12 @@ bool SpawnProgram(const std::string& program, const std::vector<std::string>& ar
 
 } // namespace platform
 
+bool platform::OpenWithDesktop(std::string_view address) {
+    return StartProgram("xdg-open", {std::string(address)});
+}
+
 void OpenUrl(std::string_view address) {
-    platform::StartProgram("xdg-open", {std::string(address)});
+    platform::OpenWithDesktop(address);
 }
 
 std::string GetSpecialFolderPath(int folder) {

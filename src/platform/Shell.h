@@ -31,6 +31,11 @@ constexpr int kApplicationDataFolder = 26;
 // Opens the address with the desktop's default handler (xdg-open); failures are not shown.
 void OpenUrl(std::string_view address);
 
+namespace platform {
+// The same; false when no opener could be started (the desktop has none).
+bool OpenWithDesktop(std::string_view address);
+} // namespace platform
+
 // The path of a special folder as program text: for 26 the application-data folder
 // ($XDG_DATA_HOME, else ~/.local/share); the empty text for a folder that cannot be named.
 std::string GetSpecialFolderPath(int folder);

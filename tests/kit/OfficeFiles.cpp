@@ -68,7 +68,13 @@ OfficeServersScope::OfficeServersScope(std::filesystem::path outputFolder, bool 
             platform::OfficeRegistry(),
             {.outputFolder = [this] { return m_outputFolder.string(); },
              .clipboardPicture =
-                 [this] { return clipboardSource ? clipboardSource() : clipboardPicture; }});
+                 [this] { return clipboardSource ? clipboardSource() : clipboardPicture; },
+             .outputNotShown =
+                 [this](const std::string& file) {
+                     if (notShownNotice) {
+                         notShownNotice(file);
+                     }
+                 }});
     }
 }
 

@@ -48,6 +48,11 @@ public:
     // program's own, login::ProgramOfficeEnvironment().clipboardPicture), else this picture.
     std::optional<office::ClipboardPicture> clipboardPicture;
     office::ClipboardPictureSource clipboardSource;
+    // Who hears of a document no program opened (the program's own:
+    // login::ProgramOfficeEnvironment().outputNotShown).
+    office::OutputNotShownNotice notShownNotice;
+    // Whether the desktop's opener starts (true by default).
+    void SetOpenerWorks(bool works) { m_starts.SetAnswer(works); }
 
 private:
     std::filesystem::path m_outputFolder;

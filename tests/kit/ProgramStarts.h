@@ -35,18 +35,22 @@ public:
     // the program leaves behind at that moment).
     explicit ProgramStarts(bool answer = true,
                            std::function<void(const StartedProgram&)> onStart = {})
-        : m_previous(platform::SetProgramStarter(
-              [this, answer, onStart = std::move(onStart)](const std::string& program,
-                                                           const std::vector<std::string>& args) {
+        : m_answer(answer),
+          m_previous(platform::SetProgramStarter(
+              [this, onStart = std::move(onStart)](const std::string& program,
+                                                   const std::vector<std::string>& args) {
                   m_started.push_back({program, args});
                   if (onStart) {
                       onStart(m_started.back());
                   }
-                  return answer;
+                  return m_answer;
               })) {}
     ~ProgramStarts() { platform::SetProgramStarter(std::move(m_previous)); }
     ProgramStarts(const ProgramStarts&) = delete;
     ProgramStarts& operator=(const ProgramStarts&) = delete;
+
+    // What the starts from now on report.
+    void SetAnswer(bool answer) { m_answer = answer; }
 
     const std::vector<StartedProgram>& Started() const { return m_started; }
     std::vector<std::string> Lines() const {
@@ -58,6 +62,7 @@ public:
     }
 
 private:
+    bool m_answer;
     std::vector<StartedProgram> m_started;
     platform::ProgramStarter m_previous;
 };

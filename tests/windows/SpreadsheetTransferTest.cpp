@@ -1,6 +1,7 @@
 #include "kit/Files.h"
 #include "kit/Input.h"
 #include "kit/OfficeFiles.h"
+#include "login/OfficeEnvironment.h"
 #include "platform/DataFolder.h"
 #include "platform/office/OfficeConvert.h"
 #include "store/HexText.h"
@@ -119,6 +120,21 @@ TEST_P(SpreadsheetTransferTest, ExportWritesTitleNamesAndTickedRowsAsText) {
     }
     EXPECT_EQ(sheet.Count("//s:row[@r='6']"), 0);
     EXPECT_TRUE(env.prompter.Boxes().empty());
+}
+
+TEST_P(SpreadsheetTransferTest, AnExportNoProgramOpensIsNamedInAMessage) {
+    const fixtures::Register reg = MakeRegister("Unopened", 2, 1);
+    Open(reg.table);
+    kit::TickRow(*main->ListView1, 0);
+    servers.SetOpenerWorks(false);
+    servers.notShownNotice = login::ProgramOfficeEnvironment().outputNotShown;
+    env.prompter.ExpectAnyBox();
+    const auto file = Export();
+    const kit::ShownBox& box = env.prompter.LastBox();
+    EXPECT_EQ(box.kind, toolkit::BoxKind::PlainMessage);
+    EXPECT_EQ(box.caption, Application->Title());
+    EXPECT_EQ(box.text,
+              "The document was saved, but no program could open it:\r\n" + file.string());
 }
 
 TEST_P(SpreadsheetTransferTest, ExportThenImportAddsTheSameRecords) {

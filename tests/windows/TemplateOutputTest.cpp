@@ -461,6 +461,38 @@ TEST_P(TemplateOutputLocalTest, EachQrFieldGetsAPictureOfItsOwnSymbol) {
     EXPECT_TRUE(env.prompter.Boxes().empty());
 }
 
+// Where no program opens the written file, the output and the proofreading sheet name it.
+TEST_P(TemplateOutputLocalTest, AFileNoProgramOpensIsNamedInAMessage) {
+    const auto templateFile = kit::WriteDocx(TemplateFile("Note.docx"), Paragraph(Mark("a")));
+    OpenRegister(fixtures::Register{"", "Register", templateFile.string(), {FieldOf("a", fmText)}},
+                 {{StrToHexStr("x")}});
+    OpenModify(0);
+    servers.SetOpenerWorks(false);
+    servers.notShownNotice = login::ProgramOfficeEnvironment().outputNotShown;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> outputs = {
+        {"document output", [this] { Output(); }},
+        {"proofreading sheet", [] { kit::Choose(*FormA->N1); }}};
+    for (const auto& [name, output] : outputs) {
+        SCOPED_TRACE(name);
+        const auto before = kit::FilesIn(OutputFolder());
+        env.prompter.ExpectAnyBox();
+        output();
+        std::vector<std::filesystem::path> written;
+        for (const auto& file : kit::FilesIn(OutputFolder())) {
+            if (std::find(before.begin(), before.end(), file) == before.end()) {
+                written.push_back(file);
+            }
+        }
+        ASSERT_EQ(written.size(), 1u);
+        const kit::ShownBox& box = env.prompter.LastBox();
+        EXPECT_EQ(box.kind, toolkit::BoxKind::PlainMessage);
+        EXPECT_EQ(box.caption, Application->Title());
+        EXPECT_EQ(box.text, "The document was saved, but no program could open it:\r\n" +
+                                written[0].string());
+    }
+}
+
 // Return clicked while the output waits for the QR symbol to paint is dropped: the document
 // gets the record the window showed.
 TEST_P(TemplateOutputLocalTest, AReturnQueuedDuringTheOutputsWaitIsDropped) {

@@ -32,6 +32,7 @@ using ClipboardPictureSource = std::function<std::optional<ClipboardPicture>()>;
 struct OfficeEnvironment {
     OutputFolderSource outputFolder;
     ClipboardPictureSource clipboardPicture;
+    OutputNotShownNotice outputNotShown;
 };
 
 // The automation error of a call on a document, workbook or server that is gone.

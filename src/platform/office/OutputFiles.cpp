@@ -39,13 +39,14 @@ std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view 
     throw platform::EOleError("Cannot create a document in '" + std::string(folder) + "'");
 }
 
-void ShowOutputFile(const std::filesystem::path& file) {
-    OpenUrl(platform::ProgramPath(file));
+bool ShowOutputFile(const std::filesystem::path& file) {
+    return platform::OpenWithDesktop(platform::ProgramPath(file));
 }
 
 void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
                            std::string_view extension,
-                           const std::function<void(const std::filesystem::path&)>& save) {
+                           const std::function<void(const std::filesystem::path&)>& save,
+                           const OutputNotShownNotice& notShown) {
     const auto file = ClaimOutputFile(folder, baseName, extension);
     try {
         save(file);
@@ -54,7 +55,9 @@ void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
         std::filesystem::remove(file, ignored);
         throw;
     }
-    ShowOutputFile(file);
+    if (!ShowOutputFile(file) && notShown) {
+        notShown(platform::ProgramPath(file));
+    }
 }
 
 } // namespace office

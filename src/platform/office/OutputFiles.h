@@ -22,13 +22,18 @@ using OutputFolderSource = std::function<std::string()>;
 std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view baseName,
                                       std::string_view extension);
 
-// Opens a written document with the desktop's default application.
-void ShowOutputFile(const std::filesystem::path& file);
+// Told the full path (program text) of a written document that no program could open, so the
+// user learns where it is.
+using OutputNotShownNotice = std::function<void(const std::string& file)>;
+
+// Opens a written document with the desktop's default application; false when none opened it.
+bool ShowOutputFile(const std::filesystem::path& file);
 
 // Writes a document for the user: `save` into a newly claimed file (removed again when saving
-// fails), which is then shown.
+// fails), which is then shown; `notShown` (when set) hears of a file no program opened.
 void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
                            std::string_view extension,
-                           const std::function<void(const std::filesystem::path&)>& save);
+                           const std::function<void(const std::filesystem::path&)>& save,
+                           const OutputNotShownNotice& notShown);
 
 } // namespace office

@@ -73,7 +73,7 @@ protected:
                 return;
             forEachOpenFile([&](std::string_view baseName,
                                 const std::function<void(const std::filesystem::path&)>& write) {
-                SaveAndShowOutputFile(*folder, baseName, extension, write);
+                SaveAndShowOutputFile(*folder, baseName, extension, write, OutputNotShown());
             });
         } catch (const std::exception&) {
         }
@@ -85,6 +85,7 @@ protected:
             return std::nullopt;
         return m_environment.outputFolder();
     }
+    const OutputNotShownNotice& OutputNotShown() const { return m_environment.outputNotShown; }
 
 private:
     OfficeEnvironment m_environment;
