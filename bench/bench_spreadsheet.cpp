@@ -17,6 +17,7 @@
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
+#include "platform/office/XmlTree.h"
 #include "store/RecordInsertSql.h"
 #include "store/StoredDateTime.h"
 #include "toolkit/Application.h"
@@ -114,7 +115,7 @@ std::size_t BareImport(const std::filesystem::path& file, const std::string& dbP
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     std::size_t rows = 0;
     xmlNode* data = xmlDocGetRootElement(doc)->children;
-    while (data && xmlStrcmp(data->name, BAD_CAST "sheetData") != 0)
+    while (data && xmlStrcmp(data->name, office::XmlChars("sheetData")) != 0)
         data = data->next;
     for (xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
         std::vector<std::string> values;

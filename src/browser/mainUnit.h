@@ -31,65 +31,65 @@ public:
     explicit TmainForm(TComponent* owner);
 
     // Top area.
-    TPanel* Panel1;
-    TLabel* Label1; // display name of the open register
-    TBitBtn* BitBtn2;
-    TComboBox* ComboBox1; // quick-search field
-    TEdit* Edit3;         // quick-search value
-    TDateTimePicker* DateTimePicker1;
-    TSpeedButton* SpeedButton1;
-    TCheckBox* CheckBox4; // last N records
-    TEdit* Edit1;
-    TCheckBox* CheckBox1; // records of the last N days
-    TEdit* Edit2;
-    TLabel* Label4; // web site
-    TBitBtn* sysbtn;
+    TPanel* Panel1 = nullptr;
+    TLabel* Label1 = nullptr; // display name of the open register
+    TBitBtn* BitBtn2 = nullptr;
+    TComboBox* ComboBox1 = nullptr; // quick-search field
+    TEdit* Edit3 = nullptr;         // quick-search value
+    TDateTimePicker* DateTimePicker1 = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TCheckBox* CheckBox4 = nullptr; // last N records
+    TEdit* Edit1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr; // records of the last N days
+    TEdit* Edit2 = nullptr;
+    TLabel* Label4 = nullptr; // web site
+    TBitBtn* sysbtn = nullptr;
 
-    TListView* ListView1;
+    TListView* ListView1 = nullptr;
 
     // Bottom area.
-    TPanel* Panel2;
-    TSpeedButton* newbtn;
-    TSpeedButton* edtbtn;
-    TSpeedButton* seabtn; // its caption is the search state
-    TSpeedButton* Button6;
-    TSpeedButton* bakbtn;
-    TStatusBar* StatusBar1;
+    TPanel* Panel2 = nullptr;
+    TSpeedButton* newbtn = nullptr;
+    TSpeedButton* edtbtn = nullptr;
+    TSpeedButton* seabtn = nullptr; // its caption is the search state
+    TSpeedButton* Button6 = nullptr;
+    TSpeedButton* bakbtn = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
 
     // The list's right-click menu.
-    TPopupMenu* PopupMenu1;
-    TMenuItem* N20; // tick all
-    TMenuItem* N19;
-    TMenuItem* N1;
-    TMenuItem* N2;
-    TMenuItem* N3;
-    TMenuItem* N4;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* N20 = nullptr; // tick all
+    TMenuItem* N19 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* N4 = nullptr;
     // Tools.
-    TPopupMenu* PopupMenu2;
-    TMenuItem* N14;
-    TMenuItem* N5;
-    TMenuItem* N16;
-    TMenuItem* N18;
-    TMenuItem* N17;
-    TMenuItem* N8;
-    TMenuItem* N21;
-    TMenuItem* N9;
-    TMenuItem* N10;
-    TMenuItem* N11;
-    TMenuItem* N6;
-    TMenuItem* N7;
+    TPopupMenu* PopupMenu2 = nullptr;
+    TMenuItem* N14 = nullptr;
+    TMenuItem* N5 = nullptr;
+    TMenuItem* N16 = nullptr;
+    TMenuItem* N18 = nullptr;
+    TMenuItem* N17 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* N21 = nullptr;
+    TMenuItem* N9 = nullptr;
+    TMenuItem* N10 = nullptr;
+    TMenuItem* N11 = nullptr;
+    TMenuItem* N6 = nullptr;
+    TMenuItem* N7 = nullptr;
     // Registers (filled by the login).
-    TPopupMenu* PopupMenu4;
+    TPopupMenu* PopupMenu4 = nullptr;
     // Import/export.
-    TPopupMenu* PopupMenu5;
-    TMenuItem* Execl1;
-    TMenuItem* Execl2;
+    TPopupMenu* PopupMenu5 = nullptr;
+    TMenuItem* Execl1 = nullptr;
+    TMenuItem* Execl2 = nullptr;
 
-    TTimer* Timer1;         // maximises once
-    TTimer* Timer2;         // keeps the login window hidden after a login
-    TComm* Comm1 = nullptr; // a barcode reader's serial port; nothing opens it
-    TOpenDialog* OpenDialog1;
-    TSaveDialog* SaveDialog1;
+    TTimer* Timer1 = nullptr; // maximises once
+    TTimer* Timer2 = nullptr; // keeps the login window hidden after a login
+    TComm* Comm1 = nullptr;   // a barcode reader's serial port; nothing opens it
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
     // Where this window parses bridge query replies.
     BridgeQueryReply XMLDocument1;
 

@@ -17,17 +17,18 @@ public:
     // Builds the controls, then runs FormCreate (through the toolkit's creation guard).
     explicit TLoginForm(TComponent* owner);
 
-    TGroupBox* GroupBox1;
-    TImage* Image1;
-    TLabel* Label1;
-    TComboBox* ComboBox1; // backend: 0 local SQLite file, 1 MySQL/MariaDB through the bridge
-    TButton* Button3;     // Option: the server settings dialog
-    TLabel* Label2;
-    TComboBox* ComboBox2; // user name
-    TLabel* Label3;       // password caption with the default-password hint
-    TEdit* Edit1;         // password
-    TButton* Button1;     // OK
-    TButton* Button2;     // Exit
+    TGroupBox* GroupBox1 = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
+    // backend: 0 local SQLite file, 1 MySQL/MariaDB through the bridge
+    TComboBox* ComboBox1 = nullptr;
+    TButton* Button3 = nullptr; // Option: the server settings dialog
+    TLabel* Label2 = nullptr;
+    TComboBox* ComboBox2 = nullptr; // user name
+    TLabel* Label3 = nullptr;       // password caption with the default-password hint
+    TEdit* Edit1 = nullptr;         // password
+    TButton* Button1 = nullptr;     // OK
+    TButton* Button2 = nullptr;     // Exit
     // Where this window parses bridge query replies.
     BridgeQueryReply XMLDocument1;
 

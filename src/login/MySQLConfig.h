@@ -10,22 +10,22 @@ public:
     // Builds the controls; the creation handler does nothing.
     explicit TMySQLConfigForm(TComponent* owner);
 
-    TBevel* Bevel1;
-    TLabel* Label5;
-    TEdit* phpedit;
-    TButton* LoginButton; // Test
-    TButton* Button3;     // the bridge script's download page
-    TButton* Button1;     // Save
-    TButton* Button2;     // Exit
+    TBevel* Bevel1 = nullptr;
+    TLabel* Label5 = nullptr;
+    TEdit* phpedit = nullptr;
+    TButton* LoginButton = nullptr; // Test
+    TButton* Button3 = nullptr;     // the bridge script's download page
+    TButton* Button1 = nullptr;     // Save
+    TButton* Button2 = nullptr;     // Exit
     // Never shown, but saved like the bridge address.
-    TLabel* Label1;
-    TEdit* HostEdit;
-    TLabel* Label2;
-    TEdit* UserEdit;
-    TLabel* Label3;
-    TEdit* PasswordEdit;
-    TLabel* Label4;
-    TEdit* DatabaseEdit;
+    TLabel* Label1 = nullptr;
+    TEdit* HostEdit = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* UserEdit = nullptr;
+    TLabel* Label3 = nullptr;
+    TEdit* PasswordEdit = nullptr;
+    TLabel* Label4 = nullptr;
+    TEdit* DatabaseEdit = nullptr;
 
     void FormShow(TObject* Sender);
     void LoginButtonClick(TObject* Sender);

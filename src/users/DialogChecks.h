@@ -23,9 +23,9 @@ namespace users {
 // The head of the two confirmation dialogs (restore, user deletion) in their group box: the
 // padlock, the prompt and the password edit, which comes first in the tab order.
 struct AdministratorPasswordLine {
-    TImage* image;
-    TLabel* prompt;
-    TEdit* password;
+    TImage* image = nullptr;
+    TLabel* prompt = nullptr;
+    TEdit* password = nullptr;
 };
 AdministratorPasswordLine PlaceAdministratorPasswordLine(TComponent* owner, TWinControl* group);
 

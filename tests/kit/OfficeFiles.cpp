@@ -3,6 +3,7 @@
 #include "platform/office/CellRef.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
+#include "platform/office/XmlTree.h"
 
 #include <algorithm>
 #include <libxml/xpath.h>
@@ -27,11 +28,13 @@ office::XmlTree LoadPart(const std::filesystem::path& file, const std::string& p
 
 Result Evaluate(xmlDoc* doc, const std::string& xpath) {
     Context context(xmlXPathNewContext(doc), xmlXPathFreeContext);
-    xmlXPathRegisterNs(context.get(), BAD_CAST "s",
-                       BAD_CAST "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-    xmlXPathRegisterNs(context.get(), BAD_CAST "w",
-                       BAD_CAST "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-    return Result(xmlXPathEvalExpression(BAD_CAST xpath.c_str(), context.get()),
+    xmlXPathRegisterNs(
+        context.get(), office::XmlChars("s"),
+        office::XmlChars("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    xmlXPathRegisterNs(
+        context.get(), office::XmlChars("w"),
+        office::XmlChars("http://schemas.openxmlformats.org/wordprocessingml/2006/main"));
+    return Result(xmlXPathEvalExpression(office::XmlChars(xpath.c_str()), context.get()),
                   xmlXPathFreeObject);
 }
 
