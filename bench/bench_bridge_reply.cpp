@@ -62,6 +62,10 @@ void ResetPeak() {
 
 } // namespace heap
 
+// The replaced operators pair the heap's own malloc and free; GCC still expects new to meet the
+// library's delete once it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (void* block = heap::Allocate(size))
         return block;
@@ -82,6 +86,7 @@ void operator delete(void* block, std::size_t) noexcept {
 void operator delete[](void* block, std::size_t) noexcept {
     heap::Release(block);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

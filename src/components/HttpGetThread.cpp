@@ -6,6 +6,7 @@
 #include "toolkit/Application.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace components {
@@ -121,15 +122,15 @@ bool THTTPGetThread::DownloadFile() {
     // without the body. A POST cannot be asked that way, nor can a server that does not answer
     // HEAD with 200: the plain request's reply then tells, and its body is read only when the
     // whole file has to come anew.
-    std::optional<platform::HttpReply> probe;
+    std::unique_ptr<platform::HttpReply> probe;
     if (m_settings.postData.empty()) {
-        probe.emplace(Send(Ask::Head));
+        probe = std::make_unique<platform::HttpReply>(Send(Ask::Head));
         if (probe->Status() != 200)
             probe.reset();
     }
     const bool probeHasBody = !probe;
     if (!probe)
-        probe.emplace(Send(Ask::Whole));
+        probe = std::make_unique<platform::HttpReply>(Send(Ask::Whole));
     if (probe->Status() != 200)
         return false;
     const std::optional<std::uint64_t> length = probe->ContentLength();
