@@ -17,6 +17,9 @@
 //   bench_bridge_open [records] [rounds]
 
 #include "BenchKit.h"
+#include "store/Bridge.h"
+#include "store/BridgeQueryReply.h"
+#include "store/RegisterSql.h"
 #include "store/RemovalSql.h"
 
 #include <atomic>
@@ -302,7 +305,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The row query alone, read into a reply without filling the list: what the open spends
+    // on the reply apart from showing its rows.
+    const std::string rowQuery = store::SelectRecordsSql(
+        store::Dialect::Bridge, remote.table, fixtures::ItemNames(remote), store::RowFilter{});
+    auto readReply = [&] {
+        BridgeQueryReply reply;
+        if (store::BridgeQuery(url, store::RecordsTableName(remote.table), rowQuery, reply) !=
+                store::BridgeQueryResult::Loaded ||
+            reply.RowCount() != static_cast<std::size_t>(records)) {
+            std::fprintf(stderr, "the row query did not load %d rows\n", records);
+        }
+    };
+
     bench::Rounds localTimes, bridgeTimes, ratios, clientCpu, phpCpu, mariadbCpu, lighttpdCpu;
+    bench::Rounds replyTimes, replyCpu;
     for (int round = 0; round < rounds; ++round) {
         empty();
         const double localTook = WallSeconds([&] { local.Open(); });
@@ -319,6 +336,9 @@ int main(int argc, char** argv) {
         phpCpu.Add(after.php - before.php);
         mariadbCpu.Add(after.mariadb - before.mariadb);
         lighttpdCpu.Add(after.lighttpd - before.lighttpd);
+        double replyClient = 0;
+        replyTimes.Add(WallSeconds([&] { replyClient = bench::CpuSeconds(readReply); }));
+        replyCpu.Add(replyClient);
     }
 
     const PeakMemory localPeak = PeakInOwnProcess(main.DbPath, local.table, "");
@@ -339,6 +359,8 @@ int main(int argc, char** argv) {
     std::printf("  php-cgi CPU              %s s\n", phpCpu.Text("%.3f").c_str());
     std::printf("  MariaDB CPU              %s s\n", mariadbCpu.Text("%.3f").c_str());
     std::printf("  lighttpd CPU             %s s\n", lighttpdCpu.Text("%.3f").c_str());
+    std::printf("row query read alone       %s s wall, client CPU %s s\n",
+                replyTimes.Text("%.3f").c_str(), replyCpu.Text("%.3f").c_str());
     PrintPeak("peak memory, local", localPeak);
     PrintPeak("peak memory, bridge", bridgePeak);
     std::printf("bridge / local             VmHWM %.2f, growth %.2f, RssAnon peak %.2f, RssAnon "

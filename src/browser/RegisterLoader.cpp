@@ -319,7 +319,7 @@ bool RegisterLoader::FillFromBridge(const std::string& sql) {
     for (std::size_t row = document.RowCount(); row-- > 0;) {
         builder.BeginRow();
         for (std::size_t field = 0; field < builder.FieldCount(); ++field) {
-            builder.AddField(document.ValueOrEmpty(row, field + 1));
+            builder.AddField(document.ValueOrEmptyView(row, field + 1));
         }
         if (document.HasValue(row, 0)) {
             builder.AddId(StrToInt(document.Value(row, 0)));

@@ -112,4 +112,43 @@ std::string DecodeUtf8Reply(std::string body) {
     return Utf8ToProgram(body);
 }
 
+namespace {
+
+// How many bytes the character led by `lead` takes; 1 for a byte that leads none.
+std::size_t Utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Where the last whole character of `text` ends: before a lead byte whose character is cut off.
+std::size_t WholeCharactersEnd(std::string_view text) {
+    const std::size_t stop = text.size() > 3 ? text.size() - 3 : 0;
+    for (std::size_t i = text.size(); i-- > stop;) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        return i + Utf8Length(byte) > text.size() ? i : text.size();
+    }
+    return text.size();
+}
+
+} // namespace
+
+std::string_view Utf8ReplyDecoder::Decode(std::string_view piece) {
+    if (m_failed)
+        return {};
+    if (m_held.empty() && IsAsciiText(piece))
+        return piece;
+    m_held.append(piece);
+    const std::size_t end = WholeCharactersEnd(m_held);
+    const std::string_view whole = std::string_view(m_held).substr(0, end);
+    if (!IsWellFormedUtf8(whole)) {
+        m_failed = true;
+        m_held.clear();
+        return {};
+    }
+    m_out = Utf8ToProgram(whole);
+    m_held.erase(0, end);
+    return m_out;
+}
+
 } // namespace platform

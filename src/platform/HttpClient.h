@@ -60,4 +60,21 @@ std::string BasicCredentials(std::string_view user, std::string_view password);
 // well-formed UTF-8.
 std::string DecodeUtf8Reply(std::string body);
 
+// DecodeUtf8Reply for a body read in pieces: each piece's program text as far as its last whole
+// character, the same bytes the whole body would give. After a sequence that is not UTF-8 it
+// gives nothing more, and Finish answers false.
+class Utf8ReplyDecoder {
+public:
+    // The program text of the piece (with what was held back from the piece before); a view
+    // into the piece itself when it is plain ASCII, valid until the next call.
+    std::string_view Decode(std::string_view piece);
+    // Whether the whole body was well-formed UTF-8, its last character whole.
+    bool Finish() const { return !m_failed && m_held.empty(); }
+
+private:
+    std::string m_held; // the first bytes of a character the next piece ends
+    std::string m_out;
+    bool m_failed = false;
+};
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/FileContents.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpForm.h"
+#include "store/BridgeQueryReply.h"
 
 namespace store {
 namespace {
@@ -29,8 +30,9 @@ std::vector<HttpHeader> RequestHeaders(const platform::HttpAddress& address,
     };
 }
 
-std::string Post(std::string_view url, const BridgeHeaders& headers, std::string contentType,
-                 std::string body) {
+// Sends the request and reads the reply's head; its body is still to be read.
+platform::HttpReply Send(std::string_view url, const BridgeHeaders& headers,
+                         std::string contentType, std::string body) {
     const platform::HttpAddress address = platform::ParseHttpAddress(url);
     platform::HttpRequest request;
     request.method = "POST";
@@ -40,14 +42,53 @@ std::string Post(std::string_view url, const BridgeHeaders& headers, std::string
     // Redirects are not followed, so a 3xx fails like any other status outside 2xx.
     if (reply.Status() / 100 != 2)
         throw platform::EHttpStatusError(reply.Status(), reply.StatusLine());
-    return platform::DecodeUtf8Reply(reply.ReadAll());
+    return reply;
+}
+
+std::string Post(std::string_view url, const BridgeHeaders& headers, std::string contentType,
+                 std::string body) {
+    return platform::DecodeUtf8Reply(
+        Send(url, headers, std::move(contentType), std::move(body)).ReadAll());
+}
+
+constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
+// The query's reply text from its body, piece by piece as it arrives. The body is bounded as
+// HttpReply::ReadAll bounds it, and is the failed request's reply when it is just
+// kBridgeFailed.
+BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, BridgeQueryReply& into) {
+    const std::size_t limit = platform::kMaxReplyInMemory;
+    if (reply.ContentLength() && *reply.ContentLength() > limit)
+        return BridgeQueryResult::Failed;
+    BridgeQueryReply::Loader loader;
+    platform::Utf8ReplyDecoder decoder;
+    std::string start; // the body's first bytes, enough to tell kBridgeFailed
+    std::size_t total = 0;
+    std::string buffer(64 * 1024, '\0');
+    while (const std::size_t n = reply.Read(buffer.data(), buffer.size())) {
+        if (n > limit - total)
+            return BridgeQueryResult::Failed;
+        total += n;
+        const std::string_view piece(buffer.data(), n);
+        if (start.size() <= kBridgeFailed.size())
+            start.append(piece.substr(0, kBridgeFailed.size() + 1 - start.size()));
+        loader.Feed(decoder.Decode(piece));
+    }
+    if (start == kBridgeFailed)
+        return BridgeQueryResult::Failed;
+    if (!decoder.Finish()) {
+        // Not UTF-8: the same as a reply that is not XML.
+        BridgeQueryReply::Loader().Finish(into);
+        return BridgeQueryResult::NotXml;
+    }
+    return loader.Finish(into) ? BridgeQueryResult::Loaded : BridgeQueryResult::NotXml;
 }
 
 } // namespace
 
 std::string BridgePostForm(std::string_view url, const BridgeHeaders& headers,
                            const std::vector<std::string>& lines) {
-    return Post(url, headers, "application/x-www-form-urlencoded", platform::EncodeFormBody(lines));
+    return Post(url, headers, std::string(kFormContentType), platform::EncodeFormBody(lines));
 }
 
 std::string BridgePostRaw(std::string_view url, const BridgeHeaders& headers, std::string body) {
@@ -56,6 +97,19 @@ std::string BridgePostRaw(std::string_view url, const BridgeHeaders& headers, st
 
 std::string BridgePing(std::string_view url, std::string_view dbname) {
     return BridgePostForm(url, {.dbname = std::string(dbname), .action = std::string(actPing)}, {});
+}
+
+BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
+                              BridgeQueryReply& into) {
+    try {
+        platform::HttpReply reply = Send(
+            url, {.dbtable = std::string(dbtable), .action = std::string(actQuery)},
+            std::string(kFormContentType), platform::EncodeFormBody({"sql=" + std::string(sql)}));
+        return ReadQueryReply(reply, into);
+    } catch (...) {
+        // As BridgeExecSql: callers cannot tell failures apart.
+        return BridgeQueryResult::Failed;
+    }
 }
 
 std::string ServerFileUrl(std::string_view phpSqlUrl, std::string_view serverDatabase,

@@ -34,9 +34,20 @@ std::string BridgeCopyFile(std::string_view url, std::string_view action, std::s
 std::string BridgeDeleteFile(std::string_view url, std::string_view action,
                              std::string_view dbtable, std::string_view fileName);
 
+class BridgeQueryReply;
+
 namespace store {
 
 inline constexpr std::string_view kBridgeFailed = "444";
+
+enum class BridgeQueryResult { Failed, NotXml, Loaded };
+
+// Runs a query (actQuery, "sql=" + sql, the same request as BridgeExecSql) and reads its reply
+// into `into` as it arrives, never holding the reply text whole. Never raises: Failed for any
+// failed request, as BridgeExecSql gives "444" (`into` is then unchanged); NotXml when the
+// reply is not XML (`into` then has no rows).
+BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
+                              BridgeQueryReply& into);
 inline constexpr std::string_view kBridgePingAnswer = "ookk";
 
 // The request headers that vary; empty ones are not sent.

@@ -17,23 +17,29 @@ bool IsAscii(std::string_view text) {
 // anything deeper an element nested in a column.
 class BridgeQueryReply::Reader {
 public:
-    explicit Reader(BridgeQueryReply& reply) : m_reply(reply) {}
+    explicit Reader(BridgeQueryReply& reply)
+        : m_reply(reply), m_stream(Handler(), this, XML_PARSE_NOERROR | XML_PARSE_NOWARNING) {}
 
-    bool Parse(std::string_view text) {
-        if (text.size() > kEndMask)
-            return false;
+    void Feed(std::string_view piece) {
+        if (m_failed)
+            return;
+        m_fed += piece.size();
+        m_failed = m_fed > kEndMask || !m_stream.Feed(piece);
+    }
+
+    bool Finish() { return !m_failed && m_stream.Finish() && m_sawDocumentElement; }
+
+private:
+    static xmlSAXHandler Handler() {
         xmlSAXHandler handler{};
         handler.startElementNs = StartElement;
         handler.endElementNs = EndElement;
         handler.characters = Characters;
         handler.cdataBlock = Characters;
         handler.ignorableWhitespace = Characters;
-        return platform::StreamXmlWithoutDtd(handler, this, text,
-                                             XML_PARSE_NOERROR | XML_PARSE_NOWARNING) &&
-               m_sawDocumentElement;
+        return handler;
     }
 
-private:
     static Reader& Of(void* context) { return platform::StreamState<Reader>(context); }
 
     static void StartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
@@ -101,6 +107,9 @@ private:
     }
 
     BridgeQueryReply& m_reply;
+    platform::XmlStream m_stream;
+    std::size_t m_fed = 0;
+    bool m_failed = false;
     int m_depth = 0;
     bool m_sawDocumentElement = false;
     std::size_t m_columnStart = 0;
@@ -113,14 +122,28 @@ void BridgeQueryReply::Clear() {
     m_rowStart = {};
 }
 
+BridgeQueryReply::Loader::Loader()
+    : m_rows(std::make_unique<BridgeQueryReply>()), m_reader(std::make_unique<Reader>(*m_rows)) {
+}
+
+BridgeQueryReply::Loader::~Loader() = default;
+
+void BridgeQueryReply::Loader::Feed(std::string_view piece) {
+    m_reader->Feed(piece);
+}
+
+bool BridgeQueryReply::Loader::Finish(BridgeQueryReply& into) {
+    const bool loaded = m_reader->Finish();
+    into.Clear();
+    if (loaded)
+        std::swap(into, *m_rows);
+    return loaded;
+}
+
 bool BridgeQueryReply::Load(std::string_view replyText) {
-    Clear();
-    Reader reader(*this);
-    if (!reader.Parse(replyText)) {
-        Clear();
-        return false;
-    }
-    return true;
+    Loader loader;
+    loader.Feed(replyText);
+    return loader.Finish(*this);
 }
 
 std::size_t BridgeQueryReply::ColumnCount(std::size_t row) const {
@@ -146,16 +169,29 @@ bool BridgeQueryReply::HasValue(std::size_t row, std::size_t column) const {
 
 std::string BridgeQueryReply::Value(std::size_t row, std::size_t column) const {
     const std::size_t index = ColumnIndex(row, column);
+    // A column of elements is an error of its own, whether or not text came before them.
+    if (!(m_columns[index] & (kHasText | kNested)))
+        throw EVariantError(platform::kNullToStringMessage);
+    return std::string(TextAt(row, column, index));
+}
+
+std::string BridgeQueryReply::ValueOrEmpty(std::size_t row, std::size_t column) const {
+    return std::string(ValueOrEmptyView(row, column));
+}
+
+std::string_view BridgeQueryReply::ValueOrEmptyView(std::size_t row, std::size_t column) const {
+    const std::size_t index = ColumnIndex(row, column);
+    if (!(m_columns[index] & kHasText))
+        return {};
+    return TextAt(row, column, index);
+}
+
+std::string_view BridgeQueryReply::TextAt(std::size_t row, std::size_t column,
+                                          std::size_t index) const {
     const std::uint32_t entry = m_columns[index];
     if (entry & kNested)
         throw platform::EXmlError("Column " + std::to_string(column) + " of row " +
                                   std::to_string(row) + " holds elements, not a text");
-    if (!(entry & kHasText))
-        throw EVariantError(platform::kNullToStringMessage);
     const std::size_t start = index == 0 ? 0 : (m_columns[index - 1] & kEndMask);
-    return m_text.substr(start, (entry & kEndMask) - start);
-}
-
-std::string BridgeQueryReply::ValueOrEmpty(std::size_t row, std::size_t column) const {
-    return HasValue(row, column) ? Value(row, column) : std::string();
+    return std::string_view(m_text).substr(start, (entry & kEndMask) - start);
 }

@@ -9,15 +9,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class BridgeQueryReply {
+    class Reader;
+
 public:
     // Loads the reply text; false when it is not XML (the empty text included) or declares a
     // document type, and then the reply has no rows.
     bool Load(std::string_view replyText);
+
+    // Load for a reply that arrives in pieces: each piece is read as it comes, so the reply
+    // text is never held whole. The reply given is changed only by Finish.
+    class Loader {
+    public:
+        Loader();
+        ~Loader();
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+
+        // The next piece of the reply text; after a piece that is not XML the rest is ignored.
+        void Feed(std::string_view piece);
+        // Ends the text and moves the rows into `into`; as Load, false (and `into` without
+        // rows) when the text was not XML.
+        bool Finish(BridgeQueryReply& into);
+
+    private:
+        std::unique_ptr<BridgeQueryReply> m_rows;
+        std::unique_ptr<Reader> m_reader;
+    };
 
     std::size_t RowCount() const { return m_rowStart.empty() ? 0 : m_rowStart.size() - 1; }
     std::size_t ColumnCount(std::size_t row) const;
@@ -28,10 +51,11 @@ public:
     std::string Value(std::size_t row, std::size_t column) const;
     // Value, or the empty text when the column has none.
     std::string ValueOrEmpty(std::size_t row, std::size_t column) const;
+    // ValueOrEmpty without a copy, for reading every value of a large reply; valid while the
+    // reply is neither loaded again nor destroyed.
+    std::string_view ValueOrEmptyView(std::size_t row, std::size_t column) const;
 
 private:
-    class Reader;
-
     // One column: where its text ends in m_text (it starts where the previous column's ends),
     // whether it holds text before any element, and whether it holds elements.
     static constexpr std::uint32_t kHasText = 1u << 30;
@@ -40,6 +64,9 @@ private:
 
     std::uint32_t Column(std::size_t row, std::size_t column) const;
     std::size_t ColumnIndex(std::size_t row, std::size_t column) const;
+    // The text of a column that has one (index: its ColumnIndex); EXmlError when it holds
+    // elements.
+    std::string_view TextAt(std::size_t row, std::size_t column, std::size_t index) const;
     void Clear();
 
     // Every column's text, program text, column after column.

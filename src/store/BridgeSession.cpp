@@ -39,26 +39,25 @@ bool BridgeSession::Query(std::string_view dbtable, std::string_view sql, Bridge
 
 bool BridgeSession::QueryWithNotice(std::string_view dbtable, std::string_view sql,
                                     BridgeQueryReply& into, std::string_view notXmlMessage) const {
-    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
-    if (!reply) {
+    switch (BridgeQuery(m_url, dbtable, sql, into)) {
+    case BridgeQueryResult::Failed:
         ShowNetworkError();
         return false;
-    }
-    if (!into.Load(*reply)) {
+    case BridgeQueryResult::NotXml:
         ShowMessage(std::string(notXmlMessage));
         return false;
+    case BridgeQueryResult::Loaded:
+        break;
     }
     return true;
 }
 
 bool BridgeSession::Query(std::string_view dbtable, std::string_view sql,
                           BridgeQueryReply& into) const {
-    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
-    if (!reply) {
+    const BridgeQueryResult result = BridgeQuery(m_url, dbtable, sql, into);
+    if (result == BridgeQueryResult::Failed)
         ShowNetworkError();
-        return false;
-    }
-    return into.Load(*reply);
+    return result == BridgeQueryResult::Loaded;
 }
 
 std::optional<bool> BridgeSession::TableExists(std::string_view table) const {
@@ -81,8 +80,7 @@ std::optional<std::string> BridgeSession::ExecForReplyQuietly(std::string_view d
 
 bool BridgeSession::QueryQuietly(std::string_view dbtable, std::string_view sql,
                                  BridgeQueryReply& into) const {
-    const std::optional<std::string> reply = Send(actQuery, dbtable, sql);
-    return reply && into.Load(*reply);
+    return BridgeQuery(m_url, dbtable, sql, into) == BridgeQueryResult::Loaded;
 }
 
 } // namespace store

@@ -85,6 +85,39 @@ TEST(BridgeQueryReply, ParsesInTheDeclaredEncodingAndGivesProgramText) {
 
 // No reply needs a document type, and one that defines entities can make a small reply read
 // as gigabytes: a reply that declares one does not load, like any reply that is not XML.
+// Read as it arrives, a reply gives the rows of the whole text wherever its pieces are cut: in
+// a name, a reference, a character of several bytes or between two texts of one column.
+TEST(BridgeQueryReply, AReplyInPiecesGivesTheRowsOfTheWhole) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rows>"
+                             "<row><c>41&amp;42</c><c/><c>\xC3\xA9<![CDATA[x]]>y</c></row>"
+                             "<row><c>7</c><c><n>1</n></c></row></rows>";
+    BridgeQueryReply whole;
+    ASSERT_TRUE(whole.Load(text));
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        BridgeQueryReply::Loader loader;
+        loader.Feed(std::string_view(text).substr(0, cut));
+        loader.Feed(std::string_view(text).substr(cut));
+        BridgeQueryReply pieces;
+        ASSERT_TRUE(loader.Finish(pieces));
+        ASSERT_EQ(whole.RowCount(), pieces.RowCount());
+        for (std::size_t row = 0; row < whole.RowCount(); ++row) {
+            ASSERT_EQ(whole.ColumnCount(row), pieces.ColumnCount(row));
+        }
+        EXPECT_EQ(whole.Value(0, 0), pieces.Value(0, 0));
+        EXPECT_FALSE(pieces.HasValue(0, 1));
+        EXPECT_EQ(whole.Value(0, 2), pieces.Value(0, 2));
+        EXPECT_THROW(pieces.Value(1, 1), platform::EXmlError);
+    }
+    // A piece that is not XML ends the load, whatever follows.
+    BridgeQueryReply::Loader loader;
+    loader.Feed("<rows><row></rom>");
+    loader.Feed("</rows>");
+    BridgeQueryReply broken;
+    EXPECT_FALSE(loader.Finish(broken));
+    EXPECT_EQ(0u, broken.RowCount());
+}
+
 TEST(BridgeQueryReply, AReplyWithADocumentTypeDoesNotLoad) {
     std::string uses;
     for (int i = 0; i < 2000; ++i)

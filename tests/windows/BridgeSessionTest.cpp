@@ -49,6 +49,13 @@ TEST_F(BridgeSessionTest, EachCallTellsTheUserWhatItsFormSays) {
         {"query answered", query, rows, true, Told::Nothing, 2},
         {"query failed", query, failed, false, Told::NetworkBox},
         {"query not XML", query, notXml, false, Told::ErrorCode},
+        {"query not UTF-8", query, FakeBridge::Ok("<rows><r><c>\xFF</c></r></rows>"), false,
+         Told::ErrorCode},
+        {"query answered the failure reply", query, FakeBridge::Ok("444"), false, Told::NetworkBox},
+        {"query cut off", query, "", false, Told::NetworkBox},
+        {"query cut off in its rows", query,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<rows><r><c>a</c></r>", false,
+         Told::NetworkBox},
         {"answer test not XML", answers, notXml, false, Told::Nothing},
         {"answer test failed", answers, failed, false, Told::NetworkBox},
         {"quiet query not XML", queryQuietly, notXml, false, Told::Nothing},
@@ -80,6 +87,24 @@ TEST_F(BridgeSessionTest, EachCallTellsTheUserWhatItsFormSays) {
         }
         ASSERT_EQ(1u, bridge.Requests().size());
     }
+}
+
+// A query whose request failed leaves the reply it was given as it was; one that is not XML
+// leaves it without rows.
+TEST_F(BridgeSessionTest, AFailedQueryKeepsTheRowsBeforeIt) {
+    std::string answer = FakeBridge::Rows({{"a"}, {"b"}, {"c"}});
+    FakeBridge bridge([&](const BridgeRequest&) { return answer; });
+    const store::BridgeSession session(bridge.Url(), owner);
+    ASSERT_TRUE(session.QueryQuietly("T", "SELECT", reply));
+
+    answer = FakeBridge::Status(500);
+    EXPECT_FALSE(session.QueryQuietly("T", "SELECT", reply));
+    ASSERT_EQ(3u, reply.RowCount());
+    EXPECT_EQ("c", reply.Value(2, 0));
+
+    answer = FakeBridge::Ok("<rows><r><c>d</c></r>");
+    EXPECT_FALSE(session.QueryQuietly("T", "SELECT", reply));
+    EXPECT_EQ(0u, reply.RowCount());
 }
 
 TEST_F(BridgeSessionTest, SendsTheActionTableAndStatementOfEachCall) {
