@@ -21,8 +21,12 @@ office::OfficeEnvironment ProgramOfficeEnvironment() {
             office::EncodePng(bitmap.Width(), bitmap.Height(), bitmap.Pixels()), bitmap.Width(),
             bitmap.Height()};
     };
-    environment.outputNotShown = [](const std::string& file) {
-        ShowMessage("The document was saved, but no program could open it:\r\n" + file);
+    // The notice comes from the thread that watches the desktop's opener: the message is shown
+    // on the window thread.
+    environment.outputNotShown = [postBox = Application->SharedPostBox()](const std::string& file) {
+        postBox->Post([file] {
+            ShowMessage("The document was saved, but no program could open it:\r\n" + file);
+        });
     };
     return environment;
 }

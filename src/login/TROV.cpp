@@ -10,6 +10,7 @@
 #include "login/OfficeEnvironment.h"
 #include "platform/Automation.h"
 #include "platform/InstanceLock.h"
+#include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "store/ProgramTexts.h"
 #include "toolkit/Toolkit.h"
@@ -46,5 +47,7 @@ int ProgramMain() {
     // A download still running would go on into the freeing of the windows and services it
     // reports to: it stops here, while they all still exist.
     components::StopDownloadWorkers();
+    // The desktop's opener and the other programs started may run on: nothing waits for them.
+    platform::StopProgramWatchers();
     return 0;
 }

@@ -3,6 +3,7 @@
 // Starting programs and asking the desktop for things. Every program start goes through one
 // replaceable starter, so that tests see what would have been started without starting it.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ using ProgramStarter =
 ProgramStarter SetProgramStarter(ProgramStarter starter);
 bool StartProgram(const std::string& program, const std::vector<std::string>& args);
 
-// The default starter: posix_spawn without waiting; the child is reaped when it ends.
+// The default starter: posix_spawn without waiting; the child is reaped when it ends, by a
+// watcher thread that the program's end stops (StopProgramWatchers).
 bool SpawnProgram(const std::string& program, const std::vector<std::string>& args);
 
 // The desktop's number for the current user's application-data folder.
@@ -32,8 +34,27 @@ constexpr int kApplicationDataFolder = 26;
 void OpenUrl(std::string_view address);
 
 namespace platform {
-// The same; false when no opener could be started (the desktop has none).
-bool OpenWithDesktop(std::string_view address);
+
+// How long the desktop's opener has to fail. On some desktops it lives as long as the
+// application it started, so one still running after this counts as having opened.
+constexpr std::chrono::seconds kOpenerPatience{3};
+
+// What became of an opening, told once, on any thread and possibly before OpenWithDesktop
+// returns: false when the opener could not start or ended with a failure status (no
+// application takes the address), true when it ended well or outlasted kOpenerPatience.
+// It must not raise.
+using OpenOutcome = std::function<void(bool opened)>;
+
+// The same as OpenUrl, through the program starter; false when no opener could be started.
+// Where the default starter runs it, a watcher thread waits for the opener's end.
+bool OpenWithDesktop(std::string_view address, OpenOutcome outcome = {});
+
+// Waits until every started program has ended and been reaped; false when time ran out first.
+bool WaitForProgramWatchers(std::chrono::milliseconds timeout);
+// The program's end: the watchers stop waiting at once and are joined. Programs still running
+// go on; they are reaped by the system once this process is gone.
+void StopProgramWatchers();
+
 } // namespace platform
 
 // The path of a special folder as program text: for 26 the application-data folder

@@ -7,8 +7,11 @@
 //   kit::Choose(*main->N6);
 //   EXPECT_EQ("xdg-open", starts.Started().at(0).program);
 
+#include "kit/Files.h"
 #include "platform/Shell.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -64,6 +67,40 @@ public:
 private:
     bool m_answer;
     std::vector<StartedProgram> m_started;
+    platform::ProgramStarter m_previous;
+};
+
+// Until the guard goes, programs start for real and the desktop's opener is a shell script of
+// `body` named xdg-open, found first in PATH. The guard's end waits (up to the opener's
+// patience) for the programs started to end and be reaped, then stops their watchers.
+//
+//   kit::DesktopOpener opener("exit 3");
+class DesktopOpener {
+public:
+    explicit DesktopOpener(const std::string& body)
+        : m_path("PATH", m_folder.Path().string() + ":" + PathNow()),
+          m_previous(platform::SetProgramStarter({})) {
+        std::filesystem::permissions(m_folder.Write("xdg-open", "#!/bin/sh\n" + body + "\n"),
+                                     std::filesystem::perms::owner_all);
+    }
+    ~DesktopOpener() {
+        platform::WaitForProgramWatchers(platform::kOpenerPatience);
+        platform::StopProgramWatchers();
+        platform::SetProgramStarter(std::move(m_previous));
+    }
+    DesktopOpener(const DesktopOpener&) = delete;
+    DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
+
+private:
+    static std::string PathNow() {
+        const char* path = std::getenv("PATH");
+        return path != nullptr ? path : "/usr/bin:/bin";
+    }
+
+    TempFolder m_folder;
+    ScopedEnv m_path;
     platform::ProgramStarter m_previous;
 };
 

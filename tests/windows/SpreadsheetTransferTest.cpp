@@ -1,12 +1,15 @@
 #include "kit/Files.h"
 #include "kit/Input.h"
 #include "kit/OfficeFiles.h"
+#include "kit/ProgramStarts.h"
 #include "login/OfficeEnvironment.h"
 #include "platform/DataFolder.h"
+#include "platform/Shell.h"
 #include "platform/office/OfficeConvert.h"
 #include "store/HexText.h"
 #include "windows/MainWindowFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace windowstest {
@@ -34,11 +37,16 @@ protected:
 
     // Exports the ticked rows and gives the workbook the server left in the output folder.
     std::filesystem::path Export() {
-        const auto before = kit::FilesIn(OutputFolder()).size();
+        const auto before = kit::FilesIn(OutputFolder());
         kit::Choose(*main->Execl2);
-        const auto files = kit::FilesIn(OutputFolder());
-        EXPECT_EQ(files.size(), before + 1);
-        return files.empty() ? std::filesystem::path() : files.back();
+        std::vector<std::filesystem::path> written;
+        for (const auto& file : kit::FilesIn(OutputFolder())) {
+            if (std::find(before.begin(), before.end(), file) == before.end()) {
+                written.push_back(file);
+            }
+        }
+        EXPECT_EQ(written.size(), 1u);
+        return written.empty() ? std::filesystem::path() : written.front();
     }
 
     // Imports the file through the dialog; `box` is the box the import is expected to end with.
@@ -130,11 +138,43 @@ TEST_P(SpreadsheetTransferTest, AnExportNoProgramOpensIsNamedInAMessage) {
     servers.notShownNotice = login::ProgramOfficeEnvironment().outputNotShown;
     env.prompter.ExpectAnyBox();
     const auto file = Export();
+    // The notice is posted to the window thread, as it is when it comes from the opener's
+    // watcher.
+    Application->ProcessMessages();
     const kit::ShownBox& box = env.prompter.LastBox();
     EXPECT_EQ(box.kind, toolkit::BoxKind::PlainMessage);
     EXPECT_EQ(box.caption, Application->Title());
     EXPECT_EQ(box.text,
               "The document was saved, but no program could open it:\r\n" + file.string());
+}
+
+// The desktop's opener starts but finds no application for the file (xdg-open ends with 3 or
+// 4): the export names the file all the same. One that ends well shows nothing.
+TEST_P(SpreadsheetTransferTest, AnExportWhoseOpenerFailsIsNamedInAMessage) {
+    const fixtures::Register reg = MakeRegister("Unopened", 2, 1);
+    Open(reg.table);
+    kit::TickRow(*main->ListView1, 0);
+    servers.notShownNotice = login::ProgramOfficeEnvironment().outputNotShown;
+    const std::vector<std::pair<int, bool>> cases = {{3, true}, {4, true}, {0, false}};
+    for (const auto& [status, named] : cases) {
+        SCOPED_TRACE("opener status " + std::to_string(status));
+        kit::DesktopOpener opener("exit " + std::to_string(status));
+        const std::size_t boxesBefore = env.prompter.Boxes().size();
+        if (named) {
+            env.prompter.ExpectAnyBox();
+        }
+        const auto file = Export();
+        ASSERT_TRUE(platform::WaitForProgramWatchers(platform::kOpenerPatience));
+        Application->ProcessMessages();
+        ASSERT_EQ(env.prompter.Boxes().size(), boxesBefore + (named ? 1 : 0));
+        if (named) {
+            const kit::ShownBox& box = env.prompter.LastBox();
+            EXPECT_EQ(box.kind, toolkit::BoxKind::PlainMessage);
+            EXPECT_EQ(box.caption, Application->Title());
+            EXPECT_EQ(box.text,
+                      "The document was saved, but no program could open it:\r\n" + file.string());
+        }
+    }
 }
 
 TEST_P(SpreadsheetTransferTest, ExportThenImportAddsTheSameRecords) {

@@ -478,6 +478,7 @@ TEST_P(TemplateOutputLocalTest, AFileNoProgramOpensIsNamedInAMessage) {
         const auto before = kit::FilesIn(OutputFolder());
         env.prompter.ExpectAnyBox();
         output();
+        Application->ProcessMessages();
         std::vector<std::filesystem::path> written;
         for (const auto& file : kit::FilesIn(OutputFolder())) {
             if (std::find(before.begin(), before.end(), file) == before.end()) {

@@ -39,8 +39,17 @@ std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view 
     throw platform::EOleError("Cannot create a document in '" + std::string(folder) + "'");
 }
 
-bool ShowOutputFile(const std::filesystem::path& file) {
-    return platform::OpenWithDesktop(platform::ProgramPath(file));
+void ShowOutputFile(const std::filesystem::path& file, const OutputNotShownNotice& notShown) {
+    std::string shown = platform::ProgramPath(file);
+    platform::OpenOutcome outcome;
+    if (notShown) {
+        outcome = [notShown, shown](bool opened) {
+            if (!opened) {
+                notShown(shown);
+            }
+        };
+    }
+    platform::OpenWithDesktop(shown, std::move(outcome));
 }
 
 void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
@@ -55,9 +64,7 @@ void SaveAndShowOutputFile(std::string_view folder, std::string_view baseName,
         std::filesystem::remove(file, ignored);
         throw;
     }
-    if (!ShowOutputFile(file) && notShown) {
-        notShown(platform::ProgramPath(file));
-    }
+    ShowOutputFile(file, notShown);
 }
 
 } // namespace office

@@ -23,11 +23,14 @@ std::filesystem::path ClaimOutputFile(std::string_view folder, std::string_view 
                                       std::string_view extension);
 
 // Told the full path (program text) of a written document that no program could open, so the
-// user learns where it is.
+// user learns where it is. The desktop's opener is watched on a thread of its own, so the
+// notice comes on any thread, possibly after the call that wrote the document; it must not
+// raise.
 using OutputNotShownNotice = std::function<void(const std::string& file)>;
 
-// Opens a written document with the desktop's default application; false when none opened it.
-bool ShowOutputFile(const std::filesystem::path& file);
+// Opens a written document with the desktop's default application; `notShown` (when set) hears
+// of it when none opens it.
+void ShowOutputFile(const std::filesystem::path& file, const OutputNotShownNotice& notShown);
 
 // Writes a document for the user: `save` into a newly claimed file (removed again when saving
 // fails), which is then shown; `notShown` (when set) hears of a file no program opened.
