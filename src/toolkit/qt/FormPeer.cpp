@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -47,16 +48,43 @@ private:
     QWidget* m_window;
 };
 
+// The area of a form that holds its controls, painted in the form's colour. The colour is
+// painted rather than set in the palette: a palette of its own on a parent gives every child
+// widget a palette of its own, under a new key each time, and the style keeps its pictures of
+// combo boxes, pickers and buttons under those keys, so each showing of a window would leave
+// a set of pictures that nothing asks for again.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent)
+        : QWidget(parent), m_color(palette().color(QPalette::Window)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void SetColor(const QColor& color) {
+        if (color != m_color) {
+            m_color = color;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), m_color);
+    }
+
+private:
+    QColor m_color;
+};
+
 // A form on the screen: a top-level window, or, for the child of a multiple-document frame,
 // an area inside the frame's window next to the frame's aligned panels. Its client area holds
 // the controls; a vertical scroll bar appears at the right edge when they reach below it.
 class FormPeer final : public WidgetPeer {
 public:
     FormPeer(PeerHost& host, TForm& form)
-        : WidgetPeer(host, form, new QWidget), m_form(form), m_client(new QWidget(Widget())),
+        : WidgetPeer(host, form, new QWidget), m_form(form), m_client(new ClientArea(Widget())),
           m_scrollBar(new QScrollBar(Qt::Vertical, Widget())) {
         m_client->setObjectName(QStringLiteral("client"));
-        m_client->setAutoFillBackground(true);
         m_scrollBar->hide();
         Connect(m_scrollBar, &QScrollBar::valueChanged, [this](int value) {
             if (!Applying()) {
@@ -176,9 +204,7 @@ protected:
     void ApplyColor() override {
         // The form's colour always paints its client area (clBtnFace dialogs, the white canvas).
         if (auto color = ToQColor(m_form.Color(), m_client->palette())) {
-            QPalette palette = m_client->palette();
-            palette.setColor(QPalette::Window, *color);
-            m_client->setPalette(palette);
+            m_client->SetColor(*color);
         }
     }
 
@@ -442,7 +468,7 @@ private:
     }
 
     TForm& m_form;
-    QWidget* m_client;
+    ClientArea* m_client;
     QScrollBar* m_scrollBar;
     bool m_embedded = false;
     std::unique_ptr<InputBlocker> m_inputBlocker;

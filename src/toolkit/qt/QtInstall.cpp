@@ -9,16 +9,9 @@
 #include "toolkit/qt/QtPrompter.h"
 
 #include <QGuiApplication>
-#include <QPixmapCache>
 #include <QScreen>
 
 namespace toolkit::qt {
-
-namespace {
-
-constexpr int kStyleCacheKilobytes = 1024;
-
-} // namespace
 
 struct QtInstallation::Parts {
     // Peers of forms that outlive the installation keep the host alive.
@@ -39,11 +32,6 @@ QtInstallation::QtInstallation(TApplication& application)
             all.width(), all.height(),
             TRect{work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     }
-    // The style keeps pictures of drawn controls keyed by their palettes, and every showing of
-    // a window brings controls with palettes of their own: the cache would grow to Qt's 10 MB
-    // default with pictures of windows long closed. What one screen of controls needs is far
-    // less.
-    QPixmapCache::setCacheLimit(kStyleCacheKilobytes);
     application.SetPeerFactory(&m_parts->factory);
     application.SetPrompter(&m_parts->prompter);
     application.SetPump(&m_parts->pump);
