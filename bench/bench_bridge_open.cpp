@@ -46,40 +46,40 @@ double WallSeconds(const std::function<void()>& job) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The processor time a process (all its threads) has taken so far, from /proc/<pid>/stat.
-double ProcessCpuSeconds(int pid) {
+// The fields of /proc/<pid>/stat after the process's name, from the state (field 3) on; none
+// when the process is gone.
+std::vector<std::string> StatFieldsAfterName(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
     const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) {
-        return 0;
+    std::vector<std::string> fields;
+    if (close == std::string::npos || close + 2 > text.size()) {
+        return fields;
     }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    // After the name: state is field 3, utime field 14, stime field 15.
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) {
-            utime = std::strtoull(field.c_str(), nullptr, 10);
-        } else if (number == 15) {
-            stime = std::strtoull(field.c_str(), nullptr, 10);
-        }
+    std::istringstream words(text.substr(close + 2));
+    for (std::string field; words >> field;) {
+        fields.push_back(field);
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return fields;
 }
 
-int ParentPid(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) {
+// The processor time a process (all its threads) has taken so far: utime (field 14) and
+// stime (field 15).
+double ProcessCpuSeconds(int pid) {
+    const std::vector<std::string> fields = StatFieldsAfterName(pid);
+    if (fields.size() < 13) {
         return 0;
     }
-    std::istringstream fields(text.substr(close + 2));
-    std::string state;
-    int parent = 0;
-    fields >> state >> parent;
-    return parent;
+    const unsigned long long ticks = std::strtoull(fields[11].c_str(), nullptr, 10) +
+                                     std::strtoull(fields[12].c_str(), nullptr, 10);
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The parent process (field 4).
+int ParentPid(int pid) {
+    const std::vector<std::string> fields = StatFieldsAfterName(pid);
+    return fields.size() < 2 ? 0 : std::atoi(fields[1].c_str());
 }
 
 // Every living process below `root` (the php-cgi processes below lighttpd).
