@@ -309,23 +309,23 @@ std::string RegisterLoader::RowQuery() {
 }
 
 bool RegisterLoader::FillFromBridge(const std::string& sql) {
-    BridgeQueryReply& document = m_form.XMLDocument1;
-    if (!m_backend.Bridge().Query(store::RecordsTableName(m_table), sql, document, "0404")) {
+    browser::RowBuilder builder(m_form.FieldModels, m_form.FieldFormats);
+    browser::NewestFirstRows shown(builder);
+    // Each row is shown as it arrives, so the reply's text is never held whole.
+    auto show = [&shown](const BridgeQueryReply& reply) {
+        shown.Add([&reply](std::size_t field) { return reply.ValueOrEmptyView(0, field + 1); },
+                  [&reply]() -> std::optional<std::int64_t> {
+                      if (!reply.HasValue(0, 0)) {
+                          return std::nullopt;
+                      }
+                      return StrToInt(reply.Value(0, 0));
+                  });
+    };
+    if (!m_backend.Bridge().QueryRows(store::RecordsTableName(m_table), sql, m_form.XMLDocument1,
+                                      "0404", show)) {
         return false;
     }
-    TListItems& items = *m_form.ListView1->Items();
-    items.Clear();
-    browser::RowBuilder builder(m_form.FieldModels, m_form.FieldFormats);
-    for (std::size_t row = document.RowCount(); row-- > 0;) {
-        builder.BeginRow();
-        for (std::size_t field = 0; field < builder.FieldCount(); ++field) {
-            builder.AddField(document.ValueOrEmptyView(row, field + 1));
-        }
-        if (document.HasValue(row, 0)) {
-            builder.AddId(StrToInt(document.Value(row, 0)));
-        }
-        browser::AddNumberedRow(items, builder.Pack());
-    }
+    shown.Finish(*m_form.ListView1->Items());
     return true;
 }
 

@@ -22,48 +22,6 @@ std::string_view DecimalText(std::int64_t number, Digits& digits) {
     return {digits.data(), result.ptr};
 }
 
-// Showing a date or a time sets the process-wide separator of its kind.
-struct Separators {
-    static Separators Current() {
-        return {FormatSettings.DateSeparator, FormatSettings.TimeSeparator};
-    }
-    void Restore() const {
-        FormatSettings.DateSeparator = date;
-        FormatSettings.TimeSeparator = time;
-    }
-    char date;
-    char time;
-};
-
-// The oldest row read so far that could not be shown: the stored values its display reached
-// (the failing one last) and what it raised.
-class StoppingRow {
-public:
-    explicit operator bool() const { return m_error != nullptr; }
-
-    void Keep(std::span<const store::CellValue> reached, std::exception_ptr error) {
-        m_stored.clear();
-        std::string numberText;
-        for (const store::CellValue& cell : reached) {
-            m_stored.emplace_back(store::CellText(cell, numberText));
-        }
-        m_error = std::move(error);
-    }
-
-    // Shows the row again, which leaves the settings its displays set and raises its error.
-    [[noreturn]] void Raise(RowBuilder& builder) const {
-        builder.BeginRow();
-        for (const std::string& stored : m_stored) {
-            builder.AddField(stored);
-        }
-        std::rethrow_exception(m_error); // the ID could not be read
-    }
-
-private:
-    std::vector<std::string> m_stored;
-    std::exception_ptr m_error;
-};
-
 } // namespace
 
 RowBuilder::RowBuilder(const std::vector<int>& models, const std::vector<std::string>& formats,
@@ -108,13 +66,53 @@ void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems) {
     items.Add(DecimalText(items.Count() + 1, digits), std::move(subItems));
 }
 
+NewestFirstRows::NewestFirstRows(RowBuilder& builder)
+    : m_builder(builder), m_dateSeparator(FormatSettings.DateSeparator),
+      m_timeSeparator(FormatSettings.TimeSeparator) {
+}
+
+NewestFirstRows::~NewestFirstRows() {
+    // Showing a date or a time sets the process-wide separator of its kind.
+    if (!m_finished) {
+        FormatSettings.DateSeparator = m_dateSeparator;
+        FormatSettings.TimeSeparator = m_timeSeparator;
+    }
+}
+
+void NewestFirstRows::Stop(std::vector<std::string> reached, std::exception_ptr error) {
+    // Showing oldest first would never reach the newer rows shown so far.
+    m_newestFirst.clear();
+    m_stopping = std::move(reached);
+    m_stoppingError = std::move(error);
+}
+
+void NewestFirstRows::Finish(TListItems& items) {
+    m_finished = true;
+    items.Clear();
+    for (auto row = m_newestFirst.rbegin(); row != m_newestFirst.rend(); ++row) {
+        AddNumberedRow(items, std::move(*row));
+    }
+    if (!m_stoppingError) {
+        return;
+    }
+    // Shown oldest first, the rows before the stopping one leave the settings of a whole row,
+    // which the last row shown here (the oldest) has left too; without such rows the stopping
+    // row starts from the settings the load found.
+    if (m_newestFirst.empty()) {
+        FormatSettings.DateSeparator = m_dateSeparator;
+        FormatSettings.TimeSeparator = m_timeSeparator;
+    }
+    // Showing the row again leaves the settings its displays set and raises its error.
+    m_builder.BeginRow();
+    for (const std::string& stored : m_stopping) {
+        m_builder.AddField(stored);
+    }
+    std::rethrow_exception(m_stoppingError); // a value that was not read, or the ID
+}
+
 void FillNewestFirst(store::RowReader& rows, std::span<const int> fieldColumns, int idColumn,
                      RowBuilder& builder, TListItems& items) {
-    const Separators before = Separators::Current();
-    // Rows are shown as they come, newest first. A row that cannot be shown drops the newer
-    // rows shown so far: showing oldest first would never reach them.
-    std::vector<toolkit::PackedTexts> newestFirst;
-    StoppingRow stopping;
+    NewestFirstRows shown(builder);
     std::vector<store::CellValue> cells(fieldColumns.size());
     std::string numberText;
     while (rows.Next()) {
@@ -122,33 +120,10 @@ void FillNewestFirst(store::RowReader& rows, std::span<const int> fieldColumns, 
             cells[field] = rows.Value(fieldColumns[field]);
         }
         const store::CellValue id = rows.Value(idColumn);
-        builder.BeginRow();
-        std::size_t field = 0;
-        try {
-            for (; field < cells.size(); ++field) {
-                builder.AddField(store::CellText(cells[field], numberText));
-            }
-            builder.AddId(store::CellInteger(id));
-            newestFirst.push_back(builder.Pack());
-        } catch (const Exception&) {
-            newestFirst.clear();
-            const std::size_t reached = std::min(field + 1, cells.size());
-            stopping.Keep(std::span(cells).first(reached), std::current_exception());
-        }
+        shown.Add([&](std::size_t field) { return store::CellText(cells[field], numberText); },
+                  [&] { return std::optional<std::int64_t>(store::CellInteger(id)); });
     }
-    items.Clear();
-    for (auto row = newestFirst.rbegin(); row != newestFirst.rend(); ++row) {
-        AddNumberedRow(items, std::move(*row));
-    }
-    if (stopping) {
-        // Shown oldest first, the rows before the stopping one leave the settings of a whole
-        // row, which the last row shown here (the oldest) has left too; without such rows the
-        // stopping row starts from the settings the load found.
-        if (newestFirst.empty()) {
-            before.Restore();
-        }
-        stopping.Raise(builder);
-    }
+    shown.Finish(items);
 }
 
 } // namespace browser

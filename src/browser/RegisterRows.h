@@ -3,11 +3,14 @@
 // The list rows of a register: each record's field displays and ID as the sub-items of a row
 // numbered by its position, oldest record first.
 
+#include "platform/Errors.h"
 #include "store/StoredDateTime.h"
 #include "toolkit/ListView.h"
 #include "toolkit/PackedTexts.h"
 
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +60,59 @@ struct RecordColumns {
 
 // A new last row, numbered by its position.
 void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems);
+
+// Rows that come newest first, shown as they come and put in the list as if they had been shown
+// oldest first, one after another: a row whose value cannot be shown ends the load with its
+// error, after the rows older than it. The list is emptied only by Finish, so a load that never
+// gets there leaves it as it was, and the date and time separators as the load found them.
+class NewestFirstRows {
+public:
+    explicit NewestFirstRows(RowBuilder& builder);
+    ~NewestFirstRows();
+    NewestFirstRows(const NewestFirstRows&) = delete;
+    NewestFirstRows& operator=(const NewestFirstRows&) = delete;
+
+    // The next (older) row: fieldAt(f) gives field f's stored value, valid until the next
+    // call; readId the ID, or nothing for a row without one. Either may raise, as a display
+    // may.
+    template <class FieldAt, class ReadId> void Add(FieldAt fieldAt, ReadId readId) {
+        m_builder.BeginRow();
+        std::size_t fetched = 0;
+        try {
+            for (std::size_t field = 0; field < m_builder.FieldCount(); ++field) {
+                const std::string_view stored = fieldAt(field);
+                ++fetched;
+                m_builder.AddField(stored);
+            }
+            if (const std::optional<std::int64_t> id = readId()) {
+                m_builder.AddId(*id);
+            }
+            m_newestFirst.push_back(m_builder.Pack());
+        } catch (const Exception&) {
+            std::vector<std::string> reached;
+            for (std::size_t field = 0; field < fetched; ++field) {
+                reached.emplace_back(fieldAt(field));
+            }
+            Stop(std::move(reached), std::current_exception());
+        }
+    }
+
+    // Empties the list and adds the rows oldest first; then raises the stopping row's error.
+    void Finish(TListItems& items);
+
+private:
+    void Stop(std::vector<std::string> reached, std::exception_ptr error);
+
+    RowBuilder& m_builder;
+    const char m_dateSeparator;
+    const char m_timeSeparator;
+    bool m_finished = false;
+    std::vector<toolkit::PackedTexts> m_newestFirst;
+    // The oldest row read so far that could not be shown: the stored values its display
+    // reached (the failing one last) and what it raised.
+    std::vector<std::string> m_stopping;
+    std::exception_ptr m_stoppingError;
+};
 
 // Fills the list from a row query that gives the newest record first: its field columns and ID
 // column. The list ends up as if the rows had been shown oldest first, one after another: a row

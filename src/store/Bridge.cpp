@@ -56,11 +56,11 @@ constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded
 // The query's reply text from its body, piece by piece as it arrives. The body is bounded as
 // HttpReply::ReadAll bounds it, and is the failed request's reply when it is just
 // kBridgeFailed.
-BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, BridgeQueryReply& into) {
+BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, BridgeQueryReply::Loader& loader,
+                                 BridgeQueryReply& into) {
     const std::size_t limit = platform::kMaxReplyInMemory;
     if (reply.ContentLength() && *reply.ContentLength() > limit)
         return BridgeQueryResult::Failed;
-    BridgeQueryReply::Loader loader;
     platform::Utf8ReplyDecoder decoder;
     std::string start; // the body's first bytes, enough to tell kBridgeFailed
     std::size_t total = 0;
@@ -101,11 +101,18 @@ std::string BridgePing(std::string_view url, std::string_view dbname) {
 
 BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
                               BridgeQueryReply& into) {
+    return BridgeQuery(url, dbtable, sql, into, {});
+}
+
+BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
+                              BridgeQueryReply& into,
+                              std::function<void(const BridgeQueryReply& row)> rows) {
     try {
         platform::HttpReply reply = Send(
             url, {.dbtable = std::string(dbtable), .action = std::string(actQuery)},
             std::string(kFormContentType), platform::EncodeFormBody({"sql=" + std::string(sql)}));
-        return ReadQueryReply(reply, into);
+        BridgeQueryReply::Loader loader(std::move(rows));
+        return ReadQueryReply(reply, loader, into);
     } catch (...) {
         // As BridgeExecSql: callers cannot tell failures apart.
         return BridgeQueryResult::Failed;

@@ -4,6 +4,7 @@
 // of the server backend is one HTTP POST to the bridge address (the login's PhpSqlUrl).
 // Each call blocks until the reply has been read and returns the reply as program text.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ enum class BridgeQueryResult { Failed, NotXml, Loaded };
 // reply is not XML (`into` then has no rows).
 BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
                               BridgeQueryReply& into);
+// The same, handing each row to `rows` as it arrives (see BridgeQueryReply::Loader): `into` is
+// left without rows, and rows handed over count only when the answer is Loaded. What `rows`
+// raises makes the answer Failed.
+BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
+                              BridgeQueryReply& into,
+                              std::function<void(const BridgeQueryReply& row)> rows);
 inline constexpr std::string_view kBridgePingAnswer = "ookk";
 
 // The request headers that vary; empty ones are not sent.

@@ -17,8 +17,9 @@ bool IsAscii(std::string_view text) {
 // anything deeper an element nested in a column.
 class BridgeQueryReply::Reader {
 public:
-    explicit Reader(BridgeQueryReply& reply)
-        : m_reply(reply), m_stream(Handler(), this, XML_PARSE_NOERROR | XML_PARSE_NOWARNING) {}
+    Reader(BridgeQueryReply& reply, Loader::RowSink rows)
+        : m_reply(reply), m_rows(std::move(rows)),
+          m_stream(Handler(), this, XML_PARSE_NOERROR | XML_PARSE_NOWARNING) {}
 
     void Feed(std::string_view piece) {
         if (m_failed)
@@ -27,7 +28,12 @@ public:
         m_failed = m_fed > kEndMask || !m_stream.Feed(piece);
     }
 
-    bool Finish() { return !m_failed && m_stream.Finish() && m_sawDocumentElement; }
+    bool Finish() {
+        const bool loaded = !m_failed && m_stream.Finish() && m_sawDocumentElement;
+        if (loaded && m_rowError)
+            std::rethrow_exception(m_rowError);
+        return loaded;
+    }
 
 private:
     static xmlSAXHandler Handler() {
@@ -80,6 +86,8 @@ private:
         switch (m_depth--) {
         case 2:
             m_reply.m_rowStart.push_back(static_cast<std::uint32_t>(m_reply.m_columns.size()));
+            if (m_rows)
+                HandRowOver();
             break;
         case 3:
             EndColumn();
@@ -106,7 +114,24 @@ private:
         m_reply.m_columns.push_back(static_cast<std::uint32_t>(all.size()) | m_flags);
     }
 
+    // Nothing may be raised through the parser: the sink's error waits for Finish, and no
+    // further row is handed over.
+    void HandRowOver() {
+        if (!m_rowError) {
+            try {
+                m_rows(m_reply);
+            } catch (...) {
+                m_rowError = std::current_exception();
+            }
+        }
+        m_reply.m_text.clear();
+        m_reply.m_columns.clear();
+        m_reply.m_rowStart.resize(1);
+    }
+
     BridgeQueryReply& m_reply;
+    const Loader::RowSink m_rows;
+    std::exception_ptr m_rowError;
     platform::XmlStream m_stream;
     std::size_t m_fed = 0;
     bool m_failed = false;
@@ -122,8 +147,12 @@ void BridgeQueryReply::Clear() {
     m_rowStart = {};
 }
 
-BridgeQueryReply::Loader::Loader()
-    : m_rows(std::make_unique<BridgeQueryReply>()), m_reader(std::make_unique<Reader>(*m_rows)) {
+BridgeQueryReply::Loader::Loader() : Loader(RowSink()) {
+}
+
+BridgeQueryReply::Loader::Loader(RowSink rows)
+    : m_rows(std::make_unique<BridgeQueryReply>()),
+      m_reader(std::make_unique<Reader>(*m_rows, std::move(rows))) {
 }
 
 BridgeQueryReply::Loader::~Loader() = default;
@@ -133,8 +162,8 @@ void BridgeQueryReply::Loader::Feed(std::string_view piece) {
 }
 
 bool BridgeQueryReply::Loader::Finish(BridgeQueryReply& into) {
-    const bool loaded = m_reader->Finish();
     into.Clear();
+    const bool loaded = m_reader->Finish();
     if (loaded)
         std::swap(into, *m_rows);
     return loaded;

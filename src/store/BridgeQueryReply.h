@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +28,15 @@ public:
     // text is never held whole. The reply given is changed only by Finish.
     class Loader {
     public:
+        // Is given each row as it ends, as a reply of that row alone (row 0), valid during the
+        // call only.
+        using RowSink = std::function<void(const BridgeQueryReply& row)>;
+
         Loader();
+        // Hands each row to `rows` as soon as it ends and then drops its text, so that a reply
+        // never holds more than one row; Finish then leaves `into` without rows. What `rows`
+        // raises is raised again by Finish when the text is XML.
+        explicit Loader(RowSink rows);
         ~Loader();
         Loader(const Loader&) = delete;
         Loader& operator=(const Loader&) = delete;

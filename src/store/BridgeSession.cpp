@@ -39,7 +39,18 @@ bool BridgeSession::Query(std::string_view dbtable, std::string_view sql, Bridge
 
 bool BridgeSession::QueryWithNotice(std::string_view dbtable, std::string_view sql,
                                     BridgeQueryReply& into, std::string_view notXmlMessage) const {
-    switch (BridgeQuery(m_url, dbtable, sql, into)) {
+    return Told(BridgeQuery(m_url, dbtable, sql, into), notXmlMessage);
+}
+
+bool BridgeSession::QueryRows(std::string_view dbtable, std::string_view sql,
+                              BridgeQueryReply& into, std::string_view errorCode,
+                              BridgeQueryReply::Loader::RowSink rows) const {
+    return Told(BridgeQuery(m_url, dbtable, sql, into, std::move(rows)),
+                "ErrCode:" + std::string(errorCode));
+}
+
+bool BridgeSession::Told(BridgeQueryResult result, std::string_view notXmlMessage) const {
+    switch (result) {
     case BridgeQueryResult::Failed:
         ShowNetworkError();
         return false;

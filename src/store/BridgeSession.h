@@ -23,6 +23,8 @@ class TWinControl;
 
 namespace store {
 
+enum class BridgeQueryResult;
+
 class BridgeSession {
 public:
     // owner may be null: the boxes then have no owner window.
@@ -47,6 +49,11 @@ public:
     [[nodiscard]] bool QueryWithNotice(std::string_view dbtable, std::string_view sql,
                                        BridgeQueryReply& into,
                                        std::string_view notXmlMessage) const;
+    // Query handing each row to `rows` as it arrives, so that the reply is never held whole;
+    // `into` is left without rows. The rows handed over count only when the answer is true.
+    [[nodiscard]] bool QueryRows(std::string_view dbtable, std::string_view sql,
+                                 BridgeQueryReply& into, std::string_view errorCode,
+                                 BridgeQueryReply::Loader::RowSink rows) const;
     // The same for a query that only tests that the bridge answers with a document: a reply
     // that is not XML ends the handler without a message.
     [[nodiscard]] bool Query(std::string_view dbtable, std::string_view sql,
@@ -68,6 +75,8 @@ private:
     std::optional<std::string> Send(std::string_view action, std::string_view dbtable,
                                     std::string_view sql) const;
     void ShowNetworkError() const;
+    // True for Loaded; otherwise tells the user (notXmlMessage for a reply that is not XML).
+    bool Told(BridgeQueryResult result, std::string_view notXmlMessage) const;
 
     std::string m_url;
     const TWinControl* m_owner;

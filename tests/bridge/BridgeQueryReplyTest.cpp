@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,52 @@ TEST(BridgeQueryReply, AReplyWithADocumentTypeDoesNotLoad) {
         BridgeQueryReply reply;
         EXPECT_FALSE(reply.Load(text));
         EXPECT_EQ(reply.RowCount(), 0u);
+    }
+}
+
+// With a row sink the reply holds one row at a time: each row is handed over as soon as it ends,
+// before the rest of the text has come, and Finish leaves no rows behind.
+TEST(BridgeQueryReply, ALoaderWithARowSinkHandsEachRowOverAsItEnds) {
+    std::vector<std::string> seen;
+    BridgeQueryReply::Loader loader([&seen](const BridgeQueryReply& row) {
+        ASSERT_EQ(1u, row.RowCount());
+        std::string shown;
+        for (std::size_t column = 0; column < row.ColumnCount(0); ++column) {
+            shown += row.HasValue(0, column) ? row.Value(0, column) : "-";
+            shown += '|';
+        }
+        seen.push_back(shown);
+    });
+    loader.Feed("<rows><r><a>41</a><b/></r><r><a>4");
+    EXPECT_EQ((std::vector<std::string>{"41|-|"}), seen);
+    loader.Feed("2</a><b>&#x4E2D;</b><c>x</c></r><r></r></rows>");
+    BridgeQueryReply into;
+    ASSERT_TRUE(into.Load("<rows><r><a>stale</a></r></rows>"));
+    ASSERT_TRUE(loader.Finish(into));
+    EXPECT_EQ((std::vector<std::string>{"41|-|", "42|" + platform::ProgramText("中") + "|x|", ""}),
+              seen);
+    EXPECT_EQ(0u, into.RowCount());
+}
+
+// What the sink raises stops the rows and comes out of Finish, unless the text was not XML.
+TEST(BridgeQueryReply, ARowSinkErrorIsRaisedByFinishOnlyForXml) {
+    const std::string rows = "<rows><r><a>1</a></r><r><a>2</a></r>";
+    for (const bool xml : {true, false}) {
+        SCOPED_TRACE(xml);
+        int handed = 0;
+        BridgeQueryReply::Loader loader([&handed](const BridgeQueryReply&) {
+            ++handed;
+            throw platform::EXmlError("cannot show");
+        });
+        loader.Feed(rows + (xml ? "</rows>" : "</rom>"));
+        BridgeQueryReply into;
+        if (xml) {
+            EXPECT_THROW(loader.Finish(into), platform::EXmlError);
+        } else {
+            EXPECT_FALSE(loader.Finish(into));
+        }
+        EXPECT_EQ(1, handed);
+        EXPECT_EQ(0u, into.RowCount());
     }
 }
 
