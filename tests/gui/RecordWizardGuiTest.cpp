@@ -35,6 +35,15 @@ protected:
         QTest::keyClick(Focus(), Qt::Key_Return);
         Pump();
     }
+    // Makes the register, opens it and clicks Insert, as a user starts a new record.
+    void StartEntry(const fixtures::Register& reg) {
+        fixtures::CreateRegister(Sink(), reg);
+        FormA->Timer2->SetEnabled(false);
+        Open(reg.table);
+        Pump();
+        QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
+        Pump();
+    }
 };
 
 TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
@@ -44,12 +53,7 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
                            {FieldOf("标题", fmText, "", "关于"),
                             FieldOf("收文日期", fmDate, "yyyy-MM-dd"),
                             FieldOf("密级", fmList, "秘密\r\n机密"), FieldOf("备注", fmMemo)}};
-    fixtures::CreateRegister(Sink(), reg);
-    FormA->Timer2->SetEnabled(false);
-    Open(reg.table);
-    Pump();
-    QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
-    Pump();
+    StartEntry(reg);
     ASSERT_TRUE(FormA->Visible());
 
     ASSERT_TRUE(HasFocus(*FormA->ComboBox1)) << "the first field's input takes the keys";
@@ -102,12 +106,7 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
 TEST_F(RecordWizardGuiTest, EnterOnTheBrowseButtonAddsTheChosenFile) {
     fixtures::Register reg{
         kit::UniqueTable("Browse"), "Browse", "", {FieldOf("附件", fmAttachment)}};
-    fixtures::CreateRegister(Sink(), reg);
-    FormA->Timer2->SetEnabled(false);
-    Open(reg.table);
-    Pump();
-    QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
-    Pump();
+    StartEntry(reg);
     ASSERT_TRUE(FormA->btnLoadfile->Visible());
 
     const std::string chosen = "/tmp/letter.pdf";

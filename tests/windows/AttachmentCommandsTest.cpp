@@ -224,15 +224,24 @@ protected:
         ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
         Application->ProcessMessages();
     }
+    struct StoredPicture {
+        std::filesystem::path stored;
+        std::string id;
+    };
+    // A register of one record whose first attachment is the picture "a.png", stored on the
+    // server; the record window open with its preview downloaded.
+    StoredPicture OpenRecordWithStoredPicture(const std::vector<std::string>& names) {
+        OneAttachmentRegister(names);
+        StoredPicture picture{StoredPath(0, "a.png"), StoredRecords(m_reg).at(0).at(0)};
+        WriteFile(picture.stored, LandscapePng());
+        OpenModify(0);
+        FinishDownloads();
+        return picture;
+    }
 };
 
 TEST_P(BridgePreviewTest, ACacheFileLeftIncompleteIsFetchedAgain) {
-    OneAttachmentRegister({"a.png"});
-    const std::filesystem::path stored = StoredPath(0, "a.png");
-    WriteFile(stored, LandscapePng());
-    const std::string id = StoredRecords(m_reg).at(0).at(0);
-    OpenModify(0);
-    FinishDownloads();
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
 
     // A download that broke off left part of the file and its side file.
     const std::filesystem::path cached = CachedPath(stored);
@@ -246,12 +255,7 @@ TEST_P(BridgePreviewTest, ACacheFileLeftIncompleteIsFetchedAgain) {
 }
 
 TEST_P(BridgePreviewTest, ADownloadEndingAfterTheWindowMovedOnIsIgnored) {
-    OneAttachmentRegister({"a.png", "b.txt"});
-    const std::filesystem::path stored = StoredPath(0, "a.png");
-    WriteFile(stored, LandscapePng());
-    const std::string id = StoredRecords(m_reg).at(0).at(0);
-    OpenModify(0);
-    FinishDownloads();
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png", "b.txt"});
     std::filesystem::remove(CachedPath(stored));
 
     // Hidden before its preview arrives: the freed image is not looked for.
@@ -302,12 +306,7 @@ TEST_P(BridgePreviewTest, SavingANewOrClearedFileDropsItsCachedPreview) {
 // Record IDs start again after a register is cleared: a cached "<ID>_x_<field>" file may be
 // another record's. Before it is shown, the server's file must have its length and date.
 TEST_P(BridgePreviewTest, ACachedPreviewIsShownOnlyWhileTheServerHasTheSameFile) {
-    OneAttachmentRegister({"a.png"});
-    const std::filesystem::path stored = StoredPath(0, "a.png");
-    WriteFile(stored, LandscapePng());
-    const std::string id = StoredRecords(m_reg).at(0).at(0);
-    OpenModify(0);
-    FinishDownloads();
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
     const std::string bridgeUrl = LoginForm->PhpSqlUrl;
     const std::filesystem::path cached = CachedPath(stored);
     // The preview shown afresh; its width.
