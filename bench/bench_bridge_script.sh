@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the bridge script's reply to a query of 100 000 records of twelve stored values each,
 # against a yardstick measured in the same run: a PHP page that fetches the same rows and
-# writes them in the same markup with no escaping at all, the least work that gives the same
-# bytes for values that are plain hexadecimal text (the bench checks the bytes are the same).
+# writes each row in the same markup in one piece, with no escaping or check at all, the least
+# work that gives the same bytes for values that are plain hexadecimal text (the bench checks
+# the bytes are the same).
 # Usage: source the env of scripts/services-start.sh, then bench/bench_bridge_script.sh [rounds]
 set -euo pipefail
 rounds=${1:-5}
@@ -34,11 +35,7 @@ $result = $db->query(rawurldecode(substr(file_get_contents('php://input'), 4)), 
 header('Content-Type: text/xml; charset=utf-8');
 echo "<?xml version=\"1.0\"?>\n<rows>";
 while (($row = $result->fetch_row()) !== null) {
-    $line = '<row>';
-    foreach ($row as $v) {
-        $line .= $v === null || $v === '' ? '<c/>' : "<c>$v</c>";
-    }
-    echo $line, "</row>\n";
+    echo str_replace('<c></c>', '<c/>', '<row><c>' . implode('</c><c>', $row) . "</c></row>\n");
 }
 echo '</rows>';
 PHP

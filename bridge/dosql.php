@@ -266,6 +266,14 @@ function run_query(array $config, string $body): void
     ob_start(null, 65536);
     echo "<?xml version=\"1.0\"?>\n<rows>";
     while (($row = $result->fetch_row()) !== null) {
+        // Stored values are hexadecimal text: a row that holds nothing else (a row has at least
+        // one column) goes out in one piece, in the bytes the loop below would write.
+        $joined = implode('', $row);
+        if ($joined === '' || ctype_xdigit($joined)) {
+            $line = '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
+            echo str_replace('<c></c>', '<c/>', $line);
+            continue;
+        }
         $line = '<row>';
         foreach ($row as $value) {
             if ($value === null || $value === '') {

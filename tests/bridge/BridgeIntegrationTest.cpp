@@ -156,6 +156,21 @@ TEST_F(BridgeDatabase, AFailedStatementFailsTheRequest) {
     }
 }
 
+// Rows of hexadecimal text go out whole, the others value by value: both in the same bytes.
+TEST_F(BridgeDatabase, QueryRepliesWriteEveryKindOfValueInTheSameMarkup) {
+    const std::string text =
+        Exec(actQuery, "NONE",
+             "select '41', '', NULL, 'aB09', 7 union all select 'x&y<', '4142', NULL, '', "
+             "'f' union all select '', NULL, '', NULL, '' union all select 'A B', '\\r', "
+             "'00', '', CONVERT(X'C3A9' USING utf8mb4)");
+    EXPECT_EQ(text, "<?xml version=\"1.0\"?>\n<rows>"
+                    "<row><c>41</c><c/><c/><c>aB09</c><c>7</c></row>\n"
+                    "<row><c>x&amp;y&lt;</c><c>4142</c><c/><c/><c>f</c></row>\n"
+                    "<row><c/><c/><c/><c/><c/></row>\n"
+                    "<row><c>A B</c><c>&#13;</c><c>00</c><c/><c>&#233;</c></row>\n"
+                    "</rows>");
+}
+
 TEST_F(BridgeDatabase, AFailedQueryIsNotXml) {
     const std::string text = Exec(actQuery, "Missing_database", "select * from Missing_database");
     EXPECT_NE(text, "444");
