@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/XmlParse.h"
+#include "store/BridgeReplyScanner.h"
 
 #include <algorithm>
 
@@ -13,23 +14,35 @@ bool IsAscii(std::string_view text) {
 
 } // namespace
 
-// The parser's events for one reply: depth 1 is the document element, 2 a row, 3 a column and
-// anything deeper an element nested in a column.
-class BridgeQueryReply::Reader {
+// The events of one reply: depth 1 is the document element, 2 a row, 3 a column and anything
+// deeper an element nested in a column. The scanner reads the reply while it keeps to the bridge
+// script's own form; the parser reads the rest, and all of a reply that never had that form.
+class BridgeQueryReply::Reader final : private BridgeReplyScanner::Events {
 public:
-    Reader(BridgeQueryReply& reply, Loader::RowSink rows)
+    Reader(BridgeQueryReply& reply, Loader::RowSink rows, Loader::Reading reading)
         : m_reply(reply), m_rows(std::move(rows)),
-          m_stream(Handler(), this, XML_PARSE_NOERROR | XML_PARSE_NOWARNING) {}
+          m_stream(Handler(), this, XML_PARSE_NOERROR | XML_PARSE_NOWARNING), m_scanner(*this),
+          m_scanning(reading == Loader::Reading::ScannerFirst) {}
 
     void Feed(std::string_view piece) {
         if (m_failed)
             return;
         m_fed += piece.size();
-        m_failed = m_fed > kEndMask || !m_stream.Feed(piece);
+        if (m_fed > kEndMask) {
+            m_failed = true;
+        } else if (!m_scanning) {
+            m_failed = !m_stream.Feed(piece);
+        } else if (const auto takeover = m_scanner.Scan(piece)) {
+            m_scanning = false;
+            m_silentEvents = takeover->openingEvents;
+            m_failed = !m_stream.Feed(takeover->opening) || !m_stream.Feed(takeover->held) ||
+                       !m_stream.Feed(takeover->rest);
+        }
     }
 
     bool Finish() {
-        const bool loaded = !m_failed && m_stream.Finish() && m_sawDocumentElement;
+        const bool wellFormed = m_scanning ? m_scanner.Complete() : m_stream.Finish();
+        const bool loaded = !m_failed && wellFormed && m_sawDocumentElement;
         if (loaded && m_rowError)
             std::rethrow_exception(m_rowError);
         return loaded;
@@ -50,16 +63,35 @@ private:
 
     static void StartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
                              const xmlChar**, int, int, const xmlChar**) {
-        Of(context).Open();
+        Reader& reader = Of(context);
+        if (!reader.Silenced())
+            reader.Open();
     }
     static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-        Of(context).Close();
+        Reader& reader = Of(context);
+        if (!reader.Silenced())
+            reader.Close();
     }
     static void Characters(void* context, const xmlChar* text, int size) {
-        if (size > 0)
-            Of(context).Text(std::string_view(reinterpret_cast<const char*>(text),
-                                              static_cast<std::size_t>(size)));
+        Reader& reader = Of(context);
+        if (size > 0 && reader.m_silentEvents == 0) {
+            reader.m_parsedText = true;
+            reader.Text(std::string_view(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(size)));
+        }
     }
+
+    // The elements that the parser's opening text re-creates were reported by the scanner.
+    bool Silenced() {
+        if (m_silentEvents == 0)
+            return false;
+        --m_silentEvents;
+        return true;
+    }
+
+    void StartElement() override { Open(); }
+    void EndElement() override { Close(); }
+    void ColumnText(std::string_view text) override { Text(text); }
 
     void Open() {
         switch (++m_depth) {
@@ -70,6 +102,7 @@ private:
         case 3:
             m_columnStart = m_reply.m_text.size();
             m_flags = 0;
+            m_parsedText = false;
             break;
         case 4:
             // A column that holds elements has no text to read; what it held before the first
@@ -107,7 +140,8 @@ private:
     void EndColumn() {
         std::string& all = m_reply.m_text;
         const std::string_view utf8 = std::string_view(all).substr(m_columnStart);
-        if (!IsAscii(utf8)) {
+        // What the scanner read is ASCII already.
+        if (m_parsedText && !IsAscii(utf8)) {
             const std::string program = platform::Utf8ToProgram(utf8);
             all.replace(m_columnStart, std::string::npos, program);
         }
@@ -133,12 +167,16 @@ private:
     const Loader::RowSink m_rows;
     std::exception_ptr m_rowError;
     platform::XmlStream m_stream;
+    BridgeReplyScanner m_scanner;
+    bool m_scanning;
+    int m_silentEvents = 0;
     std::size_t m_fed = 0;
     bool m_failed = false;
     int m_depth = 0;
     bool m_sawDocumentElement = false;
     std::size_t m_columnStart = 0;
     std::uint32_t m_flags = 0;
+    bool m_parsedText = false; // the column has text from the parser, which may not be ASCII
 };
 
 void BridgeQueryReply::Clear() {
@@ -150,9 +188,9 @@ void BridgeQueryReply::Clear() {
 BridgeQueryReply::Loader::Loader() : Loader(RowSink()) {
 }
 
-BridgeQueryReply::Loader::Loader(RowSink rows)
+BridgeQueryReply::Loader::Loader(RowSink rows, Reading reading)
     : m_rows(std::make_unique<BridgeQueryReply>()),
-      m_reader(std::make_unique<Reader>(*m_rows, std::move(rows))) {
+      m_reader(std::make_unique<Reader>(*m_rows, std::move(rows), reading)) {
 }
 
 BridgeQueryReply::Loader::~Loader() = default;

@@ -32,11 +32,16 @@ public:
         // call only.
         using RowSink = std::function<void(const BridgeQueryReply& row)>;
 
+        // A reply in the bridge script's own form is read by a scanner of its own, and the XML
+        // parser takes over where a reply leaves that form; ParserOnly leaves every reply to
+        // the parser, which gives the same rows, values and answers (for comparing the two).
+        enum class Reading { ScannerFirst, ParserOnly };
+
         Loader();
         // Hands each row to `rows` as soon as it ends and then drops its text, so that a reply
         // never holds more than one row; Finish then leaves `into` without rows. What `rows`
         // raises is raised again by Finish when the text is XML.
-        explicit Loader(RowSink rows);
+        explicit Loader(RowSink rows, Reading reading = Reading::ScannerFirst);
         ~Loader();
         Loader(const Loader&) = delete;
         Loader& operator=(const Loader&) = delete;

@@ -1,0 +1,164 @@
+#include "store/BridgeReplyScanner.h"
+
+#include <array>
+#include <span>
+
+namespace {
+
+constexpr std::string_view kProlog = "<?xml version=\"1.0\"?>\n<rows>";
+
+// The text a parser is given first to stand where the scanner stopped.
+constexpr std::string_view kOpenRow = "<?xml version=\"1.0\"?>\n<rows><row>";
+constexpr std::string_view kOpenColumn = "<?xml version=\"1.0\"?>\n<rows><row><c>";
+constexpr std::string_view kClosedRows = "<?xml version=\"1.0\"?>\n<rows/>";
+
+// The bytes a column's text may hold in the form: printable ASCII, tab and line feed, without
+// markup ('<', '&'), the ']' of "]]>" and the carriage return that a parser turns into a line
+// feed.
+constexpr std::array<bool, 256> kPlainText = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c)
+        plain[c] = true;
+    plain['<'] = plain['&'] = plain[']'] = false;
+    plain['\t'] = plain['\n'] = true;
+    return plain;
+}();
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+struct BridgeReplyScanner::Token {
+    std::string_view text;
+    bool starts; // reports an element's start
+    bool ends;   // then reports an element's end
+    Place next;
+};
+
+BridgeReplyScanner::Match BridgeReplyScanner::TakeToken(std::string_view text,
+                                                        std::size_t& length) {
+    static constexpr std::array kAtStart{Token{kProlog, true, false, Place::InRows}};
+    static constexpr std::array kBetweenRows{Token{"<row>", true, false, Place::InRow},
+                                             Token{"</rows>", false, true, Place::AfterRows}};
+    static constexpr std::array kBetweenColumns{Token{"<c>", true, false, Place::InColumn},
+                                                Token{"<c/>", true, true, Place::InRow},
+                                                Token{"</row>", false, true, Place::InRows}};
+    static constexpr std::array kColumnEnd{Token{"</c>", false, true, Place::InRow}};
+
+    std::span<const Token> tokens;
+    switch (m_place) {
+    case Place::Start:
+        tokens = kAtStart;
+        break;
+    case Place::InRows:
+        tokens = kBetweenRows;
+        break;
+    case Place::InRow:
+        tokens = kBetweenColumns;
+        break;
+    case Place::InColumn:
+        tokens = kColumnEnd;
+        break;
+    case Place::AfterRows:
+    case Place::Left:
+        return Match::Differs;
+    }
+    bool needMore = false;
+    for (const Token& token : tokens) {
+        const std::size_t compared = std::min(text.size(), token.text.size());
+        if (text.substr(0, compared) != token.text.substr(0, compared))
+            continue;
+        if (compared < token.text.size()) {
+            needMore = true;
+            continue;
+        }
+        if (token.starts)
+            m_events.StartElement();
+        if (token.ends)
+            m_events.EndElement();
+        m_place = token.next;
+        length = compared;
+        return Match::Whole;
+    }
+    return needMore ? Match::NeedMore : Match::Differs;
+}
+
+BridgeReplyScanner::Takeover BridgeReplyScanner::LeaveAt(std::string_view rest) {
+    Takeover takeover{.opening = {}, .openingEvents = 0, .held = m_held, .rest = rest};
+    switch (m_place) {
+    case Place::Start:
+    case Place::Left:
+        break;
+    case Place::InRows:
+        takeover.opening = kProlog;
+        takeover.openingEvents = 1;
+        break;
+    case Place::InRow:
+        takeover.opening = kOpenRow;
+        takeover.openingEvents = 2;
+        break;
+    case Place::InColumn:
+        takeover.opening = kOpenColumn;
+        takeover.openingEvents = 3;
+        break;
+    case Place::AfterRows:
+        takeover.opening = kClosedRows;
+        takeover.openingEvents = 2;
+        break;
+    }
+    m_place = Place::Left;
+    return takeover;
+}
+
+std::optional<BridgeReplyScanner::Takeover> BridgeReplyScanner::Scan(std::string_view piece) {
+    std::size_t at = 0;
+    if (!m_held.empty()) {
+        // Complete the token the last piece ended in; no token is longer than the prolog.
+        const std::size_t had = m_held.size();
+        m_held.append(piece.substr(0, kProlog.size() - had));
+        std::size_t length = 0;
+        switch (TakeToken(m_held, length)) {
+        case Match::NeedMore:
+            return std::nullopt; // the whole piece is held
+        case Match::Differs:
+            m_held.resize(had);
+            return LeaveAt(piece);
+        case Match::Whole:
+            at = length - had;
+            m_held.clear();
+            break;
+        }
+    }
+    while (at < piece.size()) {
+        if (m_place == Place::InColumn) {
+            std::size_t end = at;
+            while (end < piece.size() && kPlainText[static_cast<unsigned char>(piece[end])])
+                ++end;
+            if (end > at) {
+                m_events.ColumnText(piece.substr(at, end - at));
+                at = end;
+            }
+        } else if (m_place == Place::InRows || m_place == Place::AfterRows) {
+            // White space between rows and after the document is no column's text.
+            while (at < piece.size() && IsWhiteSpace(piece[at]))
+                ++at;
+        }
+        if (at == piece.size())
+            break;
+        const std::string_view text = piece.substr(at);
+        std::size_t length = 0;
+        switch (TakeToken(text, length)) {
+        case Match::Whole:
+            at += length;
+            break;
+        case Match::NeedMore:
+            m_held.assign(text);
+            return std::nullopt;
+        case Match::Differs:
+            return LeaveAt(text);
+        }
+    }
+    return std::nullopt;
+}
