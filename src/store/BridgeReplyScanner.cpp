@@ -1,7 +1,11 @@
 #include "store/BridgeReplyScanner.h"
 
 #include <array>
+#include <bit>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,16 +28,58 @@ constexpr std::array<bool, 256> kPlainText = [] {
     return plain;
 }();
 
+// Where the column text starting at `at` ends: the first byte that is not plain text.
+std::size_t PlainTextEnd(std::string_view piece, std::size_t at) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; compared as signed bytes, every byte outside ASCII is below 0x20.
+    const auto same = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; piece.size() - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                                _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+        const __m128i markup =
+            _mm_or_si128(_mm_or_si128(same(bytes, '<'), same(bytes, '&')), same(bytes, ']'));
+        const __m128i plain = _mm_or_si128(_mm_andnot_si128(markup, printable),
+                                           _mm_or_si128(same(bytes, '\t'), same(bytes, '\n')));
+        const auto notPlain = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
+        if (notPlain != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(notPlain));
+    }
+#endif
+    while (at < piece.size() && kPlainText[static_cast<unsigned char>(piece[at])])
+        ++at;
+    return at;
+}
+
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+// Up to eight bytes as one number, the first byte lowest, so that a token is compared at once.
+constexpr std::uint64_t Word(std::string_view bytes) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 8; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return word;
+}
+
+// The bytes of a Word that hold `size` bytes.
+constexpr std::uint64_t WordMask(std::size_t size) {
+    return size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
 }
 
 } // namespace
 
 struct BridgeReplyScanner::Token {
+    constexpr Token(std::string_view tokenText, bool startsElement, bool endsElement, Place then)
+        : text(tokenText), word(Word(tokenText)), mask(WordMask(tokenText.size())),
+          starts(startsElement), ends(endsElement), next(then) {}
+
     std::string_view text;
-    bool starts; // reports an element's start
-    bool ends;   // then reports an element's end
+    std::uint64_t word; // its first eight bytes
+    std::uint64_t mask; // the bytes of `word` that are the token's
+    bool starts;        // reports an element's start
+    bool ends;          // then reports an element's end
     Place next;
 };
 
@@ -65,10 +111,16 @@ BridgeReplyScanner::Match BridgeReplyScanner::TakeToken(std::string_view text,
     case Place::Left:
         return Match::Differs;
     }
+    // Mostly the text goes on well beyond the token: eight bytes then decide any but the prolog.
+    const bool wordLong = text.size() >= 8;
+    const std::uint64_t word = wordLong ? Word(text.substr(0, 8)) : 0;
     bool needMore = false;
     for (const Token& token : tokens) {
         const std::size_t compared = std::min(text.size(), token.text.size());
-        if (text.substr(0, compared) != token.text.substr(0, compared))
+        const bool same = wordLong && token.text.size() <= 8
+                              ? (word & token.mask) == token.word
+                              : text.substr(0, compared) == token.text.substr(0, compared);
+        if (!same)
             continue;
         if (compared < token.text.size()) {
             needMore = true;
@@ -133,9 +185,7 @@ std::optional<BridgeReplyScanner::Takeover> BridgeReplyScanner::Scan(std::string
     }
     while (at < piece.size()) {
         if (m_place == Place::InColumn) {
-            std::size_t end = at;
-            while (end < piece.size() && kPlainText[static_cast<unsigned char>(piece[end])])
-                ++end;
+            const std::size_t end = PlainTextEnd(piece, at);
             if (end > at) {
                 m_events.ColumnText(piece.substr(at, end - at));
                 at = end;

@@ -199,6 +199,7 @@ void ExpectScannerAgreesWithParser(std::string_view reply) {
 TEST(BridgeReplyScanner, AgreesWithTheParserOnEveryReply) {
     const std::string open = std::string(kProlog);
     const std::string row = "<row><c>1</c><c>4C65</c><c/></row>\n";
+    const std::string hex = "E694B6E69687E799BBE8AEB0"; // longer than the scanner's blocks
     struct Case {
         const char* name;
         std::string reply;
@@ -213,6 +214,20 @@ TEST(BridgeReplyScanner, AgreesWithTheParserOnEveryReply) {
         {"no rows, one element", "<?xml version=\"1.0\"?>\n<rows/>", true},
         {"white space around rows", open + "\n \t\r\n" + row + " \n</rows>\n\t \r\n", true},
         {"plain text of every kind", open + "<row><c> 4C\t65 >\n~!</c></row></rows>", true},
+        {"long values",
+         open + "<row><c>" + hex + hex + "</c><c>" + hex + "\t" + hex + "\n</c></row></rows>",
+         true},
+        {"a reference far into a value",
+         open + "<row><c>" + hex + "1&amp;" + hex + "</c></row></rows>", true},
+        {"a character outside ASCII far into a value",
+         open + "<row><c>" + hex + "12\xC3\xA9" + hex + "</c></row></rows>", true},
+        {"a delete character far into a value",
+         open + "<row><c>" + hex +
+             "123\x7F"
+             "x</c></row></rows>",
+         true},
+        {"a carriage return far into a value",
+         open + "<row><c>" + hex + hex + "\r\n" + hex + "</c></row></rows>", true},
         {"a reference to a character",
          open + "<row><c>4C&amp;65&#233;&#x4E2D;x</c><c>&lt;</c></row>" + row + "</rows>", true},
         {"a character outside ASCII",
