@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,6 +64,15 @@ constexpr std::uint64_t Word(std::string_view bytes) {
     return word;
 }
 
+// Word of the eight bytes at `bytes`, in one load.
+std::uint64_t LoadWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
 // The bytes of a Word that hold `size` bytes.
 constexpr std::uint64_t WordMask(std::size_t size) {
     return size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
@@ -83,8 +93,9 @@ struct BridgeReplyScanner::Token {
     Place next;
 };
 
-BridgeReplyScanner::Match BridgeReplyScanner::TakeToken(std::string_view text,
-                                                        std::size_t& length) {
+// Kept inline in Scan: it runs for every tag of a reply.
+[[gnu::always_inline]] inline BridgeReplyScanner::Match
+BridgeReplyScanner::TakeToken(std::string_view text, std::size_t& length) {
     static constexpr std::array kAtStart{Token{kProlog, true, false, Place::InRows}};
     static constexpr std::array kBetweenRows{Token{"<row>", true, false, Place::InRow},
                                              Token{"</rows>", false, true, Place::AfterRows}};
@@ -113,7 +124,7 @@ BridgeReplyScanner::Match BridgeReplyScanner::TakeToken(std::string_view text,
     }
     // Mostly the text goes on well beyond the token: eight bytes then decide any but the prolog.
     const bool wordLong = text.size() >= 8;
-    const std::uint64_t word = wordLong ? Word(text.substr(0, 8)) : 0;
+    const std::uint64_t word = wordLong ? LoadWord(text.data()) : 0;
     bool needMore = false;
     for (const Token& token : tokens) {
         const std::size_t compared = std::min(text.size(), token.text.size());

@@ -48,7 +48,7 @@ public:
     explicit BridgeReplyScanner(Events& events) : m_events(events) {}
 
     // Reads the next piece as far as the reply keeps to the form. Once it leaves it, answers
-    // where a parser takes over; nothing further is read after that.
+    // where a parser takes over; the scanner is then done and is given no further piece.
     std::optional<Takeover> Scan(std::string_view piece);
     // Whether everything given so far is a whole reply in the form.
     bool Complete() const { return m_place == Place::AfterRows; }
