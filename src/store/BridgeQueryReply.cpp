@@ -41,8 +41,8 @@ public:
     }
 
     bool Finish() {
-        const bool wellFormed = m_scanning ? m_scanner.Complete() : m_stream.Finish();
-        const bool loaded = !m_failed && wellFormed && m_sawDocumentElement;
+        const bool loaded = !m_failed && (m_scanning ? m_scanner.Complete() : m_stream.Finish()) &&
+                            m_sawDocumentElement;
         if (loaded && m_rowError)
             std::rethrow_exception(m_rowError);
         return loaded;
