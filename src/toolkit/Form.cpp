@@ -367,6 +367,11 @@ TPoint TForm::ClientOrigin() const {
 
 void TForm::SetActiveControl(TWinControl* control) {
     if (control == m_activeControl) {
+        // The screen may have given the keys to another widget meanwhile, as when a command hid
+        // this control and input during the command was refused: they come back to it.
+        if (control != nullptr) {
+            control->Changed(Property::Focus);
+        }
         return;
     }
     TWinControl* previous = m_activeControl;

@@ -44,6 +44,21 @@ protected:
         QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
         Pump();
     }
+    // Enters the first of two fields with Enter; the input both use must hold the keys again.
+    void ExpectKeysStayAfterEnter(const std::string& name, const fixtures::Field& first,
+                                  const fixtures::Field& second, const TWinControl& input) {
+        StartEntry({kit::UniqueTable(name), name, "", {first, second}});
+        ASSERT_TRUE(HasFocus(input)) << "the first field's input takes the keys";
+        if (first.model != fmDate) {
+            TypeText(Focus(), QStringLiteral("first"));
+        }
+        Enter();
+        ASSERT_EQ(2, FormA->FieldPos);
+        const QWidget* focus = Focus();
+        EXPECT_TRUE(HasFocus(input))
+            << "the second field's input takes the keys, not "
+            << (focus == nullptr ? "no widget" : focus->metaObject()->className());
+    }
 };
 
 TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
@@ -101,6 +116,24 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
               std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(1)));
     EXPECT_EQ(platform::ProgramText("机密"),
               std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(2)));
+}
+
+// Two fields in a row that the same bottom-panel input serves: the input is hidden and shown
+// again inside the Add step that Enter runs, and the keys must still go to it, not to the
+// button Qt moved the focus to while it was hidden.
+TEST_F(RecordWizardGuiTest, EnterLeavesTheKeysWithTheNextTextField) {
+    ExpectKeysStayAfterEnter("Texts", FieldOf("标题", fmText), FieldOf("来文单位", fmText),
+                             *FormA->ComboBox1);
+}
+
+TEST_F(RecordWizardGuiTest, EnterLeavesTheKeysWithTheTimeAfterADate) {
+    ExpectKeysStayAfterEnter("DateTime", FieldOf("收文日期", fmDate, "yyyy-MM-dd"),
+                             FieldOf("收文时间", fmTime, "HH:mm:ss"), *FormA->DateTimePicker1);
+}
+
+TEST_F(RecordWizardGuiTest, EnterLeavesTheKeysWithTheNextMemoField) {
+    ExpectKeysStayAfterEnter("Memos", FieldOf("摘要", fmMemo), FieldOf("备注", fmMemo),
+                             *FormA->Memo1);
 }
 
 TEST_F(RecordWizardGuiTest, EnterOnTheBrowseButtonAddsTheChosenFile) {
