@@ -8,9 +8,10 @@ return [
     'socket' => '',
     'user' => 'quarndex',
     'password' => 'change me',
-    // The database every statement runs in. Attachment files are stored beside this script in
-    // a folder of this name, one sub-folder per records table.
-    'database' => 'quarndex',
+    // The database every statement runs in; the program's server settings save the name
+    // ZEPDatabase unless its option.ini names another. Attachment files are stored beside this
+    // script in a folder of this name, one sub-folder per records table.
+    'database' => 'ZEPDatabase',
     // When not empty, every request must carry ?key=<access_key> in its address, that is the
     // bridge address entered in the program's server settings ends in "dosql.php?key=...".
     // Use letters and digits only.
