@@ -11,14 +11,21 @@
 //   bench_open_register <records> --only setup|bare|open
 //       one job once, or only the register's making, for instruction counts (callgrind): the
 //       job's count is its run's count less the setup run's
+//   bench_open_register --yardstick-only <database file> <register table>
+//       the yardstick alone, once, on a register already made: prints its processor time in
+//       seconds and the rows it made (bench/bench_program_open.sh sets the real program
+//       against it)
 
 #include "BenchKit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -39,10 +46,72 @@ std::vector<std::string> BareLoad(const std::string& dbPath, const fixtures::Reg
     return rows;
 }
 
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               c == '_';
+    });
+}
+
+// The kinds and Formats of a register's fields in field order, read bare from its
+// field-definition table; nothing when the table cannot be read.
+std::optional<fixtures::Register> ReadFields(const std::string& dbPath, const std::string& table) {
+    sqlite3* db = bench::yardstick::Open(dbPath);
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql =
+        "SELECT Model, Format FROM " + table + " ORDER BY CAST(NoId AS INTEGER)";
+    std::optional<fixtures::Register> reg;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        reg.emplace();
+        reg->table = table;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            fixtures::Field field;
+            field.model = sqlite3_column_int(statement, 0);
+            const auto* hex = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            bench::yardstick::AppendDecoded(
+                field.format,
+                std::string_view(hex != nullptr ? hex : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
+            reg->fields.push_back(field);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return reg;
+}
+
+// The yardstick once on a register made elsewhere, with no window of the program in the
+// process: "<processor seconds> <rows>".
+int YardstickOnly(const std::string& dbPath, const std::string& table) {
+    const std::optional<fixtures::Register> reg =
+        IsPlainName(table) ? ReadFields(dbPath, table) : std::nullopt;
+    if (!reg || reg->fields.empty()) {
+        std::fprintf(stderr, "no register %s in %s\n", table.c_str(), dbPath.c_str());
+        return 1;
+    }
+    if (!bench::yardstick::Writes(*reg)) {
+        std::fprintf(stderr, "the yardstick does not write this register's Formats\n");
+        return 1;
+    }
+    // The rows outlive the timing, as the list's rows do: freeing them is no part of the open.
+    std::vector<std::string> rows;
+    const double seconds = bench::CpuSeconds([&] { rows = BareLoad(dbPath, *reg); });
+    std::printf("%.4f %zu\n", seconds, rows.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using bench::CpuSeconds;
+    if (argc > 1 && std::strcmp(argv[1], "--yardstick-only") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr,
+                         "usage: bench_open_register --yardstick-only <database> <table>\n");
+            return 2;
+        }
+        return YardstickOnly(argv[2], argv[3]);
+    }
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
     const char* only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : nullptr;
     const int rounds = argc > 2 && only == nullptr ? std::atoi(argv[2]) : 5;
