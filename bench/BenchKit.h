@@ -13,6 +13,7 @@
 #include "toolkit/Prompter.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -88,17 +89,22 @@ inline std::size_t ListTextBytes(const TListView& list) {
 // (HexText texts, dates in yyyy-MM-dd, times in HH:mm:ss) and never through the code measured.
 namespace yardstick {
 
+// Each byte's value as a hexadecimal digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kNibbles = [] {
+    std::array<signed char, 256> nibbles{};
+    nibbles.fill(-1);
+    for (int c = 0; c < 10; ++c) {
+        nibbles['0' + c] = static_cast<signed char>(c);
+    }
+    for (int c = 0; c < 6; ++c) {
+        nibbles['A' + c] = static_cast<signed char>(10 + c);
+        nibbles['a' + c] = static_cast<signed char>(10 + c);
+    }
+    return nibbles;
+}();
+
 inline int Nibble(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return kNibbles[static_cast<unsigned char>(c)];
 }
 
 // Every pair of digits to its byte, up to the first pair that is not one.

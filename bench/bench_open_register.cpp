@@ -150,7 +150,10 @@ int main(int argc, char** argv) {
 
         bench::Rounds bareTimes, loadTimes, reloadTimes, loadRatios, reloadRatios;
         for (int round = 0; round < rounds; ++round) {
-            const double bare = CpuSeconds([&] { BareLoad(main.DbPath, reg); });
+            // The rows outlive the timing, as the list's rows do after a load.
+            std::vector<std::string> bareRows;
+            const double bare = CpuSeconds([&] { bareRows = BareLoad(main.DbPath, reg); });
+            bareRows = {};
             empty();
             const double load = CpuSeconds(open);
             // A reload also frees the rows it replaces.
