@@ -6,6 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
@@ -41,6 +45,32 @@ int8_t NibbleOf(char c) {
     return kDecode[static_cast<unsigned char>(c)];
 }
 
+#if defined(__SSE2__)
+// Sixteen digits into their eight bytes at once, as the list decodes millions of stored values;
+// false, writing nothing, when one of them is not a hexadecimal digit.
+bool DecodeSixteenDigits(const char* src, char* dst) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    // Letters in either case; a byte above 0x7F compares as negative and is neither.
+    const __m128i lower = _mm_or_si128(text, _mm_set1_epi8(0x20));
+    const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
+                                          _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1)));
+    const __m128i isLetter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                           _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+    if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF) {
+        return false;
+    }
+    const __m128i nibbles =
+        _mm_or_si128(_mm_and_si128(isDigit, _mm_sub_epi8(text, _mm_set1_epi8('0'))),
+                     _mm_and_si128(isLetter, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10))));
+    // Each 16-bit lane holds a pair: its first digit in the low byte, its second in the high.
+    const __m128i high = _mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4);
+    const __m128i low = _mm_srli_epi16(nibbles, 8);
+    const __m128i bytes = _mm_packus_epi16(_mm_or_si128(high, low), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
+    return true;
+}
+#endif
+
 } // namespace
 
 std::string StrToHexStr(std::string_view text) {
@@ -69,7 +99,14 @@ void AppendHexStrToStr(std::string& out, std::string_view hexText) {
     out.resize(start + pairs);
     char* dst = out.data() + start;
     const char* src = hexText.data();
-    for (size_t i = 0; i < pairs; ++i, src += 2) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Whole blocks first; a block holding anything but digits is left to the pair loop, which
+    // tells a blank end from a bad pair.
+    for (; i + 8 <= pairs && DecodeSixteenDigits(src, dst + i); i += 8, src += 16) {
+    }
+#endif
+    for (; i < pairs; ++i, src += 2) {
         const int8_t high = NibbleOf(src[0]);
         const int8_t low = NibbleOf(src[1]);
         if ((high | low) >= 0) {

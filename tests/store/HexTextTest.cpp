@@ -3,7 +3,9 @@
 #include "platform/CodePage.h"
 #include "platform/ErrorCheck.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(HexText, EncodesEveryByteAsTwoUpperCaseDigits) {
     EXPECT_EQ(StrToHexStr(""), "");
@@ -67,4 +69,41 @@ TEST(HexText, AppendingStopsAtTheBadPairWithWhatCameBefore) {
     ExpectConvertError([&] { store::AppendHexStrToStr(out, "61626G63"); },
                        "'$6G' is not a valid integer value");
     EXPECT_EQ(out, "xab");
+}
+
+// Long values are decoded many digits at a time: any byte at any place of a value three blocks
+// long gives what the pair-by-pair rules give (decoded, or raised at its pair with the bytes
+// before it appended).
+TEST(HexText, EveryByteAtEveryPlaceOfALongValue) {
+    const std::string digits = "0123456789abcdefABCDEF9876543210fedcbaFEDCBA0a1B2c";
+    ASSERT_EQ(digits.size() % 2, 0u);
+    auto nibble = [](char c) {
+        const std::string all = "0123456789abcdef";
+        const auto at = all.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        return at == std::string::npos ? -1 : static_cast<int>(at);
+    };
+    for (std::size_t place = 0; place < digits.size(); ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string hex = digits;
+            hex[place] = static_cast<char>(byte);
+            std::string expected;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+                expected += static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
+            }
+            SCOPED_TRACE("byte " + std::to_string(byte) + " at " + std::to_string(place));
+            std::string out = "kept|";
+            if (nibble(hex[place]) >= 0) {
+                store::AppendHexStrToStr(out, hex);
+                ASSERT_EQ(out, "kept|" + expected);
+                continue;
+            }
+            const std::size_t pair = place / 2 * 2;
+            // The error's message is read as a C string, so it ends at a zero byte.
+            const std::string message =
+                "'$" + hex.substr(pair, 2) + "' is not a valid integer value";
+            ExpectConvertError([&] { store::AppendHexStrToStr(out, hex); },
+                               message.substr(0, message.find('\0')));
+            ASSERT_EQ(out, "kept|" + expected.substr(0, pair / 2));
+        }
+    }
 }
