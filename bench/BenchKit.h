@@ -46,6 +46,15 @@ inline double BestSeconds(
     return best;
 }
 
+// Byte counts as printed: in megabytes, and one count over another. Counts stay far below the
+// 2^53 that a double holds exactly.
+template <typename Bytes> double Megabytes(Bytes bytes) {
+    return static_cast<double>(bytes) / 1e6;
+}
+template <typename Bytes, typename Base> double Ratio(Bytes bytes, Base base) {
+    return static_cast<double>(bytes) / static_cast<double>(base);
+}
+
 inline std::size_t HeapInUse() {
     malloc_trim(0);
     return mallinfo2().uordblks;

@@ -246,19 +246,13 @@ PeakMemory PeakInOwnProcess(const std::string& dbPath, const std::string& table,
     return memory;
 }
 
-double Mb(std::size_t bytes) {
-    return static_cast<double>(bytes) / 1e6;
-}
-
 void PrintPeak(const char* name, const PeakMemory& memory) {
     std::printf("%-26s VmHWM %7.1f MB (+%6.1f over the %5.1f MB before), RssAnon peak %7.1f MB "
                 "(+%6.1f), RssFile peak %6.1f MB\n",
-                name, Mb(memory.peak), Mb(memory.peak - memory.before), Mb(memory.before),
-                Mb(memory.peakAnon), Mb(memory.peakAnon - memory.anonBefore), Mb(memory.peakFile));
-}
-
-double Ratio(std::size_t a, std::size_t b) {
-    return static_cast<double>(a) / static_cast<double>(b);
+                name, bench::Megabytes(memory.peak), bench::Megabytes(memory.peak - memory.before),
+                bench::Megabytes(memory.before), bench::Megabytes(memory.peakAnon),
+                bench::Megabytes(memory.peakAnon - memory.anonBefore),
+                bench::Megabytes(memory.peakFile));
 }
 
 } // namespace
@@ -363,13 +357,14 @@ int main(int argc, char** argv) {
                 replyTimes.Text("%.3f").c_str(), replyCpu.Text("%.3f").c_str());
     PrintPeak("peak memory, local", localPeak);
     PrintPeak("peak memory, bridge", bridgePeak);
-    std::printf("bridge / local             VmHWM %.2f, growth %.2f, RssAnon peak %.2f, RssAnon "
-                "growth %.2f (target 2)\n",
-                Ratio(bridgePeak.peak, localPeak.peak),
-                Ratio(bridgePeak.peak - bridgePeak.before, localPeak.peak - localPeak.before),
-                Ratio(bridgePeak.peakAnon, localPeak.peakAnon),
-                Ratio(bridgePeak.peakAnon - bridgePeak.anonBefore,
-                      localPeak.peakAnon - localPeak.anonBefore));
+    std::printf(
+        "bridge / local             VmHWM %.2f, growth %.2f, RssAnon peak %.2f, RssAnon "
+        "growth %.2f (target 2)\n",
+        bench::Ratio(bridgePeak.peak, localPeak.peak),
+        bench::Ratio(bridgePeak.peak - bridgePeak.before, localPeak.peak - localPeak.before),
+        bench::Ratio(bridgePeak.peakAnon, localPeak.peakAnon),
+        bench::Ratio(bridgePeak.peakAnon - bridgePeak.anonBefore,
+                     localPeak.peakAnon - localPeak.anonBefore));
 
     fixtures::BridgeSink sink(url);
     sink.Exec(remote.table, store::DropRecordsTableSql(store::Dialect::Bridge, remote.table));

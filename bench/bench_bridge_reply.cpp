@@ -178,7 +178,8 @@ void PeakMemoryOfALoad(benchmark::State& state) {
             BridgeQueryReply loaded;
             if (!loaded.Load(text) || loaded.RowCount() != kRows)
                 state.SkipWithError("the reply did not load");
-            loadRatio = static_cast<double>(heap::peak - before) / reply.size();
+            loadRatio =
+                static_cast<double>(heap::peak - before) / static_cast<double>(reply.size());
         }
         {
             std::string body = reply;
@@ -186,7 +187,8 @@ void PeakMemoryOfALoad(benchmark::State& state) {
             heap::ResetPeak();
             BridgeQueryReply loaded;
             loaded.Load(platform::DecodeUtf8Reply(std::move(body)));
-            decodeAndLoadRatio = static_cast<double>(heap::peak - before) / reply.size();
+            decodeAndLoadRatio =
+                static_cast<double>(heap::peak - before) / static_cast<double>(reply.size());
         }
     }
     state.counters["load_peak_ratio"] = loadRatio;

@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
                     reloadTimes.Text("%.3f").c_str(), reloadRatios.Text().c_str());
         std::printf("list heap                   %8.1f MB for %.1f MB of text: ratio %.2f "
                     "(target 3)\n",
-                    listHeap / 1e6, textBytes / 1e6,
-                    static_cast<double>(listHeap) / static_cast<double>(textBytes));
+                    bench::Megabytes(listHeap), bench::Megabytes(textBytes),
+                    bench::Ratio(listHeap, textBytes));
 
         if (const char* url = std::getenv("QV_BRIDGE_URL"); url != nullptr && *url != '\0') {
             fixtures::BridgeSink sink(url);

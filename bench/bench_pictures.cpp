@@ -176,7 +176,8 @@ void BenchPreview(const char* name, const std::string& path,
     const long long peakExtra = static_cast<long long>(bench::PeakResidentBytes()) - before;
     const long long picture = 4LL * image.Picture()->Width() * image.Picture()->Height();
     std::printf("%-44s %8.1f MB   picture   %8.1f MB   ratio %.2f\n", "  peak memory added",
-                peakExtra / 1e6, picture / 1e6, static_cast<double>(peakExtra) / picture);
+                bench::Megabytes(peakExtra), bench::Megabytes(picture),
+                bench::Ratio(peakExtra, picture));
 }
 
 } // namespace
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
         delete viewer;
     }
 
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(large.Width()) * large.Height() * 3);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(large.Width()) *
+                                   static_cast<std::size_t>(large.Height()) * 3);
     for (std::size_t i = 0; i < large.Pixels().size(); ++i) {
         const std::uint32_t pixel = large.Pixels()[i];
         rgb[3 * i] = static_cast<unsigned char>(pixel >> 16);
@@ -225,8 +227,9 @@ int main(int argc, char** argv) {
         bench::BestSeconds(3, [&] { toolkit::EncodeJpeg(large, kViewerJpegQuality); });
     Report("Save as JPEG of a 6000 x 4000 picture", save, bareSave);
 
-    std::printf("files: JPEG %.1f MB, PNG %.1f MB\n", std::filesystem::file_size(jpegPath) / 1e6,
-                std::filesystem::file_size(pngPath) / 1e6);
+    std::printf("files: JPEG %.1f MB, PNG %.1f MB\n",
+                bench::Megabytes(std::filesystem::file_size(jpegPath)),
+                bench::Megabytes(std::filesystem::file_size(pngPath)));
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -205,7 +205,7 @@ int main() {
         const std::filesystem::path folder =
             std::filesystem::path(bridgeFiles) / bridgeDatabase / targetRecords;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            stored += entry.file_size() == kFileSize ? 1 : 0;
+            stored += entry.file_size() == kFileSize ? 1u : 0u;
         }
         // Each bare run adds a record; its files are overwritten under fixed names.
         const std::size_t copies = 2 * kRuns;

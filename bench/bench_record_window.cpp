@@ -288,8 +288,8 @@ int main(int argc, char** argv) {
             std::printf("8 MB attachment, bridge: POST + INSERT %8.2f ms, Save %8.2f ms  ratio "
                         "%.2f (target 1.3); peak extra memory %.1f MB = %.2f x the file "
                         "(target 2)\n",
-                        barePost * 1e3, saveBridge * 1e3, saveBridge / barePost, peak / 1024.0,
-                        peak * 1024.0 / 8388608.0);
+                        barePost * 1e3, saveBridge * 1e3, saveBridge / barePost,
+                        static_cast<double>(peak) / 1024.0, bench::Ratio(peak * 1024, 8388608));
             // The reload of the register after an insert is part of Save, not of the yardstick.
             const double reload = bench::BestSeconds(7, [&] { main.OpenTROV(main.CurTable); });
             std::printf("8 MB attachment, bridge: the register's reload %8.2f ms; Save without it "

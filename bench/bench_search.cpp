@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     const std::size_t textBytes = bench::ListTextBytes(*main.ListView1);
     std::printf("list heap                     %8.1f MB for %.1f MB of text: ratio %.2f "
                 "(target 3)\n",
-                listHeap / 1e6, textBytes / 1e6,
-                static_cast<double>(listHeap) / static_cast<double>(textBytes));
+                bench::Megabytes(listHeap), bench::Megabytes(textBytes),
+                bench::Ratio(listHeap, textBytes));
 
     // "Contain" of the records whose number ends in 0, and a date after the middle record's:
     // the record window's conditions, and the same statement for the yardstick.

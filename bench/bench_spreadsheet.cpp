@@ -254,7 +254,8 @@ int main(int argc, char** argv) {
                     exportTime / bareExport);
         std::printf("export peak memory           %8.1f MB for %.1f MB of sheet XML: ratio %.2f "
                     "(target 3)\n",
-                    peak / 1e6, exportedBytes / 1e6, static_cast<double>(peak) / exportedBytes);
+                    bench::Megabytes(peak), bench::Megabytes(exportedBytes),
+                    bench::Ratio(peak, exportedBytes));
         std::printf("bare libzip+libxml2+SQLite   %8.3f s\n", bareImport);
         std::printf("Import (Execl1Click), local  %8.3f s  ratio %.2f (target 3)\n", importTime,
                     importTime / bareImport);
@@ -262,10 +263,10 @@ int main(int argc, char** argv) {
         // again with its new records.
         std::printf("import peak memory           %8.1f MB for %.1f MB of sheet XML: ratio %.2f "
                     "(target 3)\n",
-                    importPeak / 1e6, sheetBytes / 1e6,
-                    static_cast<double>(importPeak) / sheetBytes);
+                    bench::Megabytes(importPeak), bench::Megabytes(sheetBytes),
+                    bench::Ratio(importPeak, sheetBytes));
         std::printf("  the register shown again   %8.1f MB of it, alone (%d rows in the sheet)\n",
-                    reloadPeak / 1e6, copies * records + 3);
+                    bench::Megabytes(reloadPeak), copies * records + 3);
         Application->SetPrompter(nullptr);
     }
     if (!std::getenv("QV_BENCH_KEEP"))

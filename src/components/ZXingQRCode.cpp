@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "toolkit/Clipboard.h"
 
+#include <cstddef>
 #include <memory>
 #include <variant>
 #include <zint.h>
@@ -37,9 +38,11 @@ std::variant<TBitmap, std::string> EncodeQr(const std::string& bytes) {
     const int width = symbol->bitmap_width;
     const int height = symbol->bitmap_height;
     TBitmap bitmap(width, height);
+    // Three bytes a pixel; a bitmap's width is never negative.
+    const std::size_t stride = static_cast<std::size_t>(bitmap.Width()) * 3;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* line = bitmap.ScanLine(y);
-        const unsigned char* rgb = symbol->bitmap + static_cast<std::size_t>(y) * width * 3;
+        const unsigned char* rgb = symbol->bitmap + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < width; ++x) {
             // The raster is pure black and white.
             line[x] = rgb[3 * x] < 128 ? kDark : kLight;

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace login {
@@ -35,7 +36,7 @@ std::string ParamStr(int index) {
     if (index < 0 || index >= static_cast<int>(Arguments().size())) {
         return {};
     }
-    return Arguments()[index];
+    return Arguments()[static_cast<std::size_t>(index)];
 }
 
 } // namespace login

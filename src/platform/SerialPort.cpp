@@ -84,7 +84,7 @@ termios SerialTermios(const SerialSettings& settings) {
     if (settings.dataBits < 5 || settings.dataBits > 8) {
         throw ESerialError(std::to_string(settings.dataBits) + " data bits are not supported");
     }
-    t.c_cflag = (t.c_cflag & ~CSIZE) | kSizes[settings.dataBits - 5];
+    t.c_cflag = (t.c_cflag & ~tcflag_t{CSIZE}) | kSizes[settings.dataBits - 5];
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     switch (settings.parity) {
     case SerialParity::None:

@@ -4,8 +4,10 @@
 #include "platform/XmlParse.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -18,8 +20,11 @@ bool IsText(const xmlNode* node) {
     return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
 }
 
-std::string FromXmlText(const xmlChar* utf8, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(utf8), size);
+// A missing text reads as empty. The length is counted here in size_t: xmlStrlen counts in int.
+std::string FromXmlText(const xmlChar* utf8) {
+    if (!utf8)
+        return {};
+    std::string_view text(reinterpret_cast<const char*>(utf8));
     if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
         return std::string(text);
     return Utf8ToProgram(text);
@@ -45,13 +50,13 @@ _xmlNode* XmlElement::Node() const {
 }
 
 std::string XmlElement::Name() const {
-    return FromXmlText(Node()->name, xmlStrlen(Node()->name));
+    return FromXmlText(Node()->name);
 }
 
 std::size_t XmlElement::ChildCount() const {
     std::size_t count = 0;
     for (const xmlNode* child = Node()->children; child; child = child->next)
-        count += IsElement(child) ? 1 : 0;
+        count += IsElement(child) ? 1u : 0u;
     return count;
 }
 
@@ -91,9 +96,9 @@ std::string XmlElement::Text() const {
     // The usual element holds one text node: read it in place.
     const xmlNode* only = node->children;
     if (only && !only->next && IsText(only))
-        return FromXmlText(only->content, xmlStrlen(only->content));
+        return FromXmlText(only->content);
     std::unique_ptr<xmlChar, XmlCharRelease> content(xmlNodeGetContent(node));
-    return FromXmlText(content.get(), xmlStrlen(content.get()));
+    return FromXmlText(content.get());
 }
 
 void XmlDocument::Release::operator()(_xmlDoc* doc) const {

@@ -116,7 +116,7 @@ bool ReadDigitsByPosition(std::string_view format, std::string_view text, const 
         if (at == std::string_view::npos)
             continue;
         order[present++] = {at, i};
-        width += layout.components[i].token == "yyyy" ? 4 : 2;
+        width += layout.components[i].token == "yyyy" ? 4u : 2u;
     }
     if (present == 0 || text.size() != width ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -1,6 +1,7 @@
 #include "toolkit/ComCtrls.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/ListIndex.h"
 #include "toolkit/PickerText.h"
 
 #include <cmath>
@@ -22,15 +23,15 @@ TCheckListBox::~TCheckListBox() {
 
 bool TCheckListBox::Checked(int index) const {
     static_cast<void>(m_items.Strings(index)); // the list's own index check and message
-    return m_checked[index];
+    return m_checked[toolkit::Position(index)];
 }
 
 void TCheckListBox::SetChecked(int index, bool checked) {
     static_cast<void>(m_items.Strings(index));
-    if (m_checked[index] == checked) {
+    if (m_checked[toolkit::Position(index)] == checked) {
         return;
     }
-    m_checked[index] = checked;
+    m_checked[toolkit::Position(index)] = checked;
     Changed(Property::Checked);
     if (Peer() != nullptr) {
         Peer()->RowsChanged(index, index);

@@ -3,6 +3,7 @@
 // Common controls besides the list view: check list box, date-time picker, status bar.
 
 #include "toolkit/Control.h"
+#include "toolkit/ListIndex.h"
 #include "toolkit/ListView.h"
 #include "toolkit/Strings.h"
 
@@ -97,7 +98,7 @@ public:
     explicit TStatusPanels(TStatusBar* bar) : m_bar(bar) {}
     int Count() const { return static_cast<int>(m_panels.size()); }
     TStatusPanel* Add();
-    TStatusPanel* Items(int index) const { return m_panels.at(index).get(); }
+    TStatusPanel* Items(int index) const { return m_panels.at(toolkit::Position(index)).get(); }
     TStatusPanel* operator[](int index) const { return Items(index); }
     void Clear();
 

@@ -3,6 +3,7 @@
 // The component model: an owner frees the components it owns, components are found by name.
 
 #include "platform/Errors.h"
+#include "toolkit/ListIndex.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ public:
     void SetTag(long tag) { m_tag = tag; }
 
     int ComponentCount() const { return static_cast<int>(m_components.size()); }
-    TComponent* Components(int index) const { return m_components.at(index); }
+    TComponent* Components(int index) const { return m_components.at(toolkit::Position(index)); }
     // The owned component of that name (case-insensitive, as the framework compares names),
     // or null. Only direct children of the owner are searched.
     TComponent* FindComponent(const std::string& name) const;

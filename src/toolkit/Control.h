@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "toolkit/Component.h"
 #include "toolkit/Events.h"
+#include "toolkit/ListIndex.h"
 #include "toolkit/Peer.h"
 #include "toolkit/Types.h"
 
@@ -196,7 +197,7 @@ public:
     ~TWinControl() override;
 
     int ControlCount() const { return static_cast<int>(m_controls.size()); }
-    TControl* Controls(int index) const { return m_controls.at(index); }
+    TControl* Controls(int index) const { return m_controls.at(toolkit::Position(index)); }
 
     // Throws EInvalidOperation "Cannot focus a disabled or invisible window" unless CanFocus.
     virtual void SetFocus();

@@ -3,6 +3,7 @@
 // Forms (top-level windows) and the screen they sit on.
 
 #include "toolkit/Control.h"
+#include "toolkit/ListIndex.h"
 
 #include <functional>
 #include <string>
@@ -184,7 +185,7 @@ public:
     void SetDesktop(int width, int height, TRect workArea);
 
     int FormCount() const { return static_cast<int>(m_forms.size()); }
-    TForm* Forms(int index) const { return m_forms.at(index); }
+    TForm* Forms(int index) const { return m_forms.at(toolkit::Position(index)); }
     const std::vector<TForm*>& FormList() const { return m_forms; }
     // The form shown or activated last that is still visible, or null.
     TForm* ActiveForm() const;

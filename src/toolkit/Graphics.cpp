@@ -7,9 +7,18 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+// Sizes here are never negative: the constructor and SetSize clamp them.
+std::size_t PixelCount(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+} // namespace
+
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)),
-      m_pixels(static_cast<std::size_t>(m_width) * m_height, fill) {
+      m_pixels(PixelCount(m_width, m_height), fill) {
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -18,7 +27,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == m_width && height == m_height) {
         return;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFFFFFFFF);
+    std::vector<std::uint32_t> pixels(PixelCount(width, height), 0xFFFFFFFF);
     const int keepWidth = std::min(width, m_width);
     for (int y = 0; y < std::min(height, m_height); ++y) {
         std::copy_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width, keepWidth,
@@ -29,32 +38,29 @@ void TBitmap::SetSize(int width, int height) {
     m_pixels = std::move(pixels);
 }
 
-void TBitmap::CheckPoint(int x, int y) const {
+std::size_t TBitmap::PixelOffset(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                 ") outside a bitmap of " + std::to_string(m_width) + " x " +
                                 std::to_string(m_height));
     }
+    return PixelCount(m_width, y) + static_cast<std::size_t>(x);
 }
 
 std::uint32_t TBitmap::Pixel(int x, int y) const {
-    CheckPoint(x, y);
-    return m_pixels[static_cast<std::size_t>(y) * m_width + x];
+    return m_pixels[PixelOffset(x, y)];
 }
 
 void TBitmap::SetPixel(int x, int y, std::uint32_t argb) {
-    CheckPoint(x, y);
-    m_pixels[static_cast<std::size_t>(y) * m_width + x] = argb;
+    m_pixels[PixelOffset(x, y)] = argb;
 }
 
 std::uint32_t* TBitmap::ScanLine(int y) {
-    CheckPoint(0, y);
-    return m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+    return m_pixels.data() + PixelOffset(0, y);
 }
 
 const std::uint32_t* TBitmap::ScanLine(int y) const {
-    CheckPoint(0, y);
-    return m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+    return m_pixels.data() + PixelOffset(0, y);
 }
 
 void TBitmap::Fill(std::uint32_t argb) {

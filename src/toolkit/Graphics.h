@@ -4,8 +4,10 @@
 // from the top, which the Qt layer shows without conversion (QImage::Format_ARGB32).
 
 #include "toolkit/Control.h"
+#include "toolkit/ListIndex.h"
 #include "toolkit/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +36,8 @@ public:
     friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
 private:
-    void CheckPoint(int x, int y) const;
+    // The offset of a point in m_pixels; a point outside the bitmap throws.
+    std::size_t PixelOffset(int x, int y) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -97,7 +100,7 @@ public:
     void SetSize(int width, int height);
     int Count() const { return static_cast<int>(m_images.size()); }
     int Add(const TBitmap& bitmap);
-    const TBitmap& Images(int index) const { return m_images.at(index); }
+    const TBitmap& Images(int index) const { return m_images.at(toolkit::Position(index)); }
     void Clear() { m_images.clear(); }
 
 private:

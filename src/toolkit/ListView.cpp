@@ -26,7 +26,7 @@ TListColumn* TListColumns::Add() {
 void TListColumns::Delete(int index) {
     m_columns.erase(m_columns.begin() + index);
     for (int i = index; i < Count(); ++i) {
-        m_columns[i]->m_index = i;
+        m_columns[toolkit::Position(i)]->m_index = i;
     }
     Changed();
 }
@@ -179,7 +179,7 @@ TListItem* TListItems::Place(int index, std::unique_ptr<TListItem> item) {
         ++m_listView->m_itemIndex;
     }
     m_listView->RowsInserted(index, 1);
-    return m_items[index].get();
+    return m_items[toolkit::Position(index)].get();
 }
 
 void TListItems::Delete(int index) {
@@ -220,7 +220,7 @@ void TListItems::EndUpdate() {
 
 void TListItems::Renumber(int from) {
     for (int i = from; i < Count(); ++i) {
-        m_items[i]->m_index = i;
+        m_items[toolkit::Position(i)]->m_index = i;
     }
 }
 
@@ -329,8 +329,12 @@ TListView::RowColors TListView::RowDrawColors(int row) {
     if (OnCustomDrawItem) {
         bool defaultDraw = true;
         TCustomDrawState state = 0;
-        state |= selected ? cdsSelected : 0;
-        state |= item->Checked() ? cdsChecked : 0;
+        if (selected) {
+            state |= cdsSelected;
+        }
+        if (item->Checked()) {
+            state |= cdsChecked;
+        }
         Application->Guard([&] { OnCustomDrawItem(this, item, state, defaultDraw); });
     }
     RowColors colors{m_canvas.Brush()->Color(), m_canvas.Font()->Color()};

@@ -10,6 +10,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/ListIndex.h"
 #include "toolkit/PackedTexts.h"
 #include "toolkit/Strings.h"
 
@@ -45,7 +46,7 @@ public:
     explicit TListColumns(TListView* listView) : m_listView(listView) {}
     int Count() const { return static_cast<int>(m_columns.size()); }
     TListColumn* Add();
-    TListColumn* Items(int index) const { return m_columns.at(index).get(); }
+    TListColumn* Items(int index) const { return m_columns.at(toolkit::Position(index)).get(); }
     TListColumn* operator[](int index) const { return Items(index); }
     void Delete(int index);
     void Clear();
@@ -140,7 +141,7 @@ public:
     // A new last item with its caption and sub-items.
     TListItem* Add(std::string_view caption, toolkit::PackedTexts subItems);
     TListItem* Insert(int index);
-    TListItem* Item(int index) const { return m_items.at(index).get(); }
+    TListItem* Item(int index) const { return m_items.at(toolkit::Position(index)).get(); }
     TListItem* operator[](int index) const { return Item(index); }
     void Delete(int index);
     void Clear();

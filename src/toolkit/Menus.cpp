@@ -43,7 +43,7 @@ void TMenuItem::Remove(TMenuItem* item) {
 }
 
 void TMenuItem::Delete(int index) {
-    delete m_items.at(index);
+    delete m_items.at(toolkit::Position(index));
 }
 
 void TMenuItem::Clear() {

@@ -5,6 +5,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/Events.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/ListIndex.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
 
     TMenuItem* Parent() const { return m_parent; }
     int Count() const { return static_cast<int>(m_items.size()); }
-    TMenuItem* Items(int index) const { return m_items.at(index); }
+    TMenuItem* Items(int index) const { return m_items.at(toolkit::Position(index)); }
     TMenuItem* operator[](int index) const { return Items(index); }
     int IndexOf(const TMenuItem* item) const;
     // Takes the item as a sub-item (it stays owned by its owner, but is freed with this item).

@@ -1,5 +1,6 @@
 #include "toolkit/Strings.h"
 
+#include "toolkit/ListIndex.h"
 #include "toolkit/TextCase.h"
 
 using toolkit::StringsChange;
@@ -17,12 +18,12 @@ void TStrings::CheckIndex(int index, int limit) const {
 
 const std::string& TStrings::Strings(int index) const {
     CheckIndex(index, Count());
-    return m_items[index];
+    return m_items[toolkit::Position(index)];
 }
 
 void TStrings::SetString(int index, const std::string& value) {
     CheckIndex(index, Count());
-    m_items[index] = value;
+    m_items[toolkit::Position(index)] = value;
     Notify(StringsChange::Changed, index);
 }
 
@@ -54,7 +55,7 @@ void TStrings::Clear() {
 
 int TStrings::IndexOf(const std::string& value) const {
     for (int i = 0; i < Count(); ++i) {
-        if (toolkit::SameText(m_items[i], value)) {
+        if (toolkit::SameText(m_items[toolkit::Position(i)], value)) {
             return i;
         }
     }

@@ -88,14 +88,17 @@ std::string MakeBmp(const TBitmap& picture, int bits, bool topDown, int headerSi
     }
     const int width = picture.Width();
     const int height = picture.Height();
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+    // Sizes in bytes; a bitmap's sizes are never negative, nor are the depths and headers.
+    const auto pixelBits = static_cast<std::size_t>(bits);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * pixelBits + 7) / 8;
     const std::size_t stride = (rowBytes + 3) / 4 * 4;
+    const std::size_t pixelBytes = stride * static_cast<std::size_t>(height);
     const std::size_t entry = headerSize == 12 ? 3 : 4;
     const std::size_t paletteBytes = indexed ? palette.colours.size() * entry : 0;
-    const std::size_t pixelsAt = 14 + headerSize + paletteBytes;
+    const std::size_t pixelsAt = 14 + static_cast<std::size_t>(headerSize) + paletteBytes;
 
     std::string out = "BM";
-    PutU32(out, static_cast<std::uint32_t>(pixelsAt + stride * height));
+    PutU32(out, static_cast<std::uint32_t>(pixelsAt + pixelBytes));
     PutU32(out, 0);
     PutU32(out, static_cast<std::uint32_t>(pixelsAt));
     PutU32(out, static_cast<std::uint32_t>(headerSize));
@@ -110,7 +113,7 @@ std::string MakeBmp(const TBitmap& picture, int bits, bool topDown, int headerSi
         PutU16(out, 1);
         PutU16(out, static_cast<std::uint32_t>(bits));
         PutU32(out, 0); // no compression
-        PutU32(out, static_cast<std::uint32_t>(stride * height));
+        PutU32(out, static_cast<std::uint32_t>(pixelBytes));
         PutU32(out, 2835);
         PutU32(out, 2835);
         PutU32(out, indexed ? static_cast<std::uint32_t>(palette.colours.size()) : 0);
@@ -136,7 +139,7 @@ std::string MakeBmp(const TBitmap& picture, int bits, bool topDown, int headerSi
                 row[static_cast<std::size_t>(x / perByte)] |=
                     static_cast<char>(palette.index.at(pixel) << shift);
             } else {
-                const std::size_t at = static_cast<std::size_t>(x) * (bits / 8);
+                const std::size_t at = static_cast<std::size_t>(x) * (pixelBits / 8);
                 row[at] = static_cast<char>(Blue(pixel));
                 row[at + 1] = static_cast<char>(Green(pixel));
                 row[at + 2] = static_cast<char>(Red(pixel));

@@ -21,13 +21,15 @@ std::vector<unsigned char> GreyWithMargin(const TBitmap& picture, int margin, in
                                           int& height) {
     width = picture.Width() + 2 * margin;
     height = picture.Height() + 2 * margin;
-    std::vector<unsigned char> grey(static_cast<std::size_t>(width) * height, 255);
+    // The sizes and the margin are never negative.
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<unsigned char> grey(columns * static_cast<std::size_t>(height), 255);
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
             const std::uint32_t argb = picture.Pixel(x, y);
             const unsigned sum = ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
-            grey[static_cast<std::size_t>(y + margin) * width + x + margin] =
-                static_cast<unsigned char>(sum / 3);
+            grey[static_cast<std::size_t>(y + margin) * columns +
+                 static_cast<std::size_t>(x + margin)] = static_cast<unsigned char>(sum / 3);
         }
     }
     return grey;

@@ -186,7 +186,7 @@ TEST_F(SqliteTableTest, ManyRowsKeepEachValueApart) {
         ASSERT_EQ(SqliteFieldAsInteger(rows, 1), i);
         ASSERT_EQ(rows.IsNull(2), i % 3 == 0);
         ASSERT_EQ(SqliteFieldAsString(rows, 2),
-                  i % 3 == 0 ? "" : std::string("abcdefghij", i % 10));
+                  i % 3 == 0 ? "" : std::string("abcdefghij", static_cast<std::size_t>(i % 10)));
         ++checked;
     }
     EXPECT_EQ(checked, 500);

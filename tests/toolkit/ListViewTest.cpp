@@ -170,7 +170,7 @@ TEST_F(ListViewTest, CaptionAndSubItemsStayApartThroughEdits) {
     EXPECT_EQ(0, subs.Add("first")) << "sub-items may come before any caption";
     EXPECT_EQ("", item->Caption());
     for (int i = 1; i < 40; ++i) {
-        subs.Add(i % 2 == 0 ? std::string() : std::string(i, 'x'));
+        subs.Add(i % 2 == 0 ? std::string() : std::string(static_cast<std::size_t>(i), 'x'));
     }
     ASSERT_EQ(40, subs.Count());
     EXPECT_EQ("", list->Cell(0, 3)) << "an empty sub-item";

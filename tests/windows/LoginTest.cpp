@@ -169,7 +169,7 @@ TEST_P(LoginTest, AdministratorWithTheDefaultPasswordReachesTheMainWindow) {
         // The bridge's index table is shared with the other tests: their registers come first.
         const std::vector<MenuItemSeen> fixed = WithFixedItems({});
         ASSERT_GE(menu.size(), fixed.size());
-        EXPECT_EQ(fixed, std::vector<MenuItemSeen>(menu.end() - fixed.size(), menu.end()));
+        EXPECT_EQ(fixed, std::vector<MenuItemSeen>(menu.end() - std::ssize(fixed), menu.end()));
     } else {
         EXPECT_EQ(WithFixedItems({}), menu);
     }

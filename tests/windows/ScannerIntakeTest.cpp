@@ -21,8 +21,8 @@ std::string Found() {
 std::string ScanXml(const std::string& text) {
     std::string label;
     char number[8];
-    for (unsigned char c : text) {
-        std::snprintf(number, sizeof number, "0x%02X ", c);
+    for (const char c : text) {
+        std::snprintf(number, sizeof number, "0x%02X ", static_cast<unsigned char>(c));
         label += number;
     }
     return "<scandata><datatype>8</datatype><datalabel>" + label + "</datalabel></scandata>";

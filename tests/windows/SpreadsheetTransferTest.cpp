@@ -111,9 +111,10 @@ TEST_P(SpreadsheetTransferTest, ExportWritesTitleNamesAndTickedRowsAsText) {
     EXPECT_EQ(sheet.Count("//s:row[@r='2']/s:c"), 0);
     for (int c = 1; c <= 5; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(cellText(3, c), reg.fields[c - 1].name);
-        EXPECT_EQ(cellText(4, c), texts[1][c - 1]);
-        EXPECT_EQ(cellText(5, c), texts[4][c - 1]);
+        const auto field = static_cast<std::size_t>(c - 1);
+        EXPECT_EQ(cellText(3, c), reg.fields[field].name);
+        EXPECT_EQ(cellText(4, c), texts[1][field]);
+        EXPECT_EQ(cellText(5, c), texts[4][field]);
         for (const int row : {3, 4, 5}) {
             const std::string xf = sheet.Text(kit::CellPath(row, c) + "/@s");
             ASSERT_FALSE(xf.empty());

@@ -163,8 +163,9 @@ TEST_P(UserAdminBackendTest, CreateGrantChangeAndDeleteAUserWhoThenSeesTheGrante
                 }
                 EXPECT_EQ((std::vector<std::string>{first.displayName, other.displayName}), ticked);
                 const auto& items = dialog.CheckListBox1->Items()->Items();
-                for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-                    kit::TickItem(*dialog.CheckListBox1, i, items[i] == first.displayName);
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    kit::TickItem(*dialog.CheckListBox1, static_cast<int>(i),
+                                  items[i] == first.displayName);
                 }
                 kit::Edit(*dialog.Edit1, "604173");
                 kit::Click(*dialog.Button1);
@@ -324,8 +325,8 @@ TEST_P(UserAdminBackendTest, AUserWithoutARightsTableHoldsNothingAndOkMakesTheTa
                 DelayMs(150);
                 EXPECT_TRUE(dialog.Button1->Enabled());
                 const auto& items = dialog.CheckListBox1->Items()->Items();
-                for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-                    EXPECT_FALSE(dialog.CheckListBox1->Checked(i)) << items[i];
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    EXPECT_FALSE(dialog.CheckListBox1->Checked(static_cast<int>(i))) << items[i];
                 }
                 const auto at = std::find(items.begin(), items.end(), reg.displayName);
                 kit::TickItem(*dialog.CheckListBox1, static_cast<int>(at - items.begin()));

@@ -47,18 +47,17 @@ private:
 
 // libpng leaves a failed write by longjmp back to here, so this frame holds nothing that
 // needs destroying; false then.
-bool WriteRows(png_structp png, png_infop info, int width, int height, const std::uint32_t* argb,
-               png_byte* row) {
+bool WriteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+               const std::uint32_t* argb, png_byte* row) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = argb[static_cast<std::size_t>(y) * width + x];
-            png_byte* rgba = row + static_cast<std::size_t>(x) * 4;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        for (png_uint_32 x = 0; x < width; ++x) {
+            const std::uint32_t pixel = argb[std::size_t{y} * width + x];
+            png_byte* rgba = row + std::size_t{x} * 4;
             rgba[0] = static_cast<png_byte>(pixel >> 16);
             rgba[1] = static_cast<png_byte>(pixel >> 8);
             rgba[2] = static_cast<png_byte>(pixel);
@@ -80,7 +79,9 @@ std::string EncodePng(int width, int height, std::span<const std::uint32_t> argb
     std::string out;
     PngWriter writer;
     png_set_write_fn(writer.png(), &out, AppendToString, NoFlush);
-    if (!WriteRows(writer.png(), writer.info(), width, height, argb.data(), row.data()))
+    // Both sizes are positive here.
+    if (!WriteRows(writer.png(), writer.info(), static_cast<png_uint_32>(width),
+                   static_cast<png_uint_32>(height), argb.data(), row.data()))
         Fail();
     return out;
 }

@@ -16,15 +16,21 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <cstddef>
+#include <string_view>
 
 namespace toolkit::qt {
 
 namespace {
 
+// The text before a caret position, which may lie before its start or past its end.
+std::string_view TextBefore(const std::string& text, int bytes) {
+    return std::string_view(text).substr(0, bytes < 0 ? 0 : static_cast<std::size_t>(bytes));
+}
+
 // Caret positions are bytes of program text in the toolkit, characters in Qt.
 int CharsOfBytes(const std::string& text, int bytes) {
-    bytes = std::clamp(bytes, 0, static_cast<int>(text.size()));
-    return static_cast<int>(ToQString(std::string_view(text).substr(0, bytes)).size());
+    return static_cast<int>(ToQString(TextBefore(text, bytes)).size());
 }
 
 int BytesOfChars(const QString& text, int chars) {
@@ -248,9 +254,7 @@ private:
     void ShowSelection() {
         const std::string& text = m_memo.Text();
         const auto position = [&](int bytes) {
-            bytes = std::clamp(bytes, 0, static_cast<int>(text.size()));
-            return static_cast<int>(
-                MemoTextToQString(std::string_view(text).substr(0, bytes)).size());
+            return static_cast<int>(MemoTextToQString(TextBefore(text, bytes)).size());
         };
         QTextCursor cursor = m_widget->textCursor();
         cursor.setPosition(position(m_memo.SelStart()));
