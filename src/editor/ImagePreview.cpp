@@ -47,7 +47,7 @@ std::string GetImageType(const std::string& FileName) {
     if (got == 1) {
         throw EInOutError("Stream read error");
     }
-    const unsigned word = bytes[0] | bytes[1] << 8u;
+    const unsigned word = unsigned{bytes[0]} | unsigned{bytes[1]} << 8u;
     switch (word) {
     case 0x4D42:
         return "IT_Bmp";
