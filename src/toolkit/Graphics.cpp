@@ -44,6 +44,7 @@ std::size_t TBitmap::PixelOffset(int x, int y) const {
                                 ") outside a bitmap of " + std::to_string(m_width) + " x " +
                                 std::to_string(m_height));
     }
+    // The rows above the point, then the pixels before it in its row.
     return PixelCount(m_width, y) + static_cast<std::size_t>(x);
 }
 
