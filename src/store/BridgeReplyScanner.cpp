@@ -22,7 +22,7 @@ constexpr std::string_view kClosedRows = "<?xml version=\"1.0\"?>\n<rows/>";
 // feed.
 constexpr std::array<bool, 256> kPlainText = [] {
     std::array<bool, 256> plain{};
-    for (int c = 0x20; c <= 0x7E; ++c)
+    for (std::size_t c = 0x20; c <= 0x7E; ++c)
         plain[c] = true;
     plain['<'] = plain['&'] = plain[']'] = false;
     plain['\t'] = plain['\n'] = true;
