@@ -187,7 +187,8 @@ void DecodeMaskedRow(const unsigned char* row, const Layout& layout,
                      const std::array<Channel, 3>& channels, std::uint32_t* out) {
     for (long long x = 0; x < layout.width; ++x) {
         const unsigned char* p = row + 4 * x;
-        const std::uint32_t pixel = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
+        const std::uint32_t pixel = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                    std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
         out[x] = kOpaque | channels[0].Of(pixel) << 16 | channels[1].Of(pixel) << 8 |
                  channels[2].Of(pixel);
     }
