@@ -102,10 +102,10 @@ namespace yardstick {
 constexpr std::array<signed char, 256> kNibbles = [] {
     std::array<signed char, 256> nibbles{};
     nibbles.fill(-1);
-    for (int c = 0; c < 10; ++c) {
+    for (std::size_t c = 0; c < 10; ++c) {
         nibbles['0' + c] = static_cast<signed char>(c);
     }
-    for (int c = 0; c < 6; ++c) {
+    for (std::size_t c = 0; c < 6; ++c) {
         nibbles['A' + c] = static_cast<signed char>(10 + c);
         nibbles['a' + c] = static_cast<signed char>(10 + c);
     }
