@@ -1,5 +1,5 @@
 // Reading a register-sized query into a TSQLiteTable, against the least work the job needs:
-// a bare loop over the SQLite C API that copies every value into a std::string. Prints both
+// a bare loop over the SQLite C API that copies every value into one block. Prints both
 // times, their ratio, and the table's heap memory against the bytes of its values.
 
 #include "store/SQLiteDatabase.h"
@@ -14,6 +14,7 @@
 #include <new>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -99,18 +100,33 @@ struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 
-// The yardstick: every value copied into a std::string of its own, in a vector reserved for
-// the number of values the register is made with.
-std::vector<std::string> BareLoop(sqlite3* db) {
+// What the yardstick reads: every value's bytes one after the other in one block, and where
+// each ends.
+struct BareValues {
+    std::string text;
+    std::vector<std::size_t> ends;
+
+    std::size_t Count() const { return ends.size(); }
+    std::string_view Value(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(start, ends[i] - start);
+    }
+};
+
+// The yardstick: every value appended to one block reserved for the bytes of the values, with
+// its end in a vector reserved for the number of values the register is made with.
+BareValues BareLoop(sqlite3* db, std::size_t valueBytes) {
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(db, kQuery, -1, &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, Finalizer> statement(raw);
-    std::vector<std::string> values;
-    values.reserve(static_cast<std::size_t>(kRows) * kColumns);
+    BareValues values;
+    values.text.reserve(valueBytes);
+    values.ends.reserve(static_cast<std::size_t>(kRows) * kColumns);
     while (sqlite3_step(raw) == SQLITE_ROW) {
         for (int c = 0; c < kColumns; ++c) {
-            values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, c)),
-                                static_cast<std::size_t>(sqlite3_column_bytes(raw, c)));
+            values.text.append(reinterpret_cast<const char*>(sqlite3_column_text(raw, c)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(raw, c)));
+            values.ends.push_back(values.text.size());
         }
     }
     return values;
@@ -142,22 +158,24 @@ int main() {
     const std::unique_ptr<sqlite3, Closer> bare(rawDb);
     TSQLiteDatabase db = SqliteOpenDatabase(path);
 
-    std::size_t valueBytes = 0;
-    for (const std::string& value : BareLoop(bare.get())) {
-        valueBytes += value.size();
-    }
+    const std::size_t valueBytes = BareLoop(bare.get(), 0).text.size();
     {
         // Check that both read the same values before timing them.
-        const std::vector<std::string> expected = BareLoop(bare.get());
+        const BareValues expected = BareLoop(bare.get(), valueBytes);
         TSQLiteTable table = SqliteQueryTable(db, kQuery);
         std::size_t i = 0;
         for (; !table.Eof(); SqliteTableNext(table)) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (SqliteFieldAsString(table, c) != expected[i++]) {
-                    std::fprintf(stderr, "value %zu differs\n", i - 1);
+            for (int c = 0; c < kColumns; ++c, ++i) {
+                if (i >= expected.Count() || SqliteFieldAsString(table, c) != expected.Value(i)) {
+                    std::fprintf(stderr, "value %zu differs\n", i);
                     return 1;
                 }
             }
+        }
+        if (i != expected.Count()) {
+            std::fprintf(stderr, "the table holds %zu values, the yardstick %zu\n", i,
+                         expected.Count());
+            return 1;
         }
     }
 
@@ -169,7 +187,7 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         bareTimes.push_back(Seconds([&] {
             const std::size_t before = g_liveBytes;
-            const std::vector<std::string> values = BareLoop(bare.get());
+            const BareValues values = BareLoop(bare.get(), valueBytes);
             bareMemory = g_liveBytes - before;
         }));
         tableTimes.push_back(Seconds([&] {
