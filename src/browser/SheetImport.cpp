@@ -139,8 +139,10 @@ public:
             store::ShowNetworkError(&m_form);
             return;
         }
-        m_form.OpenTROV(m_form.CurTable);
+        // The workbook goes before the register is shown again, so that a large sheet and the
+        // list that shows its rows are never held at once.
         sheet.Close();
+        m_form.OpenTROV(m_form.CurTable);
     }
 
 private:
