@@ -6,6 +6,8 @@
 # the bytes are the same).
 # Usage: source the env of scripts/services-start.sh, then bench/bench_bridge_script.sh [rounds]
 set -euo pipefail
+# shellcheck source=bench/rounds.sh
+source "$(dirname "$0")/rounds.sh"
 rounds=${1:-5}
 : "${QV_BRIDGE_URL:?source the env file of scripts/services-start.sh first}"
 table=bench_bridge_script
@@ -56,9 +58,8 @@ size=$(stat -c %s "$out/bridge.xml")
 sha=$(sha256sum <"$out/bridge.xml" | cut -c1-16)
 rm -rf "$out"
 sql -e "DROP TABLE $table"
-stats() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.3f/%.3f/%.3f", a[1], a[int((NR+1)/2)], a[NR]}'; }
 echo "reply of 100000 records: $size bytes, sha256 $sha..."
-echo "bridge    s (min/median/max): $(stats "${bridge_times[@]}")"
-echo "yardstick s (min/median/max): $(stats "${yard_times[@]}")"
-paste <(printf '%s\n' "${bridge_times[@]}") <(printf '%s\n' "${yard_times[@]}") |
-    awk '{r[NR]=$1/$2} END {n=asort(r); printf "ratio (min/median/max): %.2f/%.2f/%.2f\n", r[1], r[int((n+1)/2)], r[n]}'
+echo "bridge    s (min/median/max): $(rounds_stats "${bridge_times[@]}")"
+echo "yardstick s (min/median/max): $(rounds_stats "${yard_times[@]}")"
+ratios=$(rounds_ratios "$(printf '%s\n' "${bridge_times[@]}")" "$(printf '%s\n' "${yard_times[@]}")")
+echo "ratio (min/median/max): $ratios"

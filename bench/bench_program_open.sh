@@ -31,6 +31,8 @@ while (($#)); do
     esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/rounds.sh
+source "$root/bench/rounds.sh"
 build=${positional[0]:-$root/build/rel}
 records=${positional[1]:-1000000}
 rounds=${positional[2]:-3}
@@ -199,9 +201,8 @@ for round in $(seq "$rounds"); do
     echo "round $round: program $program_seconds s, yardstick $yard_seconds s"
 done
 
-stats() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {printf "%.3f/%.3f/%.3f", a[1], a[int((NR+1)/2)], a[NR]}'; }
 echo "records: $records x 10 fields, $rounds rounds, processor time (min/median/max), display $display"
-echo "program open   s: $(stats "${program_times[@]}")"
-echo "yardstick      s: $(stats "${yard_times[@]}")"
-paste <(printf '%s\n' "${program_times[@]}") <(printf '%s\n' "${yard_times[@]}") |
-    awk '{r[NR]=$1/$2} END {n=asort(r); printf "ratio program/yardstick (min/median/max): %.2f/%.2f/%.2f (target 1.2)\n", r[1], r[int((n+1)/2)], r[n]}'
+echo "program open   s: $(rounds_stats "${program_times[@]}")"
+echo "yardstick      s: $(rounds_stats "${yard_times[@]}")"
+ratios=$(rounds_ratios "$(printf '%s\n' "${program_times[@]}")" "$(printf '%s\n' "${yard_times[@]}")")
+echo "ratio program/yardstick (min/median/max): $ratios (target 1.2)"
