@@ -7,10 +7,15 @@
 #include "platform/HttpForm.h"
 #include "store/BridgeQueryReply.h"
 
+#include <mutex>
+
 namespace store {
 namespace {
 
 using platform::HttpHeader;
+
+std::mutex g_replyLimitsMutex;
+BridgeReplyLimits g_replyLimits;
 
 std::vector<HttpHeader> RequestHeaders(const platform::HttpAddress& address,
                                        const BridgeHeaders& headers, std::string contentType,
@@ -54,11 +59,10 @@ std::string Post(std::string_view url, const BridgeHeaders& headers, std::string
 constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
 
 // The query's reply text from its body, piece by piece as it arrives. The body is bounded as
-// HttpReply::ReadAll bounds it, and is the failed request's reply when it is just
+// HttpReply::ReadAll bounds it, by `limit`, and is the failed request's reply when it is just
 // kBridgeFailed.
-BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, BridgeQueryReply::Loader& loader,
-                                 BridgeQueryReply& into) {
-    const std::size_t limit = platform::kMaxReplyInMemory;
+BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, std::size_t limit,
+                                 BridgeQueryReply::Loader& loader, BridgeQueryReply& into) {
     if (reply.ContentLength() && *reply.ContentLength() > limit)
         return BridgeQueryResult::Failed;
     platform::Utf8ReplyDecoder decoder;
@@ -86,6 +90,16 @@ BridgeQueryResult ReadQueryReply(platform::HttpReply& reply, BridgeQueryReply::L
 
 } // namespace
 
+BridgeReplyLimits DefaultBridgeReplyLimits() {
+    std::lock_guard lock(g_replyLimitsMutex);
+    return g_replyLimits;
+}
+
+void SetDefaultBridgeReplyLimits(BridgeReplyLimits limits) {
+    std::lock_guard lock(g_replyLimitsMutex);
+    g_replyLimits = limits;
+}
+
 std::string BridgePostForm(std::string_view url, const BridgeHeaders& headers,
                            const std::vector<std::string>& lines) {
     return Post(url, headers, std::string(kFormContentType), platform::EncodeFormBody(lines));
@@ -111,8 +125,10 @@ BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, st
         platform::HttpReply reply = Send(
             url, {.dbtable = std::string(dbtable), .action = std::string(actQuery)},
             std::string(kFormContentType), platform::EncodeFormBody({"sql=" + std::string(sql)}));
+        const BridgeReplyLimits limits = DefaultBridgeReplyLimits();
+        const std::size_t limit = rows ? limits.streamed : limits.wholeRead;
         BridgeQueryReply::Loader loader(std::move(rows));
-        return ReadQueryReply(reply, loader, into);
+        return ReadQueryReply(reply, limit, loader, into);
     } catch (...) {
         // As BridgeExecSql: callers cannot tell failures apart.
         return BridgeQueryResult::Failed;

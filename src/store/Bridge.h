@@ -4,6 +4,10 @@
 // of the server backend is one HTTP POST to the bridge address (the login's PhpSqlUrl).
 // Each call blocks until the reply has been read and returns the reply as program text.
 
+#include "platform/HttpReply.h"
+#include "store/BridgeQueryReply.h"
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,23 +39,34 @@ std::string BridgeCopyFile(std::string_view url, std::string_view action, std::s
 std::string BridgeDeleteFile(std::string_view url, std::string_view action,
                              std::string_view dbtable, std::string_view fileName);
 
-class BridgeQueryReply;
-
 namespace store {
 
 inline constexpr std::string_view kBridgeFailed = "444";
 
 enum class BridgeQueryResult { Failed, NotXml, Loaded };
 
+// The most a query's reply body may be; a longer one is a failed request. A reply read whole is
+// held, so it keeps the bound on replies in memory. A reply streamed into a row sink is held one
+// row at a time, so it may be as long as the reply reader takes: the rows it yields are then
+// held by the sink alone, as the local database's rows are.
+struct BridgeReplyLimits {
+    std::size_t wholeRead = platform::kMaxReplyInMemory;
+    std::size_t streamed = BridgeQueryReply::kMaxText;
+};
+// The limits a query keeps. Process-wide, so that tests can lower them for queries made deep
+// inside a window instead of sending hundreds of megabytes.
+BridgeReplyLimits DefaultBridgeReplyLimits();
+void SetDefaultBridgeReplyLimits(BridgeReplyLimits limits);
+
 // Runs a query (actQuery, "sql=" + sql, the same request as BridgeExecSql) and reads its reply
 // into `into` as it arrives, never holding the reply text whole. Never raises: Failed for any
-// failed request, as BridgeExecSql gives "444" (`into` is then unchanged); NotXml when the
-// reply is not XML (`into` then has no rows).
+// failed request, as BridgeExecSql gives "444" (`into` is then unchanged), a reply longer than
+// the whole-read limit included; NotXml when the reply is not XML (`into` then has no rows).
 BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
                               BridgeQueryReply& into);
 // The same, handing each row to `rows` as it arrives (see BridgeQueryReply::Loader): `into` is
 // left without rows, and rows handed over count only when the answer is Loaded. What `rows`
-// raises makes the answer Failed.
+// raises makes the answer Failed, and so does a reply longer than the streamed limit.
 BridgeQueryResult BridgeQuery(std::string_view url, std::string_view dbtable, std::string_view sql,
                               BridgeQueryReply& into,
                               std::function<void(const BridgeQueryReply& row)> rows);

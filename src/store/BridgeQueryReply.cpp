@@ -28,7 +28,7 @@ public:
         if (m_failed)
             return;
         m_fed += piece.size();
-        if (m_fed > kEndMask) {
+        if (m_fed > kMaxText) {
             m_failed = true;
         } else if (!m_scanning) {
             m_failed = !m_stream.Feed(piece);

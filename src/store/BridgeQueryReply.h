@@ -57,6 +57,10 @@ public:
         std::unique_ptr<Reader> m_reader;
     };
 
+    // The most reply text one reader takes (it indexes column ends within it); longer text is
+    // not XML.
+    static constexpr std::size_t kMaxText = (std::size_t{1} << 30) - 1;
+
     std::size_t RowCount() const { return m_rowStart.empty() ? 0 : m_rowStart.size() - 1; }
     std::size_t ColumnCount(std::size_t row) const;
     // Whether the column holds text; an empty or self-closing element has no value.
@@ -76,6 +80,7 @@ private:
     static constexpr std::uint32_t kHasText = 1u << 30;
     static constexpr std::uint32_t kNested = 1u << 31;
     static constexpr std::uint32_t kEndMask = kHasText - 1;
+    static_assert(kMaxText == kEndMask);
 
     std::uint32_t Column(std::size_t row, std::size_t column) const;
     std::size_t ColumnIndex(std::size_t row, std::size_t column) const;

@@ -1,9 +1,11 @@
 #include "store/BridgeSession.h"
 
+#include "kit/BridgeReplyLimits.h"
 #include "kit/Environment.h"
 #include "toolkit/Toolkit.h"
 #include "windows/FakeBridge.h"
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -30,6 +32,13 @@ TEST_F(BridgeSessionTest, EachCallTellsTheUserWhatItsFormSays) {
     const Call answers = [](const auto& s, auto& r) { return s.Query("T", "SELECT", r); };
     const Call queryQuietly = [](const auto& s, auto& r) {
         return s.QueryQuietly("T", "SELECT", r);
+    };
+    const Call queryRows = [](const auto& s, auto& r) {
+        return s.QueryRows("T", "SELECT", r, "0402", [](const BridgeQueryReply&) {});
+    };
+    const Call rowsRaise = [](const auto& s, auto& r) {
+        return s.QueryRows("T", "SELECT", r, "0402",
+                           [](const BridgeQueryReply&) { throw Exception("row refused"); });
     };
     const std::string rows = FakeBridge::Rows({{"a"}, {"b"}});
     const std::string notXml = FakeBridge::Ok("error: no such table");
@@ -61,6 +70,15 @@ TEST_F(BridgeSessionTest, EachCallTellsTheUserWhatItsFormSays) {
         {"quiet query not XML", queryQuietly, notXml, false, Told::Nothing},
         {"quiet query failed", queryQuietly, failed, false, Told::Nothing},
         {"quiet query answered", queryQuietly, rows, true, Told::Nothing, 2},
+        {"streamed query answered", queryRows, rows, true, Told::Nothing},
+        {"streamed query failed", queryRows, failed, false, Told::NetworkBox},
+        {"streamed query not XML", queryRows, notXml, false, Told::ErrorCode},
+        {"streamed query answered the failure reply", queryRows, FakeBridge::Ok("444"), false,
+         Told::NetworkBox},
+        {"streamed query cut off in its rows", queryRows,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<rows><r><c>a</c></r>", false,
+         Told::NetworkBox},
+        {"streamed query whose rows raise", rowsRaise, rows, false, Told::NetworkBox},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +123,54 @@ TEST_F(BridgeSessionTest, AFailedQueryKeepsTheRowsBeforeIt) {
     answer = FakeBridge::Ok("<rows><r><c>d</c></r>");
     EXPECT_FALSE(session.QueryQuietly("T", "SELECT", reply));
     EXPECT_EQ(0u, reply.RowCount());
+}
+
+// A reply beyond the bound of replies read whole still streams into a row sink, up to a bound
+// of its own; an announced length and a chunked body meet the same bounds.
+TEST_F(BridgeSessionTest, StreamedQueriesKeepABoundOfTheirOwn) {
+    const std::string lengthReply =
+        FakeBridge::Rows(std::vector(100, std::vector<std::string>{"v"}));
+    const std::string body = lengthReply.substr(lengthReply.find("\r\n\r\n") + 4);
+    char chunkSize[32];
+    std::snprintf(chunkSize, sizeof chunkSize, "%zx", body.size());
+    const std::string chunkedReply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                     std::string(chunkSize) + "\r\n" + body + "\r\n0\r\n\r\n";
+    const std::size_t size = body.size();
+    const struct {
+        const char* name;
+        store::BridgeReplyLimits limits;
+        bool streamed;
+        bool whole;
+    } cases[] = {
+        {"beyond the whole-read bound", {.wholeRead = size - 1}, true, false},
+        {"at both bounds", {.wholeRead = size, .streamed = size}, true, true},
+        {"beyond the streamed bound", {.wholeRead = size, .streamed = size - 1}, false, true},
+    };
+    for (const std::string* answer : {&lengthReply, &chunkedReply}) {
+        FakeBridge bridge([&](const BridgeRequest&) { return *answer; });
+        const store::BridgeSession session(bridge.Url(), owner);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (answer == &chunkedReply ? ", chunked" : ""));
+            const kit::BridgeReplyLimitsGuard limits(c.limits);
+            std::size_t streamedRows = 0;
+            if (!c.streamed) {
+                env.prompter.ExpectBox("Could not access network location.");
+            }
+            EXPECT_EQ(c.streamed,
+                      session.QueryRows("T", "SELECT", reply, "0402",
+                                        [&](const BridgeQueryReply&) { ++streamedRows; }));
+            if (c.streamed) {
+                EXPECT_EQ(100u, streamedRows);
+            }
+            if (!c.whole) {
+                env.prompter.ExpectBox("Could not access network location.");
+            }
+            BridgeQueryReply whole;
+            EXPECT_EQ(c.whole, session.Query("T", "SELECT", whole, "0402"));
+            EXPECT_EQ(c.whole ? 100u : 0u, whole.RowCount());
+            env.prompter.Verify();
+        }
+    }
 }
 
 TEST_F(BridgeSessionTest, SendsTheActionTableAndStatementOfEachCall) {

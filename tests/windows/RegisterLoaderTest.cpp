@@ -1,5 +1,8 @@
 #include "browser/MainTexts.h"
+#include "kit/BridgeReplyLimits.h"
 #include "kit/Input.h"
+#include "store/Bridge.h"
+#include "store/Schema.h"
 #include "store/StoredDateTime.h"
 #include "windows/MainWindowFixture.h"
 
@@ -106,6 +109,33 @@ TEST(GeneratedRecordsTest, AMillionRecordsStayWithinTenYears) {
         SCOPED_TRACE(std::to_string(c.k) + " of " + std::to_string(c.n));
         EXPECT_EQ(c.stored, fixtures::GeneratedValue(date, 2, c.k, c.n, today));
     }
+}
+
+TEST_P(RegisterLoaderTest, RowsStreamPastTheBoundOfRepliesReadWhole) {
+    const fixtures::Register reg = MakeRegister("Long", 4, 200);
+    constexpr std::size_t kWholeRead = 8 * 1024; // above the register's other replies
+    const kit::BridgeReplyLimitsGuard limits({.wholeRead = kWholeRead});
+    Open(reg.table);
+    EXPECT_EQ(IdRange(1, 200), Ids());
+    if (!Bridge()) {
+        return;
+    }
+
+    // The same rows read whole are refused, as before.
+    const std::string table = store::RecordsTableName(reg.table);
+    const std::string sql = "select * from " + table;
+    ASSERT_GT(BridgeExecSql(LoginForm->PhpSqlUrl, actQuery, table, sql).size(), kWholeRead);
+    BridgeQueryReply reply;
+    EXPECT_EQ(store::BridgeQueryResult::Failed,
+              store::BridgeQuery(LoginForm->PhpSqlUrl, table, sql, reply));
+
+    // A streamed reply keeps a bound of its own: beyond it the list keeps the rows it showed.
+    const kit::BridgeReplyLimitsGuard tight({.wholeRead = kWholeRead, .streamed = kWholeRead});
+    main->ListView1->Items()->Clear();
+    env.prompter.ExpectBox("Could not access network location.");
+    Open(reg.table);
+    env.prompter.Verify();
+    EXPECT_EQ(std::vector<std::string>{}, Ids());
 }
 
 TEST_P(RegisterLoaderTest, LastNFilters) {
