@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
 #include "store/Backend.h"
+#include "store/BridgeSession.h"
 #include "store/SQLiteRowReader.h"
 #include "store/SearchSql.h"
 #include "toolkit/Prompter.h"
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -104,16 +107,43 @@ void ReadLocalRows(TSQLiteDatabase& db, const store::SearchPlan& plan,
     }
 }
 
-void ReadBridgeRows(const BridgeQueryReply& reply, FoundRows& found) {
-    for (std::size_t row = 0; row < reply.RowCount() && found.Wanted(); ++row) {
-        found.Offer([&](std::size_t field) { return reply.ValueOrEmpty(row, field + 1); },
-                    [&]() -> std::optional<std::int64_t> {
-                        if (!reply.HasValue(row, 0)) {
-                            return std::nullopt;
-                        }
-                        return StrToInt(reply.Value(row, 0));
-                    });
+void OfferBridgeRow(const BridgeQueryReply& row, FoundRows& found) {
+    found.Offer([&](std::size_t field) { return row.ValueOrEmpty(0, field + 1); },
+                [&]() -> std::optional<std::int64_t> {
+                    if (!row.HasValue(0, 0)) {
+                        return std::nullopt;
+                    }
+                    return StrToInt(row.Value(0, 0));
+                });
+}
+
+// Runs the search on the bridge, offering each row as it arrives so that the reply is never
+// held whole. False after the session told the user of a failed request or a reply that is not
+// XML. What reading a row raises leaves only once the reply is known to be whole, as it would
+// after reading the reply first: a reply that is not XML is told instead.
+bool ReadBridgeRows(const store::BridgeSession& bridge, const std::string& dbtable,
+                    const store::SearchPlan& plan, BridgeQueryReply& reply,
+                    std::string_view notXmlMessage, FoundRows& found) {
+    std::exception_ptr rowError;
+    auto offer = [&](const BridgeQueryReply& row) {
+        if (rowError || !found.Wanted()) {
+            return;
+        }
+        try {
+            OfferBridgeRow(row, found);
+        } catch (...) {
+            rowError = std::current_exception();
+        }
+    };
+    if (!(notXmlMessage.empty()
+              ? bridge.QueryRows(dbtable, plan.sql, reply, "0404", offer)
+              : bridge.QueryRowsWithNotice(dbtable, plan.sql, reply, notXmlMessage, offer))) {
+        return false;
     }
+    if (rowError) {
+        std::rethrow_exception(rowError);
+    }
+    return true;
 }
 
 } // namespace
@@ -123,13 +153,10 @@ bool TmainForm::ShowFoundRecords(const store::SearchPlan& plan, const store::Bac
                                  bool tellNoneFound, std::string_view notXmlMessage) {
     FoundRows found(*this, plan);
     if (backend.IsBridge()) {
-        const std::string dbtable = store::RecordsTableName(CurTable);
-        if (!(notXmlMessage.empty()
-                  ? backend.Bridge().Query(dbtable, plan.sql, reply, "0404")
-                  : backend.Bridge().QueryWithNotice(dbtable, plan.sql, reply, notXmlMessage))) {
+        if (!ReadBridgeRows(backend.Bridge(), store::RecordsTableName(CurTable), plan, reply,
+                            notXmlMessage, found)) {
             return false;
         }
-        ReadBridgeRows(reply, found);
     } else {
         ReadLocalRows(backend.Local(), plan, FieldNames, found);
     }

@@ -45,8 +45,14 @@ bool BridgeSession::QueryWithNotice(std::string_view dbtable, std::string_view s
 bool BridgeSession::QueryRows(std::string_view dbtable, std::string_view sql,
                               BridgeQueryReply& into, std::string_view errorCode,
                               BridgeQueryReply::Loader::RowSink rows) const {
-    return Told(BridgeQuery(m_url, dbtable, sql, into, std::move(rows)),
-                "ErrCode:" + std::string(errorCode));
+    return QueryRowsWithNotice(dbtable, sql, into, "ErrCode:" + std::string(errorCode),
+                               std::move(rows));
+}
+
+bool BridgeSession::QueryRowsWithNotice(std::string_view dbtable, std::string_view sql,
+                                        BridgeQueryReply& into, std::string_view notXmlMessage,
+                                        BridgeQueryReply::Loader::RowSink rows) const {
+    return Told(BridgeQuery(m_url, dbtable, sql, into, std::move(rows)), notXmlMessage);
 }
 
 bool BridgeSession::Told(BridgeQueryResult result, std::string_view notXmlMessage) const {

@@ -54,6 +54,10 @@ public:
     [[nodiscard]] bool QueryRows(std::string_view dbtable, std::string_view sql,
                                  BridgeQueryReply& into, std::string_view errorCode,
                                  BridgeQueryReply::Loader::RowSink rows) const;
+    // The same with a plain message of the caller's own for a reply that is not XML.
+    [[nodiscard]] bool QueryRowsWithNotice(std::string_view dbtable, std::string_view sql,
+                                           BridgeQueryReply& into, std::string_view notXmlMessage,
+                                           BridgeQueryReply::Loader::RowSink rows) const;
     // The same for a query that only tests that the bridge answers with a document: a reply
     // that is not XML ends the handler without a message.
     [[nodiscard]] bool Query(std::string_view dbtable, std::string_view sql,

@@ -1,3 +1,4 @@
+#include "kit/BridgeReplyLimits.h"
 #include "kit/Input.h"
 #include "store/FieldModel.h"
 #include "store/SQLiteDatabase.h"
@@ -128,6 +129,25 @@ TEST_P(QuickSearchTest, LastNRecordsCountsTheRowsThatMatch) {
     Open(reg.table);
     env.prompter.ExpectBox("No matching records found.");
     Search(0, "A");
+}
+
+TEST_P(QuickSearchTest, RowsStreamPastTheBoundOfRepliesReadWhole) {
+    // Every reply of the search is beyond this bound when read whole.
+    const kit::BridgeReplyLimitsGuard limits({.wholeRead = 16});
+    Search(0, "A");
+    EXPECT_EQ((std::vector<std::string>{"4", "1"}), Ids());
+    ExpectSearchState(true);
+    env.prompter.ExpectBox("No matching records found.");
+    Search(0, "XA");
+    if (!Bridge()) {
+        return;
+    }
+
+    // A streamed reply keeps a bound of its own.
+    const kit::BridgeReplyLimitsGuard tight({.wholeRead = 16, .streamed = 16});
+    env.prompter.ExpectBox("Could not access network location.");
+    Search(0, ProgramText("国"));
+    EXPECT_EQ((std::vector<std::string>{"4", "1"}), Ids());
 }
 
 TEST_P(QuickSearchTest, NoMatchLeavesListAndStateAsTheyWere) {
