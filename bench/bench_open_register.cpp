@@ -204,8 +204,15 @@ int main(int argc, char** argv) {
             LoginForm->PhpSqlUrl = url;
             main.CurTable = reg.table;
             const double bridge = bench::BestSeconds(2, open, empty);
-            std::printf("OpenTROV, bridge            %8.3f s  ratio to local %.2f (%d rows)\n",
-                        bridge, bridge / loadTimes.Median(), main.ListView1->Items()->Count());
+            // A time is a measure only of an open that showed the whole register.
+            if (const int shown = main.ListView1->Items()->Count(); shown != records) {
+                std::fprintf(stderr, "OpenTROV, bridge: the list holds %d rows, not %d\n", shown,
+                             records);
+                status = 1;
+            } else {
+                std::printf("OpenTROV, bridge            %8.3f s  ratio to local %.2f (%d rows)\n",
+                            bridge, bridge / loadTimes.Median(), shown);
+            }
         }
     }
     return status;

@@ -187,14 +187,31 @@ int main(int argc, char** argv) {
             }
             const double bridge = BestSeconds(
                 2, [&] { QuickSearch(main, c.text); }, empty);
+            // A time is a measure only of a search that showed every row it found locally.
+            if (ShownRows(main) != c.rows) {
+                std::fprintf(stderr,
+                             "quick search, %s, through the bridge: %d rows shown, not %d\n",
+                             c.name, ShownRows(main), c.rows);
+                status = 1;
+                continue;
+            }
             std::printf("quick search, %-12s   %8.3f s through the bridge (%d rows): ratio to "
                         "local %.1f\n",
                         c.name, bridge, ShownRows(main), bridge / quickLocal[i]);
         }
         const double bridge = BestSeconds(
             2, [&] { FormA->Button4Click(FormA->Button4); }, openConditions);
-        std::printf("conditions (%6d rows)       %8.3f s through the bridge: ratio to local %.1f\n",
-                    ShownRows(main), bridge, bridge / conditions);
+        if (static_cast<std::size_t>(ShownRows(main)) != bareRows) {
+            std::fprintf(stderr,
+                         "conditions through the bridge: %d rows shown, %zu by the "
+                         "yardstick\n",
+                         ShownRows(main), bareRows);
+            status = 1;
+        } else {
+            std::printf(
+                "conditions (%6d rows)       %8.3f s through the bridge: ratio to local %.1f\n",
+                ShownRows(main), bridge, bridge / conditions);
+        }
     }
     const int expectedBoxes = rounds; // the "none" case, once per round
     if (window.prompter.boxes != expectedBoxes) {
