@@ -50,9 +50,11 @@ socket=$state/mariadb.sock
 db_port=$(free_port)
 mariadb-install-db --no-defaults --user="$user" --datadir="$data" \
     --auth-root-authentication-method=normal --skip-test-db >"$state/mariadb-install.log" 2>&1
+# A buffer pool that holds the benchmarks' register of a million records, as the README advises.
 mariadbd --no-defaults --user="$user" --datadir="$data" --port="$db_port" \
     --bind-address=127.0.0.1 --socket="$socket" --pid-file="$state/mariadbd.pidfile" \
-    --skip-name-resolve --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+    --skip-name-resolve --innodb-buffer-pool-size=1G --character-set-server=utf8mb4 \
+    --collation-server=utf8mb4_unicode_ci \
     >"$state/mariadb.log" 2>&1 &
 echo $! >"$state/mariadbd.pid"
 wait_until MariaDB "$(cat "$state/mariadbd.pid")" "$state/mariadb.log" \
