@@ -299,15 +299,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The row query alone, read into a reply without filling the list: what the open spends
-    // on the reply apart from showing its rows.
+    // The row query alone, its rows counted as they arrive without filling the list: what the
+    // open spends on the reply apart from showing its rows.
     const std::string rowQuery = store::SelectRecordsSql(
         store::Dialect::Bridge, remote.table, fixtures::ItemNames(remote), store::RowFilter{});
     auto readReply = [&] {
         BridgeQueryReply reply;
-        if (store::BridgeQuery(url, store::RecordsTableName(remote.table), rowQuery, reply) !=
+        int rows = 0;
+        if (store::BridgeQuery(url, store::RecordsTableName(remote.table), rowQuery, reply,
+                               [&rows](const BridgeQueryReply&) { ++rows; }) !=
                 store::BridgeQueryResult::Loaded ||
-            reply.RowCount() != static_cast<std::size_t>(records)) {
+            rows != records) {
             std::fprintf(stderr, "the row query did not load %d rows\n", records);
         }
     };
