@@ -4,8 +4,9 @@
 // its named arguments), the workbook written out when the server is released. The yardstick,
 // measured in the same run, is the least work that gives the same workbook, by hand on libzip:
 // the parts that hold cell texts (the shared strings and the sheets) read, every placeholder
-// replaced in their bytes in one pass, letters in either case, as the replacement matches them;
-// every other part copied into the new package as it is, still compressed.
+// replaced in their bytes in one pass, letters in either case, as the replacement matches them,
+// and the cells' addresses dropped in the same pass as the server drops them (so both compress
+// the same bytes); every other part copied into the new package as it is, still compressed.
 //
 //   bench_workbook_fill
 
@@ -19,11 +20,13 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <zip.h>
 
@@ -33,6 +36,7 @@ constexpr int kPlaceholders = 50;
 constexpr int kCells = 10000;
 constexpr int kSheets = 3;
 constexpr int kColumns = 10;
+constexpr int kRounds = 5;
 
 std::string Placeholder(int k) {
     return "{<Field" + std::to_string(k) + ">}";
@@ -142,29 +146,45 @@ std::vector<std::string> Escaped(const std::vector<std::string>& placeholders) {
     return escaped;
 }
 
+constexpr std::string_view kPlaceholderStart = "{&lt;";
+constexpr std::string_view kAddressedCell = "<c r=\"";
+
 // One pass over a part's bytes: at every "{&lt;" the placeholder that starts there, if any, is
-// replaced by its value.
+// replaced by its value; with `dropAddresses`, every cell's address goes, as the server writes
+// a row whose cells stand in every column from A on (the template's rows all do), since fewer
+// and more alike bytes are what the compression of the part costs.
 std::string ReplaceAll(std::string_view xml, const std::vector<std::string>& escaped,
-                       const std::vector<std::string>& values) {
+                       const std::vector<std::string>& values, bool dropAddresses) {
     std::string out;
     out.reserve(xml.size());
     std::size_t done = 0;
-    for (std::size_t at = xml.find("{&lt;"); at != std::string_view::npos;
-         at = xml.find("{&lt;", at + 1)) {
+    std::size_t placeholder = xml.find(kPlaceholderStart);
+    std::size_t address = dropAddresses ? xml.find(kAddressedCell) : std::string_view::npos;
+    while (placeholder != std::string_view::npos || address != std::string_view::npos) {
+        if (address < placeholder) {
+            // <c r="B7" t="s"> becomes <c t="s">.
+            const std::size_t quote = xml.find('"', address + kAddressedCell.size());
+            out.append(xml.substr(done, address + 2 - done));
+            done = quote + 1;
+            address = xml.find(kAddressedCell, done);
+            continue;
+        }
+        const std::size_t at = placeholder;
+        placeholder = xml.find(kPlaceholderStart, at + 1);
         for (std::size_t k = 0; k < escaped.size(); ++k) {
-            const std::string& placeholder = escaped[k];
-            if (xml.size() - at < placeholder.size()) {
+            const std::string& text = escaped[k];
+            if (xml.size() - at < text.size()) {
                 continue;
             }
             std::size_t i = 0;
-            while (i < placeholder.size() && Lower(xml[at + i]) == placeholder[i]) {
+            while (i < text.size() && Lower(xml[at + i]) == text[i]) {
                 ++i;
             }
-            if (i == placeholder.size()) {
+            if (i == text.size()) {
                 out.append(xml.substr(done, at - done));
                 out += values[k];
-                done = at + placeholder.size();
-                at = done - 1;
+                done = at + text.size();
+                placeholder = xml.find(kPlaceholderStart, done);
                 break;
             }
         }
@@ -199,7 +219,7 @@ void BareFill(const std::filesystem::path& source, const std::filesystem::path& 
             std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(in.get(), index, 0));
             zip_fread(entry.get(), bytes.data(), bytes.size());
         }
-        keep.push_back(ReplaceAll(bytes, escaped, values));
+        keep.push_back(ReplaceAll(bytes, escaped, values, name.starts_with("xl/worksheets/")));
         zip_file_add(out.get(), stat.name,
                      zip_source_buffer(out.get(), keep.back().data(), keep.back().size(), 0), 0);
     }
@@ -225,6 +245,25 @@ int PlaceholdersLeft(const std::filesystem::path& file, int firstSheet) {
     return left;
 }
 
+// The cells of a filled workbook's sheets, and how many of them still carry an address.
+std::pair<int, int> Cells(const std::filesystem::path& file) {
+    const office::Package output = office::Package::Load(file);
+    std::pair<int, int> cells;
+    for (int s = 1; s <= kSheets; ++s) {
+        const std::string_view xml =
+            output.Find("xl/worksheets/sheet" + std::to_string(s) + ".xml")->bytes;
+        for (std::size_t at = xml.find("<c"); at != std::string_view::npos;
+             at = xml.find("<c", at + 1)) {
+            const char next = at + 2 < xml.size() ? xml[at + 2] : '\0';
+            cells.first += next == ' ' || next == '>' || next == '/' ? 1 : 0;
+        }
+        for (std::size_t at = xml.find(kAddressedCell); at != std::string_view::npos;
+             at = xml.find(kAddressedCell, at + 1))
+            ++cells.second;
+    }
+    return cells;
+}
+
 } // namespace
 
 int main() {
@@ -248,28 +287,46 @@ int main() {
         to.push_back("value " + std::to_string(k));
     }
     const std::vector<std::string> escaped = Escaped(from);
-    const double bare =
-        bench::BestSeconds(3, [&] { BareFill(templateFile, root / "bare.xlsx", escaped, to); });
-    const double fill = bench::BestSeconds(3, [&] {
-        auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
-        excel.server.Set("Visible", true);
-        excel.server.Get("workbooks").Call("add", {templateFile.string()});
-        for (int k = 1; k <= kPlaceholders; ++k) {
-            ExcelReplaceAll(excel.server, from[static_cast<std::size_t>(k - 1)],
-                            to[static_cast<std::size_t>(k - 1)]);
-        }
-    });
+    // Rounds alternate the two, so that whatever else the machine does falls on both alike.
+    bench::Rounds bare, fill, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double bareSeconds =
+            bench::BestSeconds(1, [&] { BareFill(templateFile, root / "bare.xlsx", escaped, to); });
+        const double fillSeconds = bench::BestSeconds(1, [&] {
+            auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+            excel.server.Set("Visible", true);
+            excel.server.Get("workbooks").Call("add", {templateFile.string()});
+            for (int k = 1; k <= kPlaceholders; ++k) {
+                ExcelReplaceAll(excel.server, from[static_cast<std::size_t>(k - 1)],
+                                to[static_cast<std::size_t>(k - 1)]);
+            }
+        });
+        bare.Add(bareSeconds);
+        fill.Add(fillSeconds);
+        ratios.Add(fillSeconds / bareSeconds);
+    }
     // Every placeholder of every sheet must be gone from what the server wrote, and from what
     // the yardstick wrote.
     int left = PlaceholdersLeft(root / "bare.xlsx", 0);
     for (const auto& entry : std::filesystem::directory_iterator(root / "Output")) {
         left += PlaceholdersLeft(entry.path(), 1);
     }
+    // Both hold every cell, none with an address.
+    bool sameCells = Cells(root / "bare.xlsx") == std::pair(kCells, 0);
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Output")) {
+        sameCells = sameCells && Cells(entry.path()) == std::pair(kCells, 0);
+    }
     std::printf("template                     %d sheets, %d cells, %d placeholders\n", kSheets,
                 kCells, kPlaceholders);
-    std::printf("bare pass by hand on libzip  %8.4f s\n", bare);
-    std::printf("fill with ExcelReplaceAll    %8.4f s  ratio %.2f (target 3)\n", fill, fill / bare);
+    std::printf("rounds                       %d, min / median / max\n", kRounds);
+    std::printf("bare pass by hand on libzip  %s s\n", bare.Text("%.4f").c_str());
+    std::printf("fill with ExcelReplaceAll    %s s  ratio %s (target 3)\n",
+                fill.Text("%.4f").c_str(), ratios.Text().c_str());
     std::printf("placeholders left            %d\n", left);
-    std::filesystem::remove_all(root);
-    return left == 0 ? 0 : 1;
+    if (!sameCells) {
+        std::printf("the yardstick's cells differ from the server's\n");
+    }
+    if (!std::getenv("QV_BENCH_KEEP"))
+        std::filesystem::remove_all(root);
+    return left == 0 && sameCells ? 0 : 1;
 }
