@@ -1,8 +1,10 @@
 // Pictures of attachments against the least work each job needs, measured in the same run:
 //   - a preview (read the file, find its type, decode, fit into 180 x 180) of a 4000 x 3000
-//     JPEG and PNG, against libjpeg and libpng decoding the same file alone into RGB rows;
+//     JPEG and PNG, against libjpeg and libpng reading the same file through stdio and decoding
+//     it alone into RGB rows;
 //     with the peak memory the preview adds, against the picture's 32-bit size;
-//   - the viewer taking a 6000 x 4000 picture, against one copy and one scale of the bitmap;
+//   - the viewer taking a 6000 x 4000 picture, against one copy of its pixels (the screen draws
+//     it stretched; the viewer scales nothing itself);
 //   - "Save as" JPEG of that picture, against bare libjpeg at the same quality.
 // Prints the times and their ratios.
 //
@@ -21,9 +23,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <jpeglib.h>
 #include <malloc.h>
+#include <memory>
 #include <png.h>
 #include <random>
 #include <string>
@@ -52,23 +55,24 @@ TBitmap Photo(int width, int height) {
     return bitmap;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The yardstick for JPEG: libjpeg decoding the file into RGB rows of one buffer.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The yardstick for JPEG: libjpeg reading the file through its own buffer and decoding it into
+// RGB rows of one buffer.
 std::vector<unsigned char> BareJpegDecode(const std::string& path) {
-    const std::string file = ReadFile(path);
+    const File file(std::fopen(path.c_str(), "rb"));
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    jpeg_stdio_src(&info, file.get());
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
@@ -82,24 +86,13 @@ std::vector<unsigned char> BareJpegDecode(const std::string& path) {
     return pixels;
 }
 
-struct PngSource {
-    const std::string* file;
-    std::size_t at;
-};
-
-void ReadPngBytes(png_structp png, png_bytep target, png_size_t count) {
-    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    std::memcpy(target, source->file->data() + source->at, count);
-    source->at += count;
-}
-
-// The yardstick for PNG: libpng decoding the file into RGB rows of one buffer.
+// The yardstick for PNG: libpng reading the file through stdio and decoding it into RGB rows
+// of one buffer.
 std::vector<unsigned char> BarePngDecode(const std::string& path) {
-    const std::string file = ReadFile(path);
-    PngSource source{&file, 0};
+    const File file(std::fopen(path.c_str(), "rb"));
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_read_fn(png, &source, ReadPngBytes);
+    png_init_io(png, file.get());
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -138,34 +131,45 @@ std::size_t BareJpegEncode(const std::vector<unsigned char>& rgb, int width, int
     return size;
 }
 
-// One scale of a bitmap to a size, nearest pixel: the least a viewer must do with a picture
-// larger than the screen.
-TBitmap Scaled(const TBitmap& source, int width, int height) {
-    TBitmap target(width, height);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* from =
-            source.ScanLine(static_cast<int>(static_cast<long long>(y) * source.Height() / height));
-        std::uint32_t* to = target.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            to[x] = from[static_cast<long long>(x) * source.Width() / width];
-        }
-    }
-    return target;
-}
+constexpr int kRounds = 6;
 
-void Report(const char* job, double seconds, double yardstick) {
-    std::printf("%-44s %8.1f ms   yardstick %8.1f ms   ratio %.2f\n", job, seconds * 1e3,
-                yardstick * 1e3, seconds / yardstick);
+// `ours` against `yardstick` in rounds that run both, each after its untimed
+// `prepare`, reported as min / median / max in milliseconds and of the ratios.
+void Compare(const char* job, const std::function<void()>& ours,
+             const std::function<void()>& oursPrepare, const std::function<void()>& yardstick,
+             const std::function<void()>& yardstickPrepare) {
+    bench::Rounds oursTimes, yardstickTimes, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        // Which goes first changes every round: the second of a round takes memory the
+        // first just gave back, which is a little quicker to have.
+        double bare = 0;
+        double own = 0;
+        if (round % 2 == 0) {
+            bare = bench::BestSeconds(1, yardstick, yardstickPrepare) * 1e3;
+            own = bench::BestSeconds(1, ours, oursPrepare) * 1e3;
+        } else {
+            own = bench::BestSeconds(1, ours, oursPrepare) * 1e3;
+            bare = bench::BestSeconds(1, yardstick, yardstickPrepare) * 1e3;
+        }
+        yardstickTimes.Add(bare);
+        oursTimes.Add(own);
+        ratios.Add(own / bare);
+    }
+    std::printf("%s, %d rounds (min / median / max)\n", job, kRounds);
+    std::printf("  ours       %s ms\n", oursTimes.Text("%.1f").c_str());
+    std::printf("  yardstick  %s ms   ratio %s\n", yardstickTimes.Text("%.1f").c_str(),
+                ratios.Text().c_str());
 }
 
 void BenchPreview(const char* name, const std::string& path,
                   std::vector<unsigned char> (*bare)(const std::string&)) {
     toolkit::ApplicationScope scope;
     TImage image(nullptr);
-    const double yardstick = bench::BestSeconds(5, [&] { bare(path); });
-    const double preview = bench::BestSeconds(
-        5, [&] { LoadPreview(image, path); }, [&] { image.Picture()->Clear(); });
-    Report(name, preview, yardstick);
+    // The decoded pixels outlive the timing, as the image's picture does.
+    std::vector<unsigned char> decoded;
+    Compare(
+        name, [&] { LoadPreview(image, path); }, [&] { image.Picture()->Clear(); },
+        [&] { decoded = bare(path); }, [&] { std::vector<unsigned char>().swap(decoded); });
 
     image.Picture()->Clear();
     // Freed memory the allocator still holds would hide what the preview takes.
@@ -198,18 +202,25 @@ int main(int argc, char** argv) {
     BenchPreview("preview of a 4000 x 3000 JPEG", jpegPath, BareJpegDecode);
     BenchPreview("preview of a 4000 x 3000 PNG", pngPath, BarePngDecode);
 
+    int status = 0;
     toolkit::ApplicationScope scope;
     Application->Screen()->SetDesktop(1920, 1080, {0, 0, 1920, 1040});
     const TBitmap large = Photo(6000, 4000);
     {
         auto* viewer = new TShowImgForm(nullptr);
-        const double yardstick = bench::BestSeconds(3, [&] {
-            const TBitmap copy = large;
-            Scaled(copy, 1560, 1040);
-        });
-        const double open = bench::BestSeconds(
-            3, [&] { viewer->ShowPicture(large); }, [&] { viewer->Image1->Picture()->Clear(); });
-        Report("viewer taking a 6000 x 4000 picture", open, yardstick);
+        // The viewer keeps its own copy of the picture and sizes its image to fit the screen,
+        // which draws it stretched: the least it must do is one copy of the pixels, kept
+        // beyond the timing as the viewer keeps its picture.
+        std::vector<std::uint32_t> copy;
+        Compare(
+            "viewer taking a 6000 x 4000 picture", [&] { viewer->ShowPicture(large); },
+            [&] { viewer->Image1->Picture()->Clear(); }, [&] { copy = large.Pixels(); },
+            [&] { std::vector<std::uint32_t>().swap(copy); });
+        if (viewer->Image1->Picture()->Bitmap()->Pixels() != copy ||
+            viewer->Image1->Width() > 1920 || viewer->Image1->Height() > 1040) {
+            std::printf("the viewer does not hold the picture, fitted to the screen\n");
+            status = 1;
+        }
         delete viewer;
     }
 
@@ -221,15 +232,14 @@ int main(int argc, char** argv) {
         rgb[3 * i + 1] = static_cast<unsigned char>(pixel >> 8);
         rgb[3 * i + 2] = static_cast<unsigned char>(pixel);
     }
-    const double bareSave =
-        bench::BestSeconds(3, [&] { BareJpegEncode(rgb, large.Width(), large.Height()); });
-    const double save =
-        bench::BestSeconds(3, [&] { toolkit::EncodeJpeg(large, kViewerJpegQuality); });
-    Report("Save as JPEG of a 6000 x 4000 picture", save, bareSave);
+    Compare(
+        "Save as JPEG of a 6000 x 4000 picture",
+        [&] { toolkit::EncodeJpeg(large, kViewerJpegQuality); }, [] {},
+        [&] { BareJpegEncode(rgb, large.Width(), large.Height()); }, [] {});
 
     std::printf("files: JPEG %.1f MB, PNG %.1f MB\n",
                 bench::Megabytes(std::filesystem::file_size(jpegPath)),
                 bench::Megabytes(std::filesystem::file_size(pngPath)));
     std::filesystem::remove_all(folder);
-    return 0;
+    return status;
 }
