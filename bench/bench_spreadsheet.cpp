@@ -3,13 +3,16 @@
 // - export: the same texts written straight into an .xlsx with libzip (one sheet part of inline
 //   strings built in memory, plus the few fixed parts); the export's peak memory against the
 //   bytes of the sheet part it wrote;
-// - import (local): reading that workbook with libzip + libxml2 (every cell's text) and running
-//   the same inserts in one bare SQLite transaction; the import's peak memory against the bytes
-//   of the sheet part it read.
+// - import (local): the sheet part streamed through libxml2's SAX parser, each row's cells
+//   converted by hand to their stored values and inserted by one prepared statement in one bare
+//   SQLite transaction, then the register read back and shown by hand as the import's reload
+//   does (BareSheetImport.h); the import's peak memory against the bytes of the sheet part it
+//   read.
 //
 //   bench_spreadsheet [records [copies [fields]]]
 
 #include "../tests/fixtures/RegisterFixture.h"
+#include "BareSheetImport.h"
 #include "BenchKit.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
@@ -17,8 +20,6 @@
 #include "platform/Shell.h"
 #include "platform/office/OfficeServers.h"
 #include "platform/office/Package.h"
-#include "platform/office/XmlTree.h"
-#include "store/RecordInsertSql.h"
 #include "store/StoredDateTime.h"
 #include "toolkit/Application.h"
 #include "toolkit/Prompter.h"
@@ -31,8 +32,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <iconv.h>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -80,6 +81,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 // The yardstick of the export: the list's texts, as UTF-8, into one sheet part and a zip.
 void BareExport(const TListView& list, int fields, const std::filesystem::path& file) {
+    const std::unique_ptr<void, decltype(&iconv_close)> toUtf8(iconv_open("UTF-8", "CP936"),
+                                                               iconv_close);
+    std::string utf8;
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
                         "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int row = 0; row < list.Items()->Count(); ++row) {
@@ -87,7 +91,14 @@ void BareExport(const TListView& list, int fields, const std::filesystem::path& 
         const TListSubItems& texts = *list.Items()->Item(row)->SubItems();
         for (int c = 0; c < fields; ++c) {
             sheet += "<c t=\"inlineStr\" s=\"1\"><is><t>";
-            AppendEscaped(sheet, platform::ProgramToUtf8(texts[c]));
+            std::string text(texts[c]);
+            utf8.resize(text.size() * 2);
+            char* in = text.data();
+            std::size_t inLeft = text.size();
+            char* out = utf8.data();
+            std::size_t outLeft = utf8.size();
+            iconv(toUtf8.get(), &in, &inLeft, &out, &outLeft);
+            AppendEscaped(sheet, std::string_view(utf8.data(), utf8.size() - outLeft));
             sheet += "</t></is></c>";
         }
         sheet += "</row>";
@@ -100,39 +111,50 @@ void BareExport(const TListView& list, int fields, const std::filesystem::path& 
     zip_close(archive);
 }
 
-// The yardstick of the import: every cell text of the sheet part, then the inserts.
-std::size_t BareImport(const std::filesystem::path& file, const std::string& dbPath,
-                       const fixtures::Register& reg) {
-    const office::Package package = office::Package::Load(file);
-    const office::Part* part = package.Find("xl/worksheets/sheet1.xml");
-    xmlDoc* doc = xmlReadMemory(part->bytes.data(), static_cast<int>(part->bytes.size()), nullptr,
-                                nullptr, XML_PARSE_NONET);
-    std::vector<std::string> itemNames;
-    for (const auto& field : reg.fields)
-        itemNames.push_back(StrToHexStr(field.name));
-    sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    std::size_t rows = 0;
-    xmlNode* data = xmlDocGetRootElement(doc)->children;
-    while (data && xmlStrcmp(data->name, office::XmlChars("sheetData")) != 0)
-        data = data->next;
-    for (xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
-        std::vector<std::string> values;
-        for (xmlNode* cell = row->children; cell; cell = cell->next) {
-            xmlChar* text = xmlNodeGetContent(cell);
-            values.push_back(StrToHexStr(platform::Utf8ToProgram(reinterpret_cast<char*>(text))));
-            xmlFree(text);
-        }
-        if (++rows <= 3 || values.size() != itemNames.size())
-            continue;
-        const std::string sql = store::InsertStoredRecordSql(reg.table, itemNames, values);
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+// Whether the list shows the yardstick's rows: its last row the first one read (the newest
+// record), each as the fields' texts ended by zero bytes and then the ID.
+bool SameRows(const TListView& list, const std::vector<std::string>& rows, std::size_t fields) {
+    const auto count = static_cast<std::size_t>(list.Items()->Count());
+    if (rows.size() != count) {
+        return false;
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::string row;
+    for (std::size_t r = 0; r < count; ++r) {
+        const TListSubItems& texts = *list.Items()->Item(static_cast<int>(r))->SubItems();
+        row.clear();
+        for (std::size_t field = 0; field < fields; ++field) {
+            row += texts[static_cast<int>(field)];
+            row.push_back('\0');
+        }
+        row += texts[static_cast<int>(fields)];
+        if (row != rows[count - 1 - r]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The records of the register that differ between the two database files, both ways, by bare
+// SQLite; -1 when they cannot be compared.
+long long DifferingRecords(const std::string& dbPath, const std::string& otherPath,
+                           const fixtures::Register& reg) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string table = reg.table + "_database";
+    const std::string sql = "ATTACH '" + otherPath + "' AS other; SELECT (SELECT count(*) FROM " +
+                            "(SELECT * FROM main." + table + " EXCEPT SELECT * FROM other." +
+                            table + ")) + (SELECT count(*) FROM (SELECT * FROM other." + table +
+                            " EXCEPT SELECT * FROM main." + table + "))";
+    long long differing = -1;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+            *static_cast<long long*>(out) = values[0] ? std::atoll(values[0]) : -1;
+            return 0;
+        },
+        &differing, nullptr);
     sqlite3_close(db);
-    xmlFreeDoc(doc);
-    return rows;
+    return differing;
 }
 
 // The exported workbook with its record rows repeated `copies` times in all, numbered on, as a
@@ -227,8 +249,11 @@ int main(int argc, char** argv) {
             office::Package::Load(exported).Find("xl/worksheets/sheet1.xml")->bytes.size();
 
         std::filesystem::copy_file(main.DbPath, root / "bare.db");
-        const double bareImport =
-            Seconds([&] { BareImport(exported, (root / "bare.db").string(), reg); });
+        bench::yardstick::SheetImportResult bare;
+        const double bareImport = Seconds([&] {
+            bare = bench::yardstick::BareSheetImport(exported.string(), (root / "bare.db").string(),
+                                                     reg);
+        });
         prompter.fileName = exported.string();
         // Memory the export freed goes back to the system first, so the import's own shows.
         malloc_trim(0);
@@ -239,6 +264,17 @@ int main(int argc, char** argv) {
         if (main.ListView1->Items()->Count() != (1 + copies) * records) {
             std::fprintf(stderr, "the list holds %d rows after the import, not %d\n",
                          main.ListView1->Items()->Count(), (1 + copies) * records);
+            status = 1;
+        }
+        // Both imports must leave the same records and show the same rows.
+        const long long differing = DifferingRecords(main.DbPath, (root / "bare.db").string(), reg);
+        if (bare.failed ||
+            bare.inserted != static_cast<std::size_t>(copies) * static_cast<std::size_t>(records) ||
+            differing != 0 || !SameRows(*main.ListView1, bare.shown, reg.fields.size())) {
+            std::fprintf(stderr,
+                         "the yardstick's import differs: %zu rows inserted, %lld records "
+                         "differ, %zu rows shown\n",
+                         bare.inserted, differing, bare.shown.size());
             status = 1;
         }
         // Of the import's peak, this much is the register shown again with the new records.
