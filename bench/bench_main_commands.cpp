@@ -1,9 +1,10 @@
 // The main window's bulk commands on the local database, each against a yardstick measured in
 // the same run:
-// - deleting 100 000 ticked records (and reloading the 10 000 left) against the same deletes in
-//   one bare SQLite transaction plus a bare load of what is left;
+// - deleting 100 000 ticked records (and reloading the 10 000 left) against the same deletes by
+//   one prepared statement in one bare SQLite transaction plus the rows left shown by hand;
 // - backing up and restoring a 100 000-record database with 1 000 attachment files against
-//   sqlite3_backup_step(-1) plus a recursive copy of the attachment folder.
+//   sqlite3_backup_step(-1) between connections opened as the program opens them (no mutexes,
+//   the source read through a mapping) plus a recursive copy of the attachment folder.
 // - rebuilding a user's rights with 200 ticked registers against the same statements in one
 //   bare SQLite transaction.
 // Prints the times and their ratios.
@@ -32,6 +33,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,45 +63,49 @@ void Check(int rc, sqlite3* db) {
     }
 }
 
-// The deletes of the ticked records in one transaction, then every value of what is left read
-// and decoded as the list shows it.
-void BareDeleteAndLoad(const std::string& dbPath, const fixtures::Register& reg,
-                       const std::vector<int>& ids) {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open(dbPath.c_str(), &db), db);
+// The deletes of the ticked records in one transaction, by one prepared statement, then the
+// rows left read and shown by hand as the list holds them.
+std::vector<std::string> BareDeleteAndLoad(const std::string& dbPath, const fixtures::Register& reg,
+                                           const std::vector<int>& ids) {
+    sqlite3* db = bench::yardstick::Open(dbPath);
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* remove = nullptr;
+    const std::string deleteSql = "delete from " + reg.table + "_database where id=?";
+    Check(sqlite3_prepare_v2(db, deleteSql.c_str(), -1, &remove, nullptr), db);
     for (const int id : ids) {
-        const std::string sql =
-            "delete from " + reg.table + "_database where id=" + std::to_string(id) + "; ";
-        Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+        sqlite3_bind_int(remove, 1, id);
+        Check(sqlite3_step(remove), db);
+        sqlite3_reset(remove);
     }
+    sqlite3_finalize(remove);
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* statement = nullptr;
     const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
     Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), db);
-    std::size_t bytes = 0;
+    std::vector<std::string> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (std::size_t field = 0; field < reg.fields.size(); ++field) {
-            const auto* text = reinterpret_cast<const char*>(
-                sqlite3_column_text(statement, static_cast<int>(field + 1)));
-            const int model = reg.fields[field].model;
-            bytes += model == 3 || model == 4 ? std::strlen(text ? text : "")
-                                              : HexStrToStr(text ? text : "").size();
-        }
+        rows.push_back(bench::yardstick::Row(statement, reg));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    if (bytes == 0 && !ids.empty()) {
-        std::fprintf(stderr, "nothing left to load\n");
-    }
+    return rows;
+}
+
+// A connection as the program opens one: no mutexes, the file read through a mapping.
+sqlite3* OpenForCopy(const std::string& path) {
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(path.c_str(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr),
+          db);
+    Check(sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr), db);
+    return db;
 }
 
 void BareCopy(const std::string& from, const std::string& to, const fs::path& folderFrom,
               const fs::path& folderTo) {
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    Check(sqlite3_open(from.c_str(), &source), source);
-    Check(sqlite3_open(to.c_str(), &target), target);
+    sqlite3* source = OpenForCopy(from);
+    sqlite3* target = OpenForCopy(to);
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     Check(sqlite3_backup_step(backup, -1), target);
     sqlite3_backup_finish(backup);
@@ -108,6 +114,41 @@ void BareCopy(const std::string& from, const std::string& to, const fs::path& fo
     fs::remove_all(folderTo);
     fs::create_directories(folderTo.parent_path());
     fs::copy(folderFrom, folderTo, fs::copy_options::recursive);
+}
+
+// A command against its yardstick in rounds that run both, each after its untimed `prepare`;
+// which goes first changes every round.
+struct Compared {
+    bench::Rounds ours;
+    bench::Rounds yardstick;
+    bench::Rounds ratios;
+};
+
+Compared Compare(int rounds, const std::function<void()>& ours,
+                 const std::function<void()>& oursPrepare, const std::function<void()>& yardstick,
+                 const std::function<void()>& yardstickPrepare) {
+    Compared compared;
+    for (int round = 0; round < rounds; ++round) {
+        double own = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            bare = bench::BestSeconds(1, yardstick, yardstickPrepare);
+            own = bench::BestSeconds(1, ours, oursPrepare);
+        } else {
+            own = bench::BestSeconds(1, ours, oursPrepare);
+            bare = bench::BestSeconds(1, yardstick, yardstickPrepare);
+        }
+        compared.ours.Add(own);
+        compared.yardstick.Add(bare);
+        compared.ratios.Add(own / bare);
+    }
+    return compared;
+}
+
+void Print(const Compared& compared, const char* yardstick, const char* ours, const char* target) {
+    std::printf("  %-24s %s s\n", yardstick, compared.yardstick.Text("%.3f").c_str());
+    std::printf("  %-24s %s s  ratio %s (target %s)\n", ours, compared.ours.Text("%.3f").c_str(),
+                compared.ratios.Text().c_str(), target);
 }
 
 void WriteAttachments(const fs::path& folder, int count) {
@@ -141,6 +182,7 @@ void BareRightsRebuild(const std::string& dbPath, const std::string& userHex,
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr int kRounds = 5;
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int left = records / 10;
     const fs::path root =
@@ -181,8 +223,13 @@ int main(int argc, char** argv) {
                 ids.push_back(id);
             }
         }
-        const double bareDelete = bench::BestSeconds(
-            3, [&] { BareDeleteAndLoad(main.DbPath, reg, ids); }, restorePristine);
+        // The rows outlive the timing, as the list's rows do after a load.
+        std::vector<std::string> bareRows;
+        auto bareDelete = [&] { bareRows = BareDeleteAndLoad(main.DbPath, reg, ids); };
+        auto prepareBare = [&] {
+            std::vector<std::string>().swap(bareRows);
+            restorePristine();
+        };
         auto tickAll = [&] {
             restorePristine();
             main.CurTable = reg.table;
@@ -192,16 +239,17 @@ int main(int argc, char** argv) {
                 items[row]->SetChecked((row + 1) % 11 != 0);
             }
         };
-        const double deleteTicked = bench::BestSeconds(
-            3, [&] { main.delbtnClick(&main); }, tickAll);
-        if (main.ListView1->Items()->Count() != left) {
-            std::fprintf(stderr, "%d rows left, not %d\n", main.ListView1->Items()->Count(), left);
+        const Compared deleteTicked = Compare(
+            kRounds, [&] { main.delbtnClick(&main); }, tickAll, bareDelete, prepareBare);
+        if (main.ListView1->Items()->Count() != left ||
+            bareRows.size() != static_cast<std::size_t>(left)) {
+            std::fprintf(stderr, "%d rows left, %zu by the yardstick, not %d\n",
+                         main.ListView1->Items()->Count(), bareRows.size(), left);
             status = 1;
         }
-        std::printf("delete %zu ticked of %d records, %d left\n", ids.size(), records + left, left);
-        std::printf("  bare transaction + load  %8.3f s\n", bareDelete);
-        std::printf("  delbtnClick              %8.3f s  ratio %.2f (target 3)\n", deleteTicked,
-                    deleteTicked / bareDelete);
+        std::printf("delete %zu ticked of %d records, %d left, %d rounds (min / median / max)\n",
+                    ids.size(), records + left, left, kRounds);
+        Print(deleteTicked, "bare transaction + load", "delbtnClick", "3");
 
         // Backup and restore: the database as made above, 1 000 attachment files.
         restorePristine();
@@ -211,38 +259,35 @@ int main(int argc, char** argv) {
         fs::create_directories(saves);
         const std::string bareBak = (saves / "bare.bak").string();
         auto clearBare = [&] { fs::remove(bareBak); };
-        const double bareBackup = bench::BestSeconds(
-            3, [&] { BareCopy(main.DbPath, bareBak, live, saves / "bare" / "FileStorage"); },
-            clearBare);
         prompter.fileName = (saves / "Zep").string();
-        const double backup = bench::BestSeconds(
-            3, [&] { main.N9Click(&main); }, [] {});
-        if (!fs::exists(saves / "Zep" / "FileStorage" / "Reg9_database" / "file999.pdf")) {
-            std::fprintf(stderr, "the backup holds no attachment copy\n");
+        // Each round after the first replaces the backup the one before made, on both sides.
+        const Compared backup = Compare(
+            kRounds, [&] { main.N9Click(&main); }, [] {},
+            [&] { BareCopy(main.DbPath, bareBak, live, saves / "bare" / "FileStorage"); },
+            clearBare);
+        if (!fs::exists(saves / "Zep" / "FileStorage" / "Reg9_database" / "file999.pdf") ||
+            !fs::exists(saves / "bare" / "FileStorage" / "Reg9_database" / "file999.pdf") ||
+            fs::file_size(saves / "Zep.bak") != fs::file_size(bareBak)) {
+            std::fprintf(stderr, "the backups differ or hold no attachment copy\n");
             status = 1;
         }
-        std::printf("backup of %d records and 1000 files\n", records + left);
-        std::printf("  backup_step + copy       %8.3f s\n", bareBackup);
-        std::printf("  N9Click                  %8.3f s  ratio %.2f (target 1.5)\n", backup,
-                    backup / bareBackup);
+        std::printf("backup of %d records and 1000 files, %d rounds (min / median / max)\n",
+                    records + left, kRounds);
+        Print(backup, "backup_step + copy", "N9Click", "1.5");
 
-        const double bareRestore = bench::BestSeconds(
-            3, [&] { BareCopy(bareBak, main.DbPath, saves / "bare" / "FileStorage", live); },
-            [] {});
         prompter.fileName = (saves / "Zep.bak").string();
-        const double restore = bench::BestSeconds(
-            3,
+        const Compared restore = Compare(
+            kRounds,
             [&] {
                 try {
                     main.N10Click(&main);
                 } catch (const toolkit::ProcessExit&) {
                 }
             },
-            [&] { main.RestartAfterClose = false; });
-        std::printf("restore\n");
-        std::printf("  backup_step + copy       %8.3f s\n", bareRestore);
-        std::printf("  N10Click (and close)     %8.3f s  ratio %.2f (target 1.5)\n", restore,
-                    restore / bareRestore);
+            [&] { main.RestartAfterClose = false; },
+            [&] { BareCopy(bareBak, main.DbPath, saves / "bare" / "FileStorage", live); }, [] {});
+        std::printf("restore, %d rounds (min / median / max)\n", kRounds);
+        Print(restore, "backup_step + copy", "N10Click (and close)", "1.5");
 
         // Rights of one user over 200 registers, every one ticked.
         constexpr int kRegisters = 200;
