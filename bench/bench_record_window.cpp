@@ -30,6 +30,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -68,7 +69,13 @@ void BareShowing(const fixtures::Register& reg, const std::string& dbPath) {
         const int model = reg.fields[i].model;
         const auto* stored =
             reinterpret_cast<const char*>(sqlite3_column_text(statement, static_cast<int>(i + 1)));
-        const std::string value(stored != nullptr ? stored : "");
+        const std::string_view raw(stored != nullptr ? stored : "");
+        // What the window shows: texts decoded from their digits, dates and times read from
+        // theirs.
+        std::string value;
+        if (model != fmDate && model != fmTime) {
+            bench::yardstick::AppendDecoded(value, raw);
+        }
         auto* label = new TLabel(dy96Form);
         label->SetName("lb1_" + std::to_string(i + 1));
         label->SetParent(dy96Form);
@@ -77,7 +84,18 @@ void BareShowing(const fixtures::Register& reg, const std::string& dbPath) {
         TControl* control = nullptr;
         if (model == fmDate || model == fmTime) {
             auto* picker = new TDateTimePicker(dy96Form);
-            picker->SetDateTime(value.empty() ? Now() : Date());
+            const char* d = raw.data();
+            if (model == fmDate && raw.size() == 8) {
+                picker->SetDateTime(EncodeDate(
+                    bench::yardstick::TwoDigits(d) * 100 + bench::yardstick::TwoDigits(d + 2),
+                    bench::yardstick::TwoDigits(d + 4), bench::yardstick::TwoDigits(d + 6)));
+            } else if (model == fmTime && raw.size() == 6) {
+                picker->SetDateTime(EncodeTime(bench::yardstick::TwoDigits(d),
+                                               bench::yardstick::TwoDigits(d + 2),
+                                               bench::yardstick::TwoDigits(d + 4), 0));
+            } else {
+                picker->SetDateTime(Now());
+            }
             control = picker;
         } else if (model == fmMemo) {
             auto* memo = new TMemo(dy96Form);
