@@ -2,7 +2,7 @@
 // each field's input has the focus, Enter adds it to the canvas, and Enter on Save stores the
 // record. The window's picture before saving is kept as a test artifact.
 
-#include "GuiFixture.h"
+#include "EntryGuiFixture.h"
 #include "platform/CodePage.h"
 #include "store/FieldModel.h"
 #include "windows/RecordWindowFixture.h"
@@ -17,7 +17,7 @@ namespace {
 
 using windowstest::FieldOf;
 
-class RecordWizardGuiTest : public windowstest::MainWindowFixtureOf<guitest::GuiTest> {
+class RecordWizardGuiTest : public guitest::EntryGuiTest {
 protected:
     // Where the keyboard goes now, as the user's typing finds it.
     static QWidget* Focus() {
@@ -33,15 +33,6 @@ protected:
     }
     static void Enter() {
         QTest::keyClick(Focus(), Qt::Key_Return);
-        Pump();
-    }
-    // Makes the register, opens it and clicks Insert, as a user starts a new record.
-    void StartEntry(const fixtures::Register& reg) {
-        fixtures::CreateRegister(Sink(), reg);
-        FormA->Timer2->SetEnabled(false);
-        Open(reg.table);
-        Pump();
-        QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
         Pump();
     }
     // Enters the first of two fields with Enter; the input both use must hold the keys again.

@@ -2,7 +2,7 @@
 // events: the text lands in the wizard input under the mouse pointer, a file from a file manager
 // lands in the path box as its local path, and a button under the pointer takes nothing.
 
-#include "GuiFixture.h"
+#include "EntryGuiFixture.h"
 #include "platform/CodePage.h"
 #include "store/FieldModel.h"
 #include "windows/RecordWindowFixture.h"
@@ -21,7 +21,7 @@ namespace {
 using platform::ProgramText;
 using windowstest::FieldOf;
 
-class TextDropGuiTest : public windowstest::MainWindowFixtureOf<guitest::GuiTest> {
+class TextDropGuiTest : public guitest::EntryGuiTest {
 protected:
     // The pointer moves over the middle of `control`, and the drag goes to the widget there, as
     // the desktop sends it: the widget passes it on to the panel that takes drops.
@@ -49,12 +49,7 @@ TEST_F(TextDropGuiTest, DroppedTextLandsInTheInputUnderThePointer) {
                            "Drop",
                            "",
                            {FieldOf("编号", fmSerial, "", "No.1"), FieldOf("附件", fmAttachment)}};
-    fixtures::CreateRegister(Sink(), reg);
-    FormA->Timer2->SetEnabled(false);
-    Open(reg.table);
-    Pump();
-    QTest::mouseClick(WidgetOf(*main->newbtn), Qt::LeftButton);
-    Pump();
+    StartEntry(reg);
     ASSERT_TRUE(FormA->Edit1->Visible());
 
     QMimeData text;
