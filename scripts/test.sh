@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Seconds, and no build needed: a file clang-format would change fails the run first.
 "$root/scripts/format-check.sh"
+# No build needed either: an include of a higher layer, or of Qt outside its two folders, fails.
+"$root/scripts/check-layers.sh"
 
 build="$root/build/test"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON
