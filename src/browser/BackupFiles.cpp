@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -19,12 +20,6 @@ namespace {
 
 // The online backup's result when the whole database was copied.
 constexpr int kBackupDone = 101;
-constexpr std::string_view kPartMarker = ".part";
-constexpr std::string_view kReadyMarker = ".ready";
-
-std::string Marked(const std::string& backupFile, std::string_view marker, long pid) {
-    return backupFile + std::string(marker) + std::to_string(pid);
-}
 
 fs::path NativeOrRaise(const std::string& path) {
     std::optional<fs::path> native = platform::NativePath(path);
@@ -80,7 +75,7 @@ bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
                  const std::string& backupFile, const std::string& backupAttachments,
                  const BackupStepHook& hook) {
     const long pid = ::getpid();
-    StagedDatabase database(Marked(backupFile, kPartMarker, pid));
+    StagedDatabase database(platform::kPartialCopy.For(backupFile, pid));
     if (!CopyWholeDatabase(dbPath, database.Path())) {
         return false;
     }
@@ -88,13 +83,13 @@ bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
     platform::StagedFolder attachments(liveAttachments, backupAttachments,
                                        platform::StagedFolder::MissingSource::Empty);
     Reach(hook, BackupStep::AttachmentsStaged);
-    const std::string ready = Marked(backupFile, kReadyMarker, pid);
+    const std::string ready = platform::kReadyCopy.For(backupFile, pid);
     if (!database.MoveTo(ready)) {
         throw EInOutError("Cannot write " + backupFile);
     }
     Reach(hook, BackupStep::Ready);
     try {
-        attachments.Commit();
+        attachments.Swap();
     } catch (...) {
         // The old attachment copy is back: so must the old database copy be.
         platform::RemoveFile(ready);
@@ -104,46 +99,46 @@ bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
     if (!platform::RenameFileReplacing(ready, backupFile)) {
         throw EInOutError("Cannot write " + backupFile);
     }
+    // Until here the mark in the attachment copy tells a repair that the ready copy is its own.
+    attachments.Unmark();
     return true;
 }
 
 void RepairBackup(const std::string& backupFile, const std::string& backupAttachments) {
     const fs::path file = NativeOrRaise(backupFile);
     const fs::path attachments = NativeOrRaise(backupAttachments);
+    const std::vector<long> folderWork = platform::StagedFolder::EndedWork(attachments);
+    std::set<long> ended(folderWork.begin(), folderWork.end());
     const std::string fileName = file.filename().string();
-    // The process that left `name` as "<base><marker><pid>", when it has ended.
-    const auto endedOwner = [](const std::string& name, const std::string& base,
-                               std::string_view marker) -> std::optional<long> {
-        const std::optional<long> pid = platform::LeftoverOwner(name, marker);
-        if (!pid || name != base + std::string(marker) + std::to_string(*pid) ||
-            !platform::ProcessIsGone(*pid)) {
-            return std::nullopt;
-        }
-        return pid;
-    };
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (const std::optional<long> pid = endedOwner(name, fileName, kPartMarker)) {
-            fs::remove(entry.path(), ec);
-            platform::StagedFolder::DropCopy(attachments, *pid);
-        } else if (const std::optional<long> ready = endedOwner(name, fileName, kReadyMarker)) {
-            // Both copies were whole: finish what the ended process began.
-            platform::StagedFolder::CompleteSwap(attachments, *ready);
-            fs::rename(entry.path(), file, ec);
-            if (ec) {
-                throw EInOutError("Cannot write " + backupFile);
+    for (fs::directory_iterator it(file.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const platform::WorkName& kind :
+             {platform::kPartialCopy, platform::kPartialCopyJournal, platform::kReadyCopy}) {
+            if (const std::optional<long> pid = kind.EndedOwner(name, fileName)) {
+                ended.insert(*pid);
             }
         }
     }
-    // An attachment copy whose database copy is gone already: dropped.
-    const std::string folderName = attachments.filename().string();
-    for (const fs::directory_entry& entry : fs::directory_iterator(attachments.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        const std::optional<long> pid = endedOwner(name, folderName, ".staging-");
-        if (pid && !fs::exists(Marked(file.string(), kReadyMarker, *pid))) {
-            platform::StagedFolder::DropCopy(attachments, *pid);
+    for (const long pid : ended) {
+        const fs::path ready = platform::kReadyCopy.Beside(file, pid);
+        if (fs::is_regular_file(fs::symlink_status(ready, ec))) {
+            if (platform::StagedFolder::HasCopy(attachments, pid)) {
+                // Both copies were whole: finish what the ended process began.
+                platform::StagedFolder::CompleteSwap(attachments, pid);
+                fs::rename(ready, file, ec);
+                if (ec) {
+                    throw EInOutError("Cannot write " + backupFile);
+                }
+            } else {
+                // Without its attachment copy the database copy does not count.
+                fs::remove(ready, ec);
+            }
         }
+        fs::remove(platform::kPartialCopyJournal.Beside(file, pid), ec);
+        fs::remove(platform::kPartialCopy.Beside(file, pid), ec);
+        platform::StagedFolder::Tidy(attachments, pid);
     }
 }
 

@@ -2,10 +2,11 @@
 
 // The files of a backup: the database copy "<name>.bak" and, beside it, the attachment copy
 // "<name>/FileStorage". Both parts are replaced together: the database copy is written to
-// "<name>.bak.part<pid>", the attachment copy to "FileStorage.staging-<pid>"; once both are
-// whole the database copy is renamed "<name>.bak.ready<pid>" (from then on the new backup
-// counts), the attachment copy is swapped in, and the database copy renamed last. A process
-// ended anywhere on the way leaves what RepairBackup turns into the old backup or the new one.
+// "<name>.bak.part<pid>", the attachment copy to a marked staging folder (StagedFolder); once
+// both are whole the database copy is renamed "<name>.bak.ready<pid>" (from then on the new
+// backup counts), the attachment copy is swapped in, the database copy renamed last, and the
+// mark taken out. A process ended anywhere on the way leaves what RepairBackup turns into the
+// old backup or the new one.
 
 #include <functional>
 #include <string>
@@ -29,8 +30,9 @@ bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
                  const BackupStepHook& hook = {});
 
 // Puts in order a backup that ended processes left half-written: the new backup whole when its
-// database copy was whole (renamed ready), else the old one with the unfinished copies deleted.
-// Leftovers of running processes are not touched.
+// database copy was whole (renamed ready) and its attachment copy is there, else the old one
+// with the unfinished copies (and the database's journals of them) deleted. Leftovers of
+// running processes are not touched.
 void RepairBackup(const std::string& backupFile, const std::string& backupAttachments);
 
 } // namespace browser

@@ -38,8 +38,8 @@ void TLoginForm::FormCreate(TObject* /*Sender*/) {
     }
 
     DataDir = platform::ChooseDataFolder();
-    // Copies that a killed program left half-written (a Save's, a restore's) go before anything
-    // reads the folder.
+    // A restore that a killed program left half done is finished or undone before anything
+    // reads the attachment folder.
     platform::RemoveLeftoversOfEndedProcesses(DataDir);
     SetStartupDbPath(platform::DatabasePath(DataDir));
 

@@ -1,15 +1,16 @@
 // A backup overwritten by a process that is killed on the way is, once repaired (as the next
-// backup or restore of that name does first), the old backup or the new one, never the new
-// database with the old attachments.
+// backup or restore of that name does first, after the next start's tidying), the old backup or
+// the new one, never the new database with the old attachments, and nothing else is left.
 
 #include "browser/BackupFiles.h"
 
 #include "kit/Files.h"
+#include "kit/Processes.h"
+#include "platform/Errors.h"
+#include "platform/Leftovers.h"
 #include "store/SQLiteDatabase.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -85,19 +86,17 @@ TEST_F(BackupFilesTest, AKillAtAnyStepLeavesTheOldBackupOrTheNewWhole) {
                  {BackupStep::AttachmentsSwapped, after}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const kit::Killed killed = kit::RunUntilKilled([&] {
             browser::WriteBackup(Db(), Live(), Bak(), BakAttachments(), [&](BackupStep step) {
                 if (step == c.step) {
-                    ::raise(SIGKILL);
+                    kit::KillHere();
                 }
             });
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(child, ::waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the backup ran to its end";
+        });
+        ASSERT_TRUE(killed.bySignal) << "the backup ran to its end";
 
+        // The backup lies in the data folder: the start's tidying comes first.
+        platform::RemoveLeftoversOfEndedProcesses(m_root.Path().string());
         browser::RepairBackup(Bak(), BakAttachments());
         EXPECT_EQ(c.expected, Backup());
         EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
@@ -111,19 +110,51 @@ TEST_F(BackupFilesTest, AKillAtAnyStepLeavesTheOldBackupOrTheNewWhole) {
     }
 }
 
-TEST_F(BackupFilesTest, AFailureBeforeBothCopiesAreWholeKeepsTheOldBackup) {
-    for (BackupStep failing : {BackupStep::DatabaseStaged, BackupStep::AttachmentsStaged}) {
-        SCOPED_TRACE(static_cast<int>(failing));
+TEST_F(BackupFilesTest, AFailureBeforeTheNewBackupIsWholeInPlaceKeepsTheOldBackup) {
+    const struct {
+        const char* name;
+        BackupStep step;
+        std::function<void()> fail;
+    } cases[] = {
+        {"database copied", BackupStep::DatabaseStaged, [] { throw EInOutError("disk full"); }},
+        {"attachments copied", BackupStep::AttachmentsStaged,
+         [] { throw EInOutError("disk full"); }},
+        // The attachment copy cannot take its place when the last step comes.
+        {"attachment swap", BackupStep::Ready,
+         [this] { fs::remove_all(platform::kStagingFolder.For(BakAttachments(), ::getpid())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_THROW(browser::WriteBackup(Db(), Live(), Bak(), BakAttachments(),
                                           [&](BackupStep step) {
-                                              if (step == failing) {
-                                                  throw std::runtime_error("disk full");
+                                              if (step == c.step) {
+                                                  c.fail();
                                               }
                                           }),
-                     std::runtime_error);
+                     EInOutError);
         EXPECT_EQ(Pair(2, {"old.txt"}), Backup());
         EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
     }
+}
+
+TEST_F(BackupFilesTest, TheJournalOfADatabaseCopyKilledMidwayGoesWithIt) {
+    const kit::Killed killed = kit::RunUntilKilled([&] {
+        // A copy being written, as the backup's online copy writes it, killed before it ends.
+        TSQLiteDatabase copy = SqliteOpenDatabase(platform::kPartialCopy.For(Bak(), ::getpid()));
+        SqliteExecStatement(copy, "CREATE TABLE R (ID INTEGER PRIMARY KEY, V TEXT)");
+        SqliteExecStatement(copy, "BEGIN");
+        SqliteExecStatement(copy, "INSERT INTO R (V) VALUES ('v')");
+        kit::KillHere();
+    });
+    ASSERT_TRUE(killed.bySignal);
+    ASSERT_TRUE(fs::exists(platform::kPartialCopyJournal.For(Bak(), killed.pid)));
+    // A file of the user's that only looks like one stays.
+    m_root.Write("save/monthly.bak.part" + std::to_string(killed.pid) + "-notes", "mine");
+
+    browser::RepairBackup(Bak(), BakAttachments());
+    EXPECT_EQ(Pair(2, {"old.txt"}), Backup());
+    EXPECT_EQ(std::vector<std::string>{"monthly.bak.part" + std::to_string(killed.pid) + "-notes"},
+              Leftovers());
 }
 
 } // namespace
