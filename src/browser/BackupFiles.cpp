@@ -29,6 +29,18 @@ fs::path NativeOrRaise(const std::string& path) {
     return *native;
 }
 
+// The attachment copy goes to "<name>/FileStorage": whatever stands at either name that is not
+// a folder (a file, a device) is the user's, and the backup does not replace it.
+bool AttachmentCopyPlaceIsFree(const fs::path& attachments) {
+    for (const fs::path& path : {attachments.parent_path(), attachments}) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec)) && !fs::is_directory(fs::status(path, ec))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Reach(const BackupStepHook& hook, BackupStep step) {
     if (hook) {
         hook(step);
@@ -74,6 +86,9 @@ bool CopyWholeDatabase(const std::string& from, const std::string& to) {
 bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
                  const std::string& backupFile, const std::string& backupAttachments,
                  const BackupStepHook& hook) {
+    if (!AttachmentCopyPlaceIsFree(NativeOrRaise(backupAttachments))) {
+        return false;
+    }
     const long pid = ::getpid();
     StagedDatabase database(platform::kPartialCopy.For(backupFile, pid));
     if (!CopyWholeDatabase(dbPath, database.Path())) {

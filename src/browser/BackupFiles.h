@@ -23,8 +23,10 @@ using BackupStepHook = std::function<void(BackupStep)>;
 
 // Writes a backup of the database dbPath and the attachment folder liveAttachments (a missing
 // one counts as empty) as backupFile and backupAttachments (program paths). False when the
-// database could not be copied whole: the old backup then stays. Raises EInOutError when the
-// attachments cannot be copied or swapped in; the old backup stays then too.
+// database could not be copied whole, or when anything but a folder (a file, a device) stands
+// at the attachment copy's name or its folder's: the old backup then stays, and nothing is
+// touched. Raises EInOutError when the attachments cannot be copied or swapped in; the old
+// backup stays then too.
 bool WriteBackup(const std::string& dbPath, const std::string& liveAttachments,
                  const std::string& backupFile, const std::string& backupAttachments,
                  const BackupStepHook& hook = {});

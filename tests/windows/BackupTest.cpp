@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace windowstest {
 namespace {
@@ -102,6 +103,44 @@ TEST_F(BackupTest, ACancelledSaveDialogDoesNothing) {
     env.prompter.ExpectFileDialogCancelled();
     kit::Choose(*main->N9);
     EXPECT_EQ("(missing)", ReadOption(login::kBackupDateKey));
+}
+
+TEST_F(BackupTest, AnythingButAFolderAtTheAttachmentCopysNamesStopsTheBackupUntouched) {
+    WriteFile(LiveAttachments() / "a.txt", "live");
+    const struct {
+        const char* name;
+        fs::path typed;
+        fs::path standing;
+        bool device;
+    } cases[] = {
+        {"a file at the folder's name", SaveFolder() / "monthly", SaveFolder() / "monthly", false},
+        {"a file at the copy's name", SaveFolder() / "weekly",
+         SaveFolder() / "weekly" / "FileStorage", false},
+        {"a device at the folder's name", SaveFolder() / "daily", SaveFolder() / "daily", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.device) {
+            ASSERT_EQ(0, ::mkfifo(c.standing.c_str(), 0600));
+        } else {
+            WriteFile(c.standing, "mine");
+        }
+        const std::string typed = c.typed.string();
+        env.prompter.ExpectSaveFile(typed);
+        env.prompter.ExpectBox(typed + "--" + typed);
+        env.prompter.ExpectBox("Backup failed!");
+        kit::Choose(*main->N9);
+        env.prompter.Verify();
+
+        if (c.device) {
+            EXPECT_TRUE(fs::is_fifo(c.standing));
+        } else {
+            EXPECT_EQ("mine", ReadFile(c.standing));
+        }
+        EXPECT_FALSE(fs::exists(typed + ".bak"));
+        EXPECT_EQ("(missing)", ReadOption(login::kBackupDateKey));
+    }
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(SaveFolder()), {})) << "nothing more";
 }
 
 class RestoreTest : public BackupTest {
