@@ -1,11 +1,16 @@
 #include "platform/FileOps.h"
 
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
+#include "platform/Leftovers.h"
 #include "platform/Paths.h"
 #include "platform/TextBytes.h"
 #include "platform/TextPieces.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,9 +46,56 @@ bool Matches(std::string_view pattern, std::string_view name) {
 
 // A name beside `target` for a copy in progress.
 fs::path PartialName(const fs::path& target) {
-    fs::path partial = target;
-    partial += ".part" + std::to_string(::getpid());
-    return partial;
+    return kPartialCopy.Beside(target, ::getpid());
+}
+
+enum class UnnamedCopy { Done, Failed, Unsupported };
+
+// Copies `source` into an unnamed file beside `target` and links it in under that name (which
+// must be free). A process that ends before the link leaves nothing behind. Unsupported where
+// the file system (or /proc) does not offer unnamed files.
+UnnamedCopy CopyThroughUnnamedFile(const fs::path& source, const fs::path& target) {
+    const FileDescriptor in = OpenFile(source, O_RDONLY);
+    struct stat info {};
+    if (!in || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return UnnamedCopy::Failed;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const FileDescriptor out = OpenFile(folder, O_TMPFILE | O_WRONLY, info.st_mode & 0777);
+    if (!out) {
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedCopy::Unsupported
+                                                                         : UnnamedCopy::Failed;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return UnnamedCopy::Failed;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::write(out.Get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) {
+                return UnnamedCopy::Failed;
+            }
+            done += put > 0 ? put : 0;
+        }
+    }
+    // The mode asked for at creation passed through the umask; a copy has its source's.
+    ::fchmod(out.Get(), info.st_mode & 07777);
+    const std::string self = "/proc/self/fd/" + std::to_string(out.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        std::error_code ec;
+        return errno == ENOENT && !fs::exists("/proc/self/fd", ec) ? UnnamedCopy::Unsupported
+                                                                   : UnnamedCopy::Failed;
+    }
+    return UnnamedCopy::Done;
 }
 
 [[noreturn]] void ThrowCannotCopy(std::string_view from, std::string_view to) {
@@ -89,7 +141,13 @@ void CopyFileReplacing(std::string_view from, std::string_view to) {
     }
     const PartialCopy partial(PartialName(*target));
     std::error_code ec;
-    if (!fs::copy_file(*source, partial.Path(), fs::copy_options::overwrite_existing, ec) || ec) {
+    // The copy gets a name only once whole, for the moment before it replaces the target.
+    fs::remove(partial.Path(), ec);
+    const UnnamedCopy unnamed = CopyThroughUnnamedFile(*source, partial.Path());
+    if (unnamed == UnnamedCopy::Failed ||
+        (unnamed == UnnamedCopy::Unsupported &&
+         (!fs::copy_file(*source, partial.Path(), fs::copy_options::overwrite_existing, ec) ||
+          ec))) {
         ThrowCannotCopy(from, to);
     }
     fs::rename(partial.Path(), *target, ec);
@@ -119,6 +177,10 @@ bool CopyNativeFileNoReplace(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {
         return false;
+    }
+    if (const UnnamedCopy unnamed = CopyThroughUnnamedFile(source, target);
+        unnamed != UnnamedCopy::Unsupported) {
+        return unnamed == UnnamedCopy::Done;
     }
     const PartialCopy partial(PartialName(target));
     if (!fs::copy_file(source, partial.Path(), fs::copy_options::overwrite_existing, ec) || ec) {

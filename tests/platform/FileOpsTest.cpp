@@ -1,10 +1,13 @@
 #include "platform/FileOps.h"
 
 #include "kit/Files.h"
+#include "kit/Processes.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -57,6 +60,32 @@ TEST(FileOpsTest, CopiesReplacingAndReportsWhatItCannotCopy) {
     EXPECT_THROW(platform::CopyFileReplacing(temp / "missing.bin", to), EInOutError);
     EXPECT_THROW(platform::CopyFileReplacing(from, temp / "no/such/folder/b.bin"), EInOutError);
     EXPECT_EQ(std::string("one\0two", 7), kit::ReadFileBytes(to)) << "a failed copy leaves it";
+}
+
+TEST(FileOpsTest, ACopyKilledMidwayLeavesNoPartOfItBehind) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&, const std::string&)> copy;
+    } cases[] = {
+        {"replacing", platform::CopyFileReplacing},
+        {"not replacing", platform::CopyFileNoReplace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::TempFolder temp;
+        const std::string from = temp.Write("a.bin", std::string(1 << 20, 'x'));
+        std::filesystem::create_directories(temp.Path() / "store");
+        const kit::Killed killed = kit::RunUntilKilled([&] {
+            // The system ends a process that writes past its file size limit.
+            const rlimit noCore{0, 0};
+            const rlimit small{1 << 16, 1 << 16};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            c.copy(from, temp / "store/b.bin");
+        });
+        ASSERT_TRUE(killed.bySignal) << "the copy ran to its end";
+        EXPECT_EQ(std::vector<std::string>{}, FilesIn(temp.Path() / "store"));
+    }
 }
 
 TEST(FileOpsTest, SizesLargeFilesAndCreatesFoldersWithTheirParents) {
