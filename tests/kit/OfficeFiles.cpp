@@ -93,6 +93,10 @@ std::string CellPath(int row, int column) {
            "' or (not(@r) and position()=" + std::to_string(column) + ")]";
 }
 
+std::filesystem::path DataFile(const std::string& name) {
+    return std::filesystem::path(QV_TEST_DATA) / name;
+}
+
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;

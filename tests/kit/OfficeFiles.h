@@ -66,6 +66,9 @@ private:
 // out (its n-th cell is in column n).
 std::string CellPath(int row, int column);
 
+// A file kept with the tests in tests/data, written by another program (see its README).
+std::filesystem::path DataFile(const std::string& name);
+
 // The files of a folder, sorted by name; none when it does not exist.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
 

@@ -249,6 +249,30 @@ TEST_P(SpreadsheetTransferTest, ImportTakesRowsBelowTheFirstMatchingHeaderAndRef
     EXPECT_EQ(FieldTexts(), expected);
 }
 
+// Dates, times and date-times typed into a spreadsheet are numbers with a date or time style:
+// each imports as the sheet shows it, a time of day (a number below 1) included.
+TEST_P(SpreadsheetTransferTest, ImportTakesTypedDatesAndTimesAsTheSheetShowsThem) {
+    // Fields: text, text, date (yyyy-MM-dd), time (HH:mm:ss), text.
+    const fixtures::Register reg = MakeRegister("Typed", 5, 0);
+    Open(reg.table);
+    // The workbook LibreOffice wrote, headed by the last field's name.
+    const auto file = std::filesystem::path(DataDir()) / "typed.xlsx";
+    {
+        auto excel = platform::ConnectOfficeServer("Excel.Application", "Ket.Application");
+        const Variant book =
+            excel.server.Get("Workbooks").Call("Open", {kit::DataFile("TypedCells.xlsx").string()});
+        book.Get("WorkSheets", {1}).Get("Cells", {1, 5}).Set("Value", reg.fields[4].name);
+        book.Call("SaveAs", {file.string()});
+        excel.server.Call("Quit");
+    }
+    Import(file);
+    const std::vector<std::vector<std::string>> expected{
+        {"abc", "2024-03-05 08:30:00", "2024-03-05", "08:30:00", "x"},
+        {"08:30:00 PM", "12.5", "1899-12-30", "00:00:00", "y"},
+        {"1899-12-30 12:00:00", "", "2016-12-08", "23:59:59", "z"}};
+    EXPECT_EQ(FieldTexts(), expected);
+}
+
 TEST_P(SpreadsheetTransferTest, WithoutASpreadsheetProgramNothingHappensButTheMessage) {
     const fixtures::Register reg = MakeRegister("NoServer", 3, 2);
     Open(reg.table);

@@ -46,27 +46,6 @@ xmlNode* FontChild(xmlNode* font, const char* name) {
     return xmlAddChild(font, child);
 }
 
-bool LooksLikeDate(const std::string& code) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == '\\')
-            ++i;
-        else if (c == '[') {
-            const auto end = code.find(']', i);
-            if (end == std::string::npos)
-                break;
-            i = end;
-        } else if (!quoted && std::strchr("yYdDhHsS", c) != nullptr)
-            return true;
-        else if (!quoted && (c == 'm' || c == 'M') && code.find('@') == std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::string BuiltInNumberFormat(std::uint32_t id) {
@@ -155,8 +134,13 @@ std::string StyleTable::NumberFormat(std::uint32_t style) const {
     return builtIn.empty() ? "General" : builtIn;
 }
 
-bool StyleTable::IsDateStyle(std::uint32_t style) const {
-    return LooksLikeDate(NumberFormat(style));
+const DateFormat* StyleTable::DateFormatOf(std::uint32_t style) {
+    if (style >= m_xfNodes.size())
+        style = 0;
+    auto known = m_dateFormats.find(style);
+    if (known == m_dateFormats.end())
+        known = m_dateFormats.emplace(style, DateFormat::Read(NumberFormat(style))).first;
+    return known->second ? &*known->second : nullptr;
 }
 
 bool StyleTable::IsTextStyle(std::uint32_t style) {

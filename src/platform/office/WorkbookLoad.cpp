@@ -187,21 +187,14 @@ public:
                              int attributeCount, int defaultedCount, const xmlChar** attributes) {
         xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
                               attributeCount, defaultedCount, attributes);
+        Guarded(context, [](SheetStream& self, xmlNode* opened) { self.Opened(opened); });
     }
 
     static void EndElement(void* context, const xmlChar* localName, const xmlChar* prefix,
                            const xmlChar* uri) {
-        auto* parser = static_cast<xmlParserCtxt*>(context);
-        xmlNode* closed = parser->node;
+        xmlNode* closed = static_cast<xmlParserCtxt*>(context)->node;
         xmlSAX2EndElementNs(context, localName, prefix, uri);
-        SheetStream& self = platform::StreamState<SheetStream>(context);
-        // Nothing may be thrown through the parser: a fault stops it and is raised afterwards.
-        try {
-            self.Closed(closed);
-        } catch (const std::exception& e) {
-            self.m_error = e.what();
-            xmlStopParser(parser);
-        }
+        Guarded(context, [closed](SheetStream& self, xmlNode*) { self.Closed(closed); });
     }
 
     // The blanks between rows are not kept: the rows are written back without them.
@@ -211,13 +204,53 @@ public:
     }
 
 private:
+    // Nothing may be thrown through the parser: a fault stops it and is raised afterwards.
+    template <class Step> static void Guarded(void* context, Step step) {
+        auto* parser = static_cast<xmlParserCtxt*>(context);
+        SheetStream& self = platform::StreamState<SheetStream>(context);
+        try {
+            step(self, parser->node);
+        } catch (const std::exception& e) {
+            self.m_error = e.what();
+            xmlStopParser(parser);
+        }
+    }
+
+    static bool IsSheetData(const xmlNode* node) {
+        return IsElement(node, "sheetData") && node->parent && node->parent->parent &&
+               node->parent->parent->type == XML_DOCUMENT_NODE;
+    }
+
+    // A row is a tree only while it is read: no more rows, cells or column widths are built
+    // than a sheet can hold, so a small file cannot make the sheet take more memory than the
+    // largest real one.
+    void Opened(xmlNode* node) {
+        xmlNode* parent = node ? node->parent : nullptr;
+        if (IsSheetData(parent)) {
+            if (!IsElement(node, "row"))
+                throw platform::EOleError(m_sheet.partName + " has a misplaced element");
+            if (++m_rowsListed > kMaxRows)
+                throw platform::EOleError(m_sheet.partName + " has a row out of bounds");
+            m_cellsListed = 0;
+            m_inRow = true;
+        } else if (m_inRow && IsElement(node, "row")) {
+            throw platform::EOleError(m_sheet.partName + " has a misplaced row");
+        } else if (IsElement(node, "c") && parent && IsSheetData(parent->parent)) {
+            if (++m_cellsListed > kMaxColumns)
+                throw platform::EOleError(m_sheet.partName + " has a cell out of bounds");
+        } else if (IsElement(node, "col") && IsElement(parent, "cols")) {
+            if (++m_columnsListed > kMaxColumns)
+                throw platform::EOleError(m_sheet.partName + " has a column out of bounds");
+        }
+    }
+
     void Closed(xmlNode* node) {
         if (!node || !node->parent || node->parent->type != XML_ELEMENT_NODE)
             return;
         xmlNode* parent = node->parent;
         const bool topLevel = parent->parent && parent->parent->type == XML_DOCUMENT_NODE;
-        if (IsElement(node, "row") && IsElement(parent, "sheetData") && parent->parent &&
-            parent->parent->parent && parent->parent->parent->type == XML_DOCUMENT_NODE) {
+        if (IsElement(node, "row") && IsSheetData(parent)) {
+            m_inRow = false;
             ReadRow(node);
             Free(node);
         } else if (topLevel && IsElement(node, "mergeCells")) {
@@ -262,6 +295,8 @@ private:
             if (!pos || pos->row != m_rowNumber)
                 throw platform::EOleError(m_sheet.partName + " has a misplaced cell");
             column = pos->column;
+            if (column > kMaxColumns)
+                throw platform::EOleError(m_sheet.partName + " has a cell out of bounds");
             Cell cell;
             ReadCell(c, column, cell);
             row.Append(std::move(cell));
@@ -270,6 +305,10 @@ private:
 
     Worksheet& m_sheet;
     int m_rowNumber = 0;
+    int m_rowsListed = 0;
+    int m_cellsListed = 0;
+    int m_columnsListed = 0;
+    bool m_inRow = false;
     bool m_sawCells = false;
     std::string m_error;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/office/WorkbookRange.h"
 
-#include "platform/DateTime.h"
 #include "platform/TextBytes.h"
 
 #include <algorithm>
@@ -338,9 +337,12 @@ Variant RangeObject::GetValue(const DispatchArgs&) {
         std::from_chars(cell->value.data(), cell->value.data() + cell->value.size(), number);
     if (ec != std::errc())
         return FromDocumentText(cell->value);
-    // A date cell gives its date, which reads as the date's text.
-    if (m_ref.Book().Styles().IsDateStyle(cell->style) && number >= 1 && number < 2958466)
-        return FormatDateTime("c", number);
+    // A number in a date, time or date-time style reads as the sheet shows it: a time of day
+    // is a number below 1 and reads as that time.
+    if (const DateFormat* format = m_ref.Book().Styles().DateFormatOf(cell->style)) {
+        if (const auto shown = format->Show(number))
+            return FromDocumentText(*shown);
+    }
     return number;
 }
 
