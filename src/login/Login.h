@@ -60,6 +60,9 @@ public:
     store::BridgeSession BridgeFor(const TWinControl* owner) const;
     // The backend the login chose, for a handler of `owner` that opened db at its start.
     store::Backend BackendFor(const TWinControl* owner, TSQLiteDatabase& db) const;
+    // The same for a handler that leaves the database file at dbPath unopened until a local
+    // step needs it.
+    store::Backend BackendFor(const TWinControl* owner, const std::string& dbPath) const;
 
 private:
     void BuildControls();

@@ -92,6 +92,10 @@ store::Backend TLoginForm::BackendFor(const TWinControl* owner, TSQLiteDatabase&
     return store::Backend(IsMySQL, BridgeFor(owner), db);
 }
 
+store::Backend TLoginForm::BackendFor(const TWinControl* owner, const std::string& dbPath) const {
+    return store::Backend(IsMySQL, BridgeFor(owner), dbPath);
+}
+
 // The start-up tells nobody about a bridge it cannot reach: the window comes up as designed.
 bool TLoginForm::StartBridge() {
     const store::BridgeSession bridge = BridgeFor(this);

@@ -1,40 +1,51 @@
 #pragma once
 
-// A handler's view of the backend the login chose, for the steps whose two paths have the same
-// shape: one statement, or one creating statement. With the bridge backend the step is a
-// request of the handler's bridge session (boxes and all, see BridgeSession.h); with the local
-// backend it runs on the database file the handler opened at its start, whose errors reach the
-// default error box.
+// A handler's view of the backend the login chose. Each step is stated once: with the bridge
+// backend it is a request of the handler's bridge session (boxes and all, see BridgeSession.h);
+// with the local backend it runs on the handler's database file, whose errors reach the default
+// error box. Where the two dialects differ, the statement comes from a store function of
+// Dialect().
 //
-//   TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
-//   const store::Backend backend = LoginForm->BackendFor(this, db);
+//   const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
 //   if (!backend.Exec(store::kUserTable, store::UpdateLastRegisterSql(userHex, table)))
 //       return;
-//   if (!backend.CreateTable(records, store::CreateRecordsTableSql(backend.Dialect(), ...)))
-//       return;
+//   const auto users = backend.Query(store::kUserTable, store::SelectUsersSql(backend.Dialect()),
+//                                    {"User"}, "err:0303)");
 //
-// Queries differ between the two paths (the bridge reads a reply by position, the local file
-// by column name), so a handler reads them through Bridge() or Local() itself.
+// A handler that opened the database file at its start hands it over instead of the path.
 
 #include "store/BridgeSession.h"
+#include "store/SQLiteDatabase.h"
+#include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
-
-class TSQLiteDatabase;
+#include <vector>
 
 namespace store {
 
+// A query's rows, each with the values of the columns asked for, in that order.
+using QueryRows = std::vector<std::vector<std::string>>;
+
 class Backend {
 public:
+    // On the database file the handler opened.
     Backend(bool bridge, BridgeSession session, TSQLiteDatabase& db)
-        : m_bridge(bridge), m_session(std::move(session)), m_db(db) {}
+        : m_bridge(bridge), m_session(std::move(session)), m_db(&db) {}
+    // On the database file at dbPath, opened when a local step first needs it (the bridge
+    // backend never opens it).
+    Backend(bool bridge, BridgeSession session, std::string dbPath)
+        : m_bridge(bridge), m_session(std::move(session)), m_dbPath(std::move(dbPath)) {}
 
     bool IsBridge() const { return m_bridge; }
     store::Dialect Dialect() const { return m_bridge ? Dialect::Bridge : Dialect::Local; }
     const BridgeSession& Bridge() const { return m_session; }
-    TSQLiteDatabase& Local() const { return m_db; }
+    TSQLiteDatabase& Local() const;
 
     // Runs a statement written in Dialect(); dbtable is the table the bridge request concerns.
     // False only after the bridge's network box.
@@ -42,11 +53,41 @@ public:
     // Runs a creating statement written in Dialect() for `table`. The bridge dialect's says
     // "IF NOT EXISTS" itself; the local one runs only when the table-exists test says no.
     [[nodiscard]] bool CreateTable(std::string_view table, std::string_view sql) const;
+    // Runs a dropping statement written in Dialect() for `table`; dbtable is the table the bridge
+    // request concerns. The bridge dialect's says "IF EXISTS" itself; the local one runs only
+    // when the table exists.
+    [[nodiscard]] bool DropTable(std::string_view dbtable, std::string_view table,
+                                 std::string_view sql) const;
+    // Whether the table exists; nothing after the bridge's network box.
+    [[nodiscard]] std::optional<bool> TableExists(std::string_view table) const;
+
+    // Runs a query written in Dialect() and reads `columns` of every row: the bridge dialect's
+    // statement selects them in this order and its reply is read by position; the local one may
+    // select more and is read by these names. Nothing after the bridge's network box, or after
+    // the plain message notXmlMessage when the reply is not XML. The bridge's reply is loaded into
+    // `into` (the window's XML document) when one is given.
+    [[nodiscard]] std::optional<QueryRows> Query(std::string_view dbtable, std::string_view sql,
+                                                 std::initializer_list<std::string_view> columns,
+                                                 std::string_view notXmlMessage,
+                                                 BridgeQueryReply* into = nullptr) const;
+
+    // Statements of one command that reach the local file together: a local transaction for the
+    // scope's life, rolled back unless committed. The bridge runs each statement on its own.
+    class Transaction {
+    public:
+        explicit Transaction(const Backend& backend);
+        void Commit();
+
+    private:
+        std::optional<TSQLiteTransaction> m_local;
+    };
 
 private:
     bool m_bridge;
     BridgeSession m_session;
-    TSQLiteDatabase& m_db;
+    mutable TSQLiteDatabase* m_db = nullptr;
+    std::string m_dbPath;
+    mutable std::unique_ptr<TSQLiteDatabase> m_opened;
 };
 
 } // namespace store

@@ -79,6 +79,11 @@ std::string SelectPasswordSql(std::string_view userHex) {
     return Concat({"SELECT `Password` FROM ", kUserTable, " where User=\"", userHex, "\";"});
 }
 
+std::string SelectStoredPasswordSql(Dialect dialect, std::string_view userHex) {
+    return dialect == Dialect::Bridge ? SelectPasswordSql(userHex)
+                                      : SelectUserSql(Dialect::Local, userHex);
+}
+
 std::string SelectUsersSql(Dialect dialect) {
     const std::string_view columns =
         dialect == Dialect::Bridge ? "SELECT `User` FROM " : "SELECT * FROM ";

@@ -36,6 +36,9 @@ std::string InsertUserSql(std::string_view userHex, std::string_view passwordDig
 std::string SelectUserSql(Dialect dialect, std::string_view userHex);
 // Bridge dialect: a user's `Password` alone.
 std::string SelectPasswordSql(std::string_view userHex);
+// A user's `Password` as each dialect asks for it: the bridge the column alone, the local file
+// the whole row.
+std::string SelectStoredPasswordSql(Dialect dialect, std::string_view userHex);
 // Every user: bridge `User` alone, local every column.
 std::string SelectUsersSql(Dialect dialect);
 // Local dialect: deletes the rows whose stored User is storedUser exactly (a value that does not

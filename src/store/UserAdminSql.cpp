@@ -9,6 +9,11 @@ std::string SelectUserIdSql(std::string_view userHex) {
            "\";";
 }
 
+std::string FindUserSql(Dialect dialect, std::string_view userHex) {
+    return dialect == Dialect::Bridge ? SelectUserIdSql(userHex)
+                                      : SelectUserSql(Dialect::Local, userHex);
+}
+
 std::string UpdatePasswordSql(std::string_view userHex, std::string_view passwordDigest) {
     return "update " + std::string(kUserTable) + " set Password=\"" + std::string(passwordDigest) +
            "\" where User=\"" + std::string(userHex) + "\";";
@@ -16,6 +21,11 @@ std::string UpdatePasswordSql(std::string_view userHex, std::string_view passwor
 
 std::string DropDeletedUserRightsSql(std::string_view userHex) {
     return "DROP TABLE IF EXISTS " + RightsTableName(userHex);
+}
+
+std::string DropUserRightsSql(Dialect dialect, std::string_view userHex) {
+    return dialect == Dialect::Bridge ? DropDeletedUserRightsSql(userHex)
+                                      : DropRightsTableSql(Dialect::Local, userHex);
 }
 
 } // namespace store

@@ -2,9 +2,8 @@
 
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
 #include "toolkit/Placement.h"
@@ -72,18 +71,11 @@ void TDelUserForm::Button1Click(TObject* /*Sender*/) {
     }
     const std::string userHex = StrToHexStr(Edit2->Text());
     const std::string deleteRow = store::DeleteStoredUserSql(userHex);
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        if (!bridge.Exec(store::kUserTable, deleteRow) ||
-            !bridge.Exec(store::kUserTable, store::DropDeletedUserRightsSql(userHex))) {
-            return;
-        }
-    } else {
-        TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        SqliteExecStatement(db, deleteRow);
-        if (SqliteTableExists(db, store::RightsTableName(userHex))) {
-            SqliteExecStatement(db, store::DropRightsTableSql(store::Dialect::Local, userHex));
-        }
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    if (!backend.Exec(store::kUserTable, deleteRow) ||
+        !backend.DropTable(store::kUserTable, store::RightsTableName(userHex),
+                           store::DropUserRightsSql(backend.Dialect(), userHex))) {
+        return;
     }
     toolkit::Fire(OnUserRemoved, this, Edit2->Text());
     ok.KeepDisabled();

@@ -2,8 +2,7 @@
 
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
-#include "store/SQLiteDatabase.h"
+#include "store/Backend.h"
 #include "store/Schema.h"
 #include "toolkit/Glyphs.h"
 #include "toolkit/Placement.h"
@@ -64,24 +63,17 @@ OkButtonGuard::~OkButtonGuard() {
 std::optional<std::vector<std::string>> StoredUserNames(const TWinControl* owner,
                                                         BridgeQueryReply& document,
                                                         std::string_view notXmlMessage) {
-    std::vector<std::string> names;
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, owner);
-        if (!bridge.QueryWithNotice(store::kUserTable,
-                                    store::SelectUsersSql(store::Dialect::Bridge), document,
-                                    notXmlMessage)) {
-            return std::nullopt;
-        }
-        for (std::size_t row = 0; row < document.RowCount(); ++row) {
-            names.push_back(document.ValueOrEmpty(row, 0));
-        }
-        return names;
+    const store::Backend backend = LoginForm->BackendFor(owner, mainForm->DbPath);
+    const std::optional<store::QueryRows> rows =
+        backend.Query(store::kUserTable, store::SelectUsersSql(backend.Dialect()), {"User"},
+                      notXmlMessage, &document);
+    if (!rows) {
+        return std::nullopt;
     }
-    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    TSQLiteTable users = SqliteQueryTable(db, store::SelectUsersSql(store::Dialect::Local));
-    const int column = users.FieldIndex("User");
-    for (; !users.Eof(); users.Next()) {
-        names.push_back(users.FieldAsString(column));
+    std::vector<std::string> names;
+    names.reserve(rows->size());
+    for (const std::vector<std::string>& row : *rows) {
+        names.push_back(row.front());
     }
     return names;
 }

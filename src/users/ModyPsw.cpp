@@ -2,10 +2,9 @@
 
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
 #include "toolkit/Placement.h"
@@ -106,23 +105,16 @@ void TModyPswForm::Edit1KeyPress(TObject* /*Sender*/, char& Key) {
 }
 
 bool TModyPswForm::OldPasswordMatches(const std::string& userHex) {
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    const std::optional<store::QueryRows> rows =
+        backend.Query(store::kUserTable, store::SelectStoredPasswordSql(backend.Dialect(), userHex),
+                      {"Password"}, "ErrCode:0301)", &XMLDocument1);
+    if (!rows) {
+        return false;
+    }
     std::optional<std::string> stored;
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        if (!bridge.QueryWithNotice(store::kUserTable, store::SelectPasswordSql(userHex),
-                                    XMLDocument1, "ErrCode:0301)")) {
-            return false;
-        }
-        if (XMLDocument1.RowCount() > 0) {
-            stored = XMLDocument1.ValueOrEmpty(0, 0);
-        }
-    } else {
-        TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        const TSQLiteTable user =
-            SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, userHex));
-        if (user.RowCount() > 0) {
-            stored = user.FieldAsString(user.FieldIndex("Password"));
-        }
+    if (!rows->empty()) {
+        stored = rows->front().front();
     }
     if (!stored) {
         toolkit::ShowErrorBox(this, "Unknown error");
@@ -158,13 +150,8 @@ void TModyPswForm::Button1Click(TObject* /*Sender*/) {
     }
     const std::string digest = PasswordDigest(Edit2->Text());
     const std::string sql = store::UpdatePasswordSql(userHex, digest);
-    if (LoginForm->IsMySQL) {
-        if (!store::BridgeSession(LoginForm->PhpSqlUrl, this).Exec(store::kUserTable, sql)) {
-            return;
-        }
-    } else {
-        TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        SqliteExecStatement(db, sql);
+    if (!LoginForm->BackendFor(this, mainForm->DbPath).Exec(store::kUserTable, sql)) {
+        return;
     }
     // The designer and the scanner tool get the logged-in user's digest on their command lines.
     if (userName == LoginForm->CurUser) {

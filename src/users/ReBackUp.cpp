@@ -2,7 +2,7 @@
 
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
 #include "store/SQLiteDatabase.h"
@@ -25,20 +25,14 @@ std::optional<std::string> StoredAdministratorDigest(const TForm* owner,
     const std::string defaultDigest = PasswordDigest(store::kDefaultAdministratorPassword);
     // The local file is opened with either backend, as every handler here does.
     TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, owner);
-        if (!bridge.QueryWithNotice(store::kUserTable, store::SelectPasswordSql(adminHex), document,
-                                    "err:0301)")) {
-            return std::nullopt;
-        }
-        return document.RowCount() == 0 ? defaultDigest : document.ValueOrEmpty(0, 0);
+    const store::Backend backend = LoginForm->BackendFor(owner, db);
+    const std::optional<store::QueryRows> rows = backend.Query(
+        store::kUserTable, store::SelectStoredPasswordSql(backend.Dialect(), adminHex),
+        {"Password"}, "err:0301)", &document);
+    if (!rows) {
+        return std::nullopt;
     }
-    const TSQLiteTable users =
-        SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, adminHex));
-    if (users.RowCount() == 0) {
-        return defaultDigest;
-    }
-    return users.FieldAsString(users.FieldIndex("Password"));
+    return rows->empty() ? defaultDigest : rows->front().front();
 }
 
 } // namespace

@@ -2,11 +2,9 @@
 
 #include "browser/mainUnit.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/PasswordDigest.h"
-#include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 #include "store/UserAdminSql.h"
 #include "toolkit/Glyphs.h"
@@ -114,26 +112,17 @@ void TUserCreaterForm::SetRightsMode(const std::string& userName) {
 void TUserCreaterForm::FormCreate(TObject* /*Sender*/) {
     CheckListBox1->Items()->Clear();
     ItemTables.clear();
-    const std::string registersSql = store::SelectRegisterListSql(
-        LoginForm->IsMySQL ? store::Dialect::Bridge : store::Dialect::Local,
-        StrToHexStr(store::kAdministratorName));
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        if (!bridge.QueryWithNotice(store::kIndexTable, registersSql, XMLDocument1, "err:0303)")) {
-            return;
-        }
-        for (std::size_t row = 0; row < XMLDocument1.RowCount(); ++row) {
-            CheckListBox1->Items()->Add(HexStrToStr(XMLDocument1.ValueOrEmpty(row, 0)));
-            ItemTables.push_back(XMLDocument1.ValueOrEmpty(row, 1));
-        }
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    const std::optional<store::QueryRows> registers = backend.Query(
+        store::kIndexTable,
+        store::SelectRegisterListSql(backend.Dialect(), StrToHexStr(store::kAdministratorName)),
+        {"PN", "TN"}, "err:0303)", &XMLDocument1);
+    if (!registers) {
         return;
     }
-    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    TSQLiteTable registers = SqliteQueryTable(db, registersSql);
-    for (; !registers.Eof(); registers.Next()) {
-        CheckListBox1->Items()->Add(
-            HexStrToStr(registers.FieldAsString(registers.FieldIndex("PN"))));
-        ItemTables.push_back(registers.FieldAsString(registers.FieldIndex("TN")));
+    for (const std::vector<std::string>& row : *registers) {
+        CheckListBox1->Items()->Add(HexStrToStr(row[0]));
+        ItemTables.push_back(row[1]);
     }
 }
 
@@ -145,32 +134,22 @@ void TUserCreaterForm::Timer1Timer(TObject* /*Sender*/) {
     const std::string userHex = StrToHexStr(Edit2->Text());
     const std::string rightsTable = store::RightsTableName(userHex);
     std::set<std::string> held;
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        // A user whose rights table is missing (its rebuild failed) holds nothing; OK then
-        // makes the table.
-        const std::optional<bool> hasRights = bridge.TableExists(rightsTable);
-        if (!hasRights) {
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    // A user whose rights table is missing (its rebuild failed) holds nothing; OK then makes the
+    // table.
+    const std::optional<bool> hasRights = backend.TableExists(rightsTable);
+    if (!hasRights) {
+        return;
+    }
+    if (*hasRights) {
+        const std::optional<store::QueryRows> rights =
+            backend.Query(rightsTable, store::SelectRegisterListSql(backend.Dialect(), userHex),
+                          {"PN", "TN"}, "err:0303)", &XMLDocument1);
+        if (!rights) {
             return;
         }
-        if (*hasRights) {
-            if (!bridge.QueryWithNotice(
-                    rightsTable, store::SelectRegisterListSql(store::Dialect::Bridge, userHex),
-                    XMLDocument1, "err:0303)")) {
-                return;
-            }
-            for (std::size_t row = 0; row < XMLDocument1.RowCount(); ++row) {
-                held.insert(XMLDocument1.ValueOrEmpty(row, 1));
-            }
-        }
-    } else {
-        TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        if (SqliteTableExists(db, rightsTable)) {
-            TSQLiteTable rights =
-                SqliteQueryTable(db, store::SelectRegisterListSql(store::Dialect::Local, userHex));
-            for (; !rights.Eof(); rights.Next()) {
-                held.insert(rights.FieldAsString(rights.FieldIndex("TN")));
-            }
+        for (const std::vector<std::string>& row : *rights) {
+            held.insert(row[1]);
         }
     }
     // By table name: two registers may share a display name, and only the one held is ticked.
@@ -216,20 +195,14 @@ bool TUserCreaterForm::CheckNewUser(const std::string& userHex) {
                                       " bytes (12 Chinese characters).");
         return false;
     }
-    std::size_t found = 0;
-    if (LoginForm->IsMySQL) {
-        const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-        if (!bridge.QueryWithNotice(store::kUserTable, store::SelectUserIdSql(userHex),
-                                    XMLDocument1, "err:0303)")) {
-            return false;
-        }
-        found = XMLDocument1.RowCount();
-    } else {
-        TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-        found = static_cast<std::size_t>(
-            SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, userHex)).RowCount());
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    const std::optional<store::QueryRows> found =
+        backend.Query(store::kUserTable, store::FindUserSql(backend.Dialect(), userHex), {},
+                      "err:0303)", &XMLDocument1);
+    if (!found) {
+        return false;
     }
-    if (found > 0) {
+    if (!found->empty()) {
         users::RejectEdit(*Edit2, "User name already exists.");
         return false;
     }
@@ -245,63 +218,47 @@ bool TUserCreaterForm::CheckNewUser(const std::string& userHex) {
     return true;
 }
 
+// With the local backend one transaction: a failure leaves neither a new user without rights nor
+// half the rights. The bridge runs statement by statement, and a user it inserted exists from then
+// on, even when the rights cannot be written.
 bool TUserCreaterForm::WriteUser(const std::string& userHex) {
-    if (LoginForm->IsMySQL) {
-        return WriteThroughBridge(userHex);
+    const store::Backend backend = LoginForm->BackendFor(this, mainForm->DbPath);
+    store::Backend::Transaction transaction(backend);
+    bool inserted = false;
+    const bool written = WriteUserRows(backend, userHex, inserted);
+    if (written) {
+        transaction.Commit();
     }
-    WriteLocal(userHex);
-    return true;
-}
-
-bool TUserCreaterForm::WriteThroughBridge(const std::string& userHex) {
-    const store::BridgeSession bridge(LoginForm->PhpSqlUrl, this);
-    if (CreateMode()) {
-        if (!bridge.Exec(store::kUserTable,
-                         store::InsertUserSql(userHex, PasswordDigest(Edit3->Text())))) {
-            return false;
-        }
-        // The user exists from here on, even when the rights below cannot be written.
+    if (inserted) {
         ListNewUser();
     }
+    return written;
+}
+
+bool TUserCreaterForm::WriteUserRows(const store::Backend& backend, const std::string& userHex,
+                                     bool& inserted) {
+    if (CreateMode()) {
+        if (!backend.Exec(store::kUserTable,
+                          store::InsertUserSql(userHex, PasswordDigest(Edit3->Text())))) {
+            return false;
+        }
+        inserted = true;
+    }
     const std::string rights = store::RightsTableName(userHex);
-    if (!bridge.Exec(rights, store::DropRightsTableSql(store::Dialect::Bridge, userHex)) ||
-        !bridge.Exec(rights, store::CreateRightsTableSql(store::Dialect::Bridge, userHex))) {
+    if (!backend.DropTable(rights, rights, store::DropRightsTableSql(backend.Dialect(), userHex)) ||
+        !backend.Exec(rights, store::CreateRightsTableSql(backend.Dialect(), userHex))) {
         return false;
     }
     for (std::size_t item = 0; item < ItemTables.size(); ++item) {
-        if (CheckListBox1->Checked(static_cast<int>(item)) &&
-            !bridge.Exec(rights, store::InsertRightSql(userHex, ItemTables[item],
-                                                       StrToHexStr(CheckListBox1->Items()->Strings(
-                                                           static_cast<int>(item)))))) {
+        const int index = static_cast<int>(item);
+        if (CheckListBox1->Checked(index) &&
+            !backend.Exec(rights, store::InsertRightSql(
+                                      userHex, ItemTables[item],
+                                      StrToHexStr(CheckListBox1->Items()->Strings(index))))) {
             return false;
         }
     }
     return true;
-}
-
-// One transaction: a failure leaves neither a new user without rights nor half the rights.
-void TUserCreaterForm::WriteLocal(const std::string& userHex) {
-    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    TSQLiteTransaction transaction(db);
-    if (CreateMode()) {
-        SqliteExecStatement(db, store::InsertUserSql(userHex, PasswordDigest(Edit3->Text())));
-    }
-    if (SqliteTableExists(db, store::RightsTableName(userHex))) {
-        SqliteExecStatement(db, store::DropRightsTableSql(store::Dialect::Local, userHex));
-    }
-    SqliteExecStatement(db, store::CreateRightsTableSql(store::Dialect::Local, userHex));
-    for (std::size_t item = 0; item < ItemTables.size(); ++item) {
-        if (CheckListBox1->Checked(static_cast<int>(item))) {
-            SqliteExecStatement(
-                db, store::InsertRightSql(
-                        userHex, ItemTables[item],
-                        StrToHexStr(CheckListBox1->Items()->Strings(static_cast<int>(item)))));
-        }
-    }
-    transaction.Commit();
-    if (CreateMode()) {
-        ListNewUser();
-    }
 }
 
 void TUserCreaterForm::ListNewUser() {

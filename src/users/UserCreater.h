@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace store {
+class Backend;
+}
+
 class TUserCreaterForm : public TForm {
 public:
     // Builds the controls in create mode, then runs FormCreate, which lists the registers.
@@ -56,8 +60,8 @@ private:
     // The new user row (create mode) and the rights table made afresh with the ticked
     // registers; false after a bridge failure was shown.
     bool WriteUser(const std::string& userHex);
-    bool WriteThroughBridge(const std::string& userHex);
-    void WriteLocal(const std::string& userHex);
+    // The user's row (when new) and its rights; inserted tells whether the row went in.
+    bool WriteUserRows(const store::Backend& backend, const std::string& userHex, bool& inserted);
     // A user just created is announced through OnUserAdded.
     void ListNewUser();
 
