@@ -46,6 +46,37 @@ xmlNode* FontChild(xmlNode* font, const char* name) {
     return xmlAddChild(font, child);
 }
 
+// What a number format code shows of a date-time number: a date or time part at all, and a
+// time-of-day part (hours or seconds; an "m" alone is a month).
+struct ShownParts {
+    bool dateOrTime = false;
+    bool timeOfDay = false;
+};
+
+ShownParts ReadShownParts(const std::string& code) {
+    ShownParts shown;
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\\')
+            ++i;
+        else if (c == '[') {
+            const auto end = code.find(']', i);
+            if (end == std::string::npos)
+                break;
+            i = end;
+        } else if (!quoted && std::strchr("hHsS", c) != nullptr)
+            shown.dateOrTime = shown.timeOfDay = true;
+        else if (!quoted && std::strchr("yYdD", c) != nullptr)
+            shown.dateOrTime = true;
+        else if (!quoted && (c == 'm' || c == 'M') && code.find('@') == std::string::npos)
+            shown.dateOrTime = true;
+    }
+    return shown;
+}
+
 } // namespace
 
 std::string BuiltInNumberFormat(std::uint32_t id) {
@@ -134,13 +165,12 @@ std::string StyleTable::NumberFormat(std::uint32_t style) const {
     return builtIn.empty() ? "General" : builtIn;
 }
 
-const DateFormat* StyleTable::DateFormatOf(std::uint32_t style) {
-    if (style >= m_xfNodes.size())
-        style = 0;
-    auto known = m_dateFormats.find(style);
-    if (known == m_dateFormats.end())
-        known = m_dateFormats.emplace(style, DateFormat::Read(NumberFormat(style))).first;
-    return known->second ? &*known->second : nullptr;
+bool StyleTable::IsDateStyle(std::uint32_t style) const {
+    return ReadShownParts(NumberFormat(style)).dateOrTime;
+}
+
+bool StyleTable::IsTimeOfDayStyle(std::uint32_t style) const {
+    return ReadShownParts(NumberFormat(style)).timeOfDay;
 }
 
 bool StyleTable::IsTextStyle(std::uint32_t style) {

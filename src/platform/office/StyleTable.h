@@ -4,7 +4,6 @@
 // format other cells use: it gives the cell a derived format, a copy of its own with the one
 // change, made once per (format, change) and shared by every cell changed the same way.
 
-#include "platform/office/DateFormat.h"
 #include "platform/office/XmlTree.h"
 
 #include <cstdint>
@@ -29,8 +28,10 @@ public:
     explicit StyleTable(XmlTree tree);
 
     std::uint32_t Derive(std::uint32_t style, const StyleChange& change);
-    // The style's number format as a date or time display; null when it shows numbers otherwise.
-    const DateFormat* DateFormatOf(std::uint32_t style);
+    // Whether the number format of the style shows numbers as dates or times.
+    bool IsDateStyle(std::uint32_t style) const;
+    // Whether it shows a time of day (hours or seconds).
+    bool IsTimeOfDayStyle(std::uint32_t style) const;
     // Whether the style's number format is text ("@"): what is typed stays as typed.
     bool IsTextStyle(std::uint32_t style);
     // The number format code of the style ("General", "@", "yyyy-mm-dd" ...).
@@ -66,8 +67,6 @@ private:
     std::optional<LastDerived> m_lastDerived;
     // IsTextStyle per style: 0 not known yet, 1 text, 2 not text.
     std::vector<std::uint8_t> m_textStyle;
-    // DateFormatOf per style, read once: a sheet's cells share a few styles.
-    std::map<std::uint32_t, std::optional<DateFormat>> m_dateFormats;
 };
 
 // The format code of a built-in number format id; empty when the id is not built in.

@@ -2,6 +2,7 @@
 
 #include "platform/office/WorkbookRange.h"
 
+#include "platform/DateTime.h"
 #include "platform/TextBytes.h"
 
 #include <algorithm>
@@ -337,11 +338,15 @@ Variant RangeObject::GetValue(const DispatchArgs&) {
         std::from_chars(cell->value.data(), cell->value.data() + cell->value.size(), number);
     if (ec != std::errc())
         return FromDocumentText(cell->value);
-    // A number in a date, time or date-time style reads as the sheet shows it: a time of day
-    // is a number below 1 and reads as that time.
-    if (const DateFormat* format = m_ref.Book().Styles().DateFormatOf(cell->style)) {
-        if (const auto shown = format->Show(number))
-            return FromDocumentText(*shown);
+    // A date cell gives its date (and time of day, when it has one), which reads as their text in
+    // the program's forms. A time typed alone is a number below 1 in a time style: it reads as
+    // the time of day alone.
+    const StyleTable& styles = m_ref.Book().Styles();
+    if (styles.IsDateStyle(cell->style) && number >= 0 && number < 2958466) {
+        if (number >= 1)
+            return FormatDateTime("c", number);
+        if (styles.IsTimeOfDayStyle(cell->style))
+            return FormatDateTime("tt", number);
     }
     return number;
 }
