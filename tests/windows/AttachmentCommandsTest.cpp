@@ -1,9 +1,10 @@
 // The attachment buttons of the record window on both backends: Load with the bridge's size
 // limit, Clear, Out (a copy of the stored file, or a download from the bridge that keeps the
-// user's old file when it fails), the previews of stored pictures (the bridge's through the
-// cache: an incomplete cache file fetched again, a late download ignored, Save dropping the
-// cached preview of a replaced or deleted file, a cached file checked against the server
-// within a deadline, a size limit), and the wizard's browse button.
+// user's old file when it fails and never touches the user's other files), the previews of
+// stored pictures (the bridge's through the cache: an incomplete cache file fetched again, a
+// late download ignored, Save dropping the cached preview of a replaced or deleted file, a
+// cached file checked against the server within a deadline, a size limit), and the wizard's
+// browse button.
 
 #include "components/HttpGetThread.h"
 #include "editor/AttachmentDownloads.h"
@@ -93,6 +94,17 @@ protected:
     void RunUntilBox() {
         const std::size_t before = env.prompter.Boxes().size();
         Application->RunUntil([&] { return env.prompter.Boxes().size() > before; });
+    }
+
+    // Out of field 1 over `target`, a file the user agrees to replace, with the bridge's
+    // download failing.
+    void OutOverAnExistingFileFails(const std::filesystem::path& target) {
+        env.prompter.ExpectSaveFile(target.string());
+        env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
+                               IDYES);
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+        env.prompter.ExpectBox("The file output faild.");
+        RunUntilBox();
     }
 
     fixtures::Register m_reg;
@@ -516,14 +528,47 @@ TEST_P(BridgePreviewTest, OutOfAFileOverItsLimitFailsAndKeepsTheUsersFile) {
     const std::filesystem::path target = Root() / "out" / "keep.iso";
     WriteFile(target, "the user's old file");
 
-    env.prompter.ExpectSaveFile(target.string());
-    env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
-                           IDYES);
-    kit::Click(On<TButton>(kOutButtonPrefix, 1));
-    env.prompter.ExpectBox("The file output faild.");
-    RunUntilBox();
+    OutOverAnExistingFileFails(target);
     EXPECT_EQ("the user's old file", ReadFile(target));
     EXPECT_EQ((std::vector<std::filesystem::path>{target}), kit::FilesIn(target.parent_path()));
+}
+
+// A write-out is fetched under a name of its own beside the target: a file of the user's
+// named like the target with a further extension is never written, taken over or removed.
+TEST_P(BridgePreviewTest, OutLeavesTheUsersFilesBesideTheTargetAlone) {
+    OneAttachmentRegister({"scan.jpg", "gone.jpg"});
+    WriteFile(StoredPath(0, "scan.jpg"), "stored bytes");
+    const std::filesystem::path folder = Root() / "out";
+    const std::filesystem::path target = folder / "copy.jpg";
+    const std::vector<std::filesystem::path> usersFiles = {folder / "copy.jpg.download",
+                                                           folder / "copy.jpg.download.utt"};
+    for (const std::filesystem::path& file : usersFiles) {
+        WriteFile(file, "the user's own " + file.filename().string());
+    }
+    OpenModify(0);
+    FinishDownloads();
+
+    env.prompter.ExpectSaveFile(target.string());
+    kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    env.prompter.ExpectBox("The file " + target.string() + " output successfully.");
+    RunUntilBox();
+    EXPECT_EQ("stored bytes", ReadFile(target));
+
+    // A failed write-out: the target and the user's files as they were.
+    kit::Click(*FormA->Button6);
+    OpenModify(1);
+    OutOverAnExistingFileFails(target);
+    EXPECT_EQ("stored bytes", ReadFile(target));
+
+    for (const std::filesystem::path& file : usersFiles) {
+        EXPECT_EQ("the user's own " + file.filename().string(), ReadFile(file));
+    }
+    std::vector<std::filesystem::path> expected = usersFiles;
+    expected.push_back(target);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::filesystem::path> found = kit::FilesIn(folder);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(expected, found) << "nothing of the program's own left beside them";
 }
 
 TEST_P(AttachmentCommandsTest, OutOfAFileNotSavedYetDoesNothing) {
