@@ -1,9 +1,14 @@
 #include "components/HttpGetFiles.h"
 
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
 #include <system_error>
 
 namespace components {
@@ -59,6 +64,27 @@ void RemoveDownload(std::string_view fileName) noexcept {
         if (const std::optional<fs::path> path = platform::NativePath(name); path && !name.empty())
             fs::remove(*path, error);
     }
+}
+
+std::string CreateFreshTarget(std::string_view beside, std::string_view suffix) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char infix[16];
+        std::snprintf(infix, sizeof infix, ".%08x", static_cast<unsigned>(random()));
+        const std::string name = std::string(beside) + infix + std::string(suffix);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(NativeOrThrow(SideFileName(name)), error))) {
+            continue;
+        }
+        // O_EXCL: a name taken meanwhile, even by a link, is not opened.
+        if (platform::OpenFile(NativeOrThrow(name), O_WRONLY | O_CREAT | O_EXCL, 0666)) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw EInOutError("Cannot create a file beside \"" + std::string(beside) + "\".");
 }
 
 TargetFile::TargetFile(fs::path path, std::ios::openmode mode)

@@ -33,6 +33,11 @@ void WriteSideFile(std::string_view fileName, std::string_view lastModified);
 // Removes the target and its side file, as far as they exist.
 void RemoveDownload(std::string_view fileName) noexcept;
 
+// A new, empty target for a download that may write no file that was there before: named
+// "<beside>.<8 random hex digits><suffix>", created here while neither it nor its side file
+// existed, so it is nobody else's file. Raises EInOutError when none can be made.
+std::string CreateFreshTarget(std::string_view beside, std::string_view suffix);
+
 // The target file, open for writing the body. Raises EInOutError when it cannot be opened or
 // written.
 class TargetFile {

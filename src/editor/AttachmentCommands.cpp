@@ -22,8 +22,6 @@
 #include "store/FieldModel.h"
 #include "store/Schema.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* kPartialSuffix = ".download";
@@ -167,25 +165,32 @@ void TFormA::myBt2Click(TObject* Sender) {
 }
 
 void TFormA::StartFileDownload(const std::string& url, const std::string& fileName, int tag) {
-    // The download goes to a name beside the target and replaces it only when complete, so a
-    // failure leaves the file the user chose to replace as it was.
-    Downloads().Start(
-        url, fileName + kPartialSuffix, editor::kFileDownloadLimit, tag,
-        [this](TObject* sender, const std::string& file, std::int64_t size, int endTag) {
-            FileDownloadDone(sender, file, size, endTag);
-        },
-        [this](TObject* sender) { FileDownloadError(sender); },
-        browser::ShowWaitWindow(browser::WaitOperation::SaveAttachment));
+    // The download goes to a file of its own made beside the target and replaces the target
+    // only when complete: a failure leaves the file the user chose to replace as it was, and
+    // no other file of the user's is written, taken up again or removed.
+    const std::string partial = components::CreateFreshTarget(fileName, kPartialSuffix);
+    try {
+        Downloads().Start(
+            url, partial, editor::kFileDownloadLimit, tag,
+            [this, fileName](TObject* sender, const std::string& file, std::int64_t size,
+                             int endTag) {
+                platform::RemoveFile(components::SideFileName(file));
+                if (!platform::RenameFileReplacing(file, fileName)) {
+                    FileDownloadError(sender);
+                    return;
+                }
+                FileDownloadDone(sender, fileName, size, endTag);
+            },
+            [this](TObject* sender) { FileDownloadError(sender); },
+            browser::ShowWaitWindow(browser::WaitOperation::SaveAttachment));
+    } catch (...) {
+        platform::RemoveFile(partial);
+        throw;
+    }
 }
 
-void TFormA::FileDownloadDone(TObject* Sender, const std::string& FileName, std::int64_t, int) {
-    platform::RemoveFile(components::SideFileName(FileName));
-    const std::string target = FileName.substr(0, FileName.size() - std::strlen(kPartialSuffix));
-    if (!platform::RenameFileReplacing(FileName, target)) {
-        FileDownloadError(Sender);
-        return;
-    }
-    ShowMessage("The file " + target + " output successfully.");
+void TFormA::FileDownloadDone(TObject*, const std::string& FileName, std::int64_t, int) {
+    ShowMessage("The file " + FileName + " output successfully.");
 }
 
 void TFormA::FileDownloadError(TObject* Sender) {

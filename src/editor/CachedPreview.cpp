@@ -23,9 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The asking blocks the window: a server that does not answer at once is taken as offline.
-constexpr std::chrono::milliseconds kMostConnect = 3s;
-constexpr std::chrono::milliseconds kMostSlowWait = 5s;
+// The asking holds the window: a server that has not answered in this time, in all, is taken
+// as offline.
+constexpr std::chrono::milliseconds kMostAsking = 3s;
 
 // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as seconds since 1970; nothing for any other
 // form.
@@ -70,9 +70,7 @@ CachedCopy CompareWithServer(const std::string& url, const std::string& cachedFi
         platform::HttpRequest request;
         request.method = "HEAD";
         request.headers = {{"Host", address.HostHeader()}, {"Accept", "*/*"}};
-        const platform::HttpTimeouts defaults = platform::DefaultHttpTimeouts();
-        request.timeouts = {std::min(defaults.connect, kMostConnect),
-                            std::min(defaults.lowSpeedTime, kMostSlowWait), defaults.lowSpeedBytes};
+        request.timeouts.whole = kMostAsking;
         reply.emplace(platform::HttpSend(address, request));
     } catch (const std::exception&) {
         return CachedCopy::Unknown;
@@ -84,10 +82,13 @@ CachedCopy CompareWithServer(const std::string& url, const std::string& cachedFi
     if (status != 200) {
         return CachedCopy::Unknown;
     }
+    const std::optional<std::string> lastModified = reply->Header("Last-Modified");
+    if (!reply->ContentLength() && !lastModified) {
+        return CachedCopy::Changed; // nothing to compare: the file itself must come again
+    }
     if (reply->ContentLength() && *reply->ContentLength() != size) {
         return CachedCopy::Changed;
     }
-    const std::optional<std::string> lastModified = reply->Header("Last-Modified");
     if (lastModified) {
         const std::optional<std::time_t> date = ParseHttpDate(*lastModified);
         if (!date || FileTimeOf(*date) != written) {

@@ -11,8 +11,10 @@ namespace editor {
 
 enum class CachedCopy {
     Same,    // the server's file has the cached file's length and date
-    Changed, // it differs, or the server has no such file any more
-    Unknown, // the server could not be asked (offline): the cached file is all there is
+    Changed, // it differs, the server has no such file any more, or it names neither length
+             // nor date
+    Unknown, // the server could not be asked (offline), or did not answer within a few
+             // seconds: the cached file is all there is
 };
 
 CachedCopy CompareWithServer(const std::string& url, const std::string& cachedFile);

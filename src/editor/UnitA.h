@@ -155,7 +155,8 @@ public:
 
     // Downloads of stored attachments from the bridge: a preview into the cache (its end
     // ImageDownloadDone, only while the window still shows the record that asked for it), and
-    // a write-out into a file the user chose.
+    // a write-out into a file the user chose (its end FileDownloadDone, with that file's name
+    // once the fetched file has taken its place).
     void StartImageDownload(const std::string& url, const std::string& fileName, int tag);
     void StartFileDownload(const std::string& url, const std::string& fileName, int tag);
     void ImageDownloadDone(TObject* Sender, const std::string& FileName, std::int64_t FileSize,

@@ -85,6 +85,8 @@ Socket& Socket::operator=(Socket&& other) noexcept {
         m_lowSpeedBytes = other.m_lowSpeedBytes;
         m_spanStart = other.m_spanStart;
         m_spanBytes = other.m_spanBytes;
+        m_deadline = other.m_deadline;
+        m_whole = other.m_whole;
         m_abort = std::move(other.m_abort);
     }
     return *this;
@@ -94,7 +96,15 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
                        std::shared_ptr<HttpAbortSignal> abort) {
     if (abort && abort->IsAborted())
         throw EHttpAborted();
-    const Clock::time_point deadline = Clock::now() + timeouts.connect;
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> wholeDeadline;
+    milliseconds connectLimit = timeouts.connect;
+    if (timeouts.whole.count() >= 0) {
+        wholeDeadline = start + timeouts.whole;
+        if (connectLimit.count() < 0 || timeouts.whole < connectLimit)
+            connectLimit = timeouts.whole;
+    }
+    const Clock::time_point deadline = start + connectLimit;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -114,6 +124,8 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
         }
         candidate.m_lowSpeedTime = timeouts.lowSpeedTime;
         candidate.m_lowSpeedBytes = timeouts.lowSpeedBytes;
+        candidate.m_deadline = wholeDeadline;
+        candidate.m_whole = timeouts.whole;
         if (abort) {
             abort->Attach(candidate.m_fd.Get());
             candidate.m_abort = abort;
@@ -128,14 +140,14 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, const HttpTi
             continue;
         }
         const milliseconds left =
-            timeouts.connect.count() < 0
+            connectLimit.count() < 0
                 ? kWaitForever
                 : std::max(milliseconds(0),
                            std::chrono::ceil<milliseconds>(deadline - Clock::now()));
         const bool ready = PollFor(candidate.m_fd.Get(), POLLOUT, left);
         candidate.ThrowIfAborted();
         if (!ready) {
-            lastReason = "no connection within " + DurationText(timeouts.connect);
+            lastReason = "no connection within " + DurationText(connectLimit);
             continue;
         }
         int error = 0;
@@ -201,18 +213,27 @@ void Socket::Moved(std::size_t bytes) const {
 }
 
 void Socket::WaitUntilReady(short events, std::string_view waitingFor) const {
+    const auto leftUntil = [](Clock::time_point end) {
+        return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(end - Clock::now()));
+    };
     milliseconds left = kWaitForever;
-    if (m_lowSpeedTime.count() >= 0) {
-        left =
-            std::max(milliseconds(0),
-                     std::chrono::ceil<milliseconds>(m_spanStart + m_lowSpeedTime - Clock::now()));
+    if (m_lowSpeedTime.count() >= 0)
+        left = leftUntil(m_spanStart + m_lowSpeedTime);
+    bool wholeEndsFirst = false;
+    if (m_deadline && (left.count() < 0 || leftUntil(*m_deadline) < left)) {
+        left = leftUntil(*m_deadline);
+        wholeEndsFirst = true;
     }
     const bool ready = PollFor(m_fd.Get(), events, left);
     ThrowIfAborted();
-    if (!ready)
-        throw EHttpError("The connection moved fewer than " + std::to_string(m_lowSpeedBytes) +
-                         " bytes in " + DurationText(m_lowSpeedTime) + " while " +
+    if (ready)
+        return;
+    if (wholeEndsFirst)
+        throw EHttpError("The connection took longer than " + DurationText(m_whole) + " while " +
                          std::string(waitingFor));
+    throw EHttpError("The connection moved fewer than " + std::to_string(m_lowSpeedBytes) +
+                     " bytes in " + DurationText(m_lowSpeedTime) + " while " +
+                     std::string(waitingFor));
 }
 
 void Socket::SendAll(std::string_view bytes) const {

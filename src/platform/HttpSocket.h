@@ -3,7 +3,8 @@
 // A TCP stream socket owned by one object: the descriptor is closed when the object goes.
 // Waits are bounded: connecting by the connect time-out, sending and receiving by a low-speed
 // limit (a peer that moves too few bytes for too long, silent or trickling, is a broken
-// connection), and an abort signal ends any wait at once.
+// connection), all of them by an optional limit on the whole connection, and an abort signal
+// ends any wait at once.
 
 #include "platform/FileDescriptor.h"
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@ struct HttpTimeouts {
     // `lowSpeedTime` fails: one byte now and then must not hold a request open for ever.
     std::chrono::milliseconds lowSpeedTime{60'000};
     std::size_t lowSpeedBytes = 1024;
+    // From the start of connecting to the last wait: a peer that keeps moving enough bytes
+    // still ends when this runs out. kWaitForever: no such limit.
+    std::chrono::milliseconds whole = kWaitForever;
 };
 
 // The time-outs a request gets unless it says otherwise. Process-wide, so that tests can
@@ -71,8 +76,9 @@ private:
     void ThrowIfAborted() const;
     // Counts bytes that moved; once enough moved, the next span of the low-speed time begins.
     void Moved(std::size_t bytes) const;
-    // Waits for the descriptor until the current span of the low-speed time ends; raises
-    // EHttpError when it ends first, EHttpAborted when the transfer was aborted.
+    // Waits for the descriptor until the current span of the low-speed time or the whole
+    // connection's time ends; raises EHttpError when one ends first, EHttpAborted when the
+    // transfer was aborted.
     void WaitUntilReady(short events, std::string_view waitingFor) const;
 
     FileDescriptor m_fd;
@@ -81,6 +87,8 @@ private:
     // The span that must see m_lowSpeedBytes move: when it began and what moved since.
     mutable std::chrono::steady_clock::time_point m_spanStart;
     mutable std::size_t m_spanBytes = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline; // of the whole connection
+    std::chrono::milliseconds m_whole = kWaitForever;
     std::shared_ptr<HttpAbortSignal> m_abort;
 };
 

@@ -93,6 +93,8 @@ TEST(HttpClient, DamagedRepliesFailInsteadOfEndingEarly) {
         {"length that is not a number", "HTTP/1.1 200 OK\r\nContent-Length: 1e3\r\n\r\nabc"},
         {"two lengths that differ",
          "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"},
+        {"two lengths that differ, named in other letter cases",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\ncontent-length: 5\r\n\r\nabcde"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +229,9 @@ TEST(HttpClient, APeerMovingTooFewBytesFailsAsABrokenConnectionButASteadyOneIsRe
         // A byte every 20 ms: never silent for long, and the whole reply would take seconds.
         {"a trickle in the header", kit::Trickle(answer, 0, 1, milliseconds(20)), true},
         {"a trickle in the body", kit::Trickle(answer, head + 100, 1, milliseconds(20)), true},
+        // Enough for two spans at once; the trickle after it must start a span of its own.
+        {"a trickle after a fast start", kit::Trickle(answer, head + 2500, 1, milliseconds(20)),
+         true},
         // Over several spans of 300 ms, each one moving enough.
         {"slow but steady", kit::Trickle(answer, 0, 400, milliseconds(40)), false},
     };
@@ -243,10 +248,30 @@ TEST(HttpClient, APeerMovingTooFewBytesFailsAsABrokenConnectionButASteadyOneIsRe
     }
 }
 
+TEST(HttpClient, ALimitOnTheWholeConnectionEndsAPeerThatIsNeverTooSlow) {
+    const std::string body(4000, 'b');
+    // More than 1024 bytes every 300 ms, for about 400 ms in all.
+    CaptureServer steady(
+        kit::Trickle(CaptureServer::Reply("HTTP/1.1 200 OK", body), 0, 400, milliseconds(40)));
+    platform::HttpRequest request;
+    request.timeouts = {milliseconds(2000), milliseconds(300), 1024, milliseconds(1000)};
+    EXPECT_EQ(Get(steady.Url(), request).ReadAll(), body);
+    request.timeouts.whole = milliseconds(150);
+    const milliseconds took =
+        ElapsedThrowing([&] { Get(steady.Url(), request).ReadAll(); }, "took longer than 150 ms");
+    EXPECT_LT(took, milliseconds(350));
+
+    UnansweredListener unanswered;
+    EXPECT_LT(
+        ElapsedThrowing([&] { Get(unanswered.Url(), request); }, "no connection within 150 ms"),
+        milliseconds(1000));
+}
+
 TEST(HttpClient, DefaultTimeOutsApplyToNewRequests) {
     EXPECT_EQ(platform::HttpRequest{}.timeouts.connect, milliseconds(30000));
     EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedTime, milliseconds(60000));
     EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedBytes, 1024u);
+    EXPECT_EQ(platform::HttpRequest{}.timeouts.whole, platform::kWaitForever);
     kit::HttpTimeoutsGuard guard(kShort);
     EXPECT_EQ(platform::HttpRequest{}.timeouts.lowSpeedTime, milliseconds(200));
     CaptureServer silent("");

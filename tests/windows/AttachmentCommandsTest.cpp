@@ -1,8 +1,10 @@
 // The attachment buttons of the record window on both backends: Load with the bridge's size
 // limit, Clear, Out (a copy of the stored file, or a download from the bridge that keeps the
-// user's old file when it fails), the previews of stored pictures (the bridge's through the
-// cache: an incomplete cache file fetched again, a late download ignored, Save dropping the
-// cached preview of a replaced or deleted file), and the wizard's browse button.
+// user's old file when it fails and never touches the user's other files), the previews of
+// stored pictures (the bridge's through the cache: an incomplete cache file fetched again, a
+// late download ignored, Save dropping the cached preview of a replaced or deleted file, a
+// cached file checked against the server within a deadline, a size limit), and the wizard's
+// browse button.
 
 #include "components/HttpGetThread.h"
 #include "editor/AttachmentDownloads.h"
@@ -92,6 +94,17 @@ protected:
     void RunUntilBox() {
         const std::size_t before = env.prompter.Boxes().size();
         Application->RunUntil([&] { return env.prompter.Boxes().size() > before; });
+    }
+
+    // Out of field 1 over `target`, a file the user agrees to replace, with the bridge's
+    // download failing.
+    void OutOverAnExistingFileFails(const std::filesystem::path& target) {
+        env.prompter.ExpectSaveFile(target.string());
+        env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
+                               IDYES);
+        kit::Click(On<TButton>(kOutButtonPrefix, 1));
+        env.prompter.ExpectBox("The file output faild.");
+        RunUntilBox();
     }
 
     fixtures::Register m_reg;
@@ -224,6 +237,17 @@ protected:
         ASSERT_TRUE(components::WaitForDownloadWorkers(std::chrono::seconds(10)));
         Application->ProcessMessages();
     }
+    // The preview of record `id`'s "a.png" in field 1 shown afresh, with its download (if
+    // any) ended; its width.
+    int PreviewAfresh(const std::string& id) {
+        TImage& image = On<TImage>(kImagePrefix, 1);
+        image.Picture()->Clear();
+        image.SetWidth(1);
+        image.SetHeight(1);
+        FormA->ShowAttachmentPreview(1, "a.png", id);
+        FinishDownloads();
+        return PreviewSize().cx;
+    }
     struct StoredPicture {
         std::filesystem::path stored;
         std::string id;
@@ -309,43 +333,39 @@ TEST_P(BridgePreviewTest, ACachedPreviewIsShownOnlyWhileTheServerHasTheSameFile)
     const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
     const std::string bridgeUrl = LoginForm->PhpSqlUrl;
     const std::filesystem::path cached = CachedPath(stored);
-    // The preview shown afresh; its width.
-    const auto preview = [&] {
-        TImage& image = On<TImage>(kImagePrefix, 1);
-        image.Picture()->Clear();
-        image.SetWidth(1);
-        image.SetHeight(1);
-        FormA->ShowAttachmentPreview(1, "a.png", id);
-        FinishDownloads();
-        return PreviewSize().cx;
-    };
     // Another picture, 100 pixels wide.
     const std::string other = kit::MakePng(kit::PatternBitmap(100, 50, 3), kit::PngKind::Rgb);
     ASSERT_LT(other.size(), LandscapePng().size());
 
     // A deleted record's picture under the same name: fetched again.
     WriteFile(cached, other);
-    EXPECT_EQ(180, preview());
+    EXPECT_EQ(180, PreviewAfresh(id));
     EXPECT_TRUE(LandscapePng() == ReadFile(cached));
     EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
 
-    // Length and date as on the server: the cached file is shown as it is, also offline.
     const auto serverDate = std::filesystem::last_write_time(cached);
+    // Another length under the server's exact date: fetched again.
+    WriteFile(cached, other);
+    std::filesystem::last_write_time(cached, serverDate);
+    EXPECT_EQ(180, PreviewAfresh(id));
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached));
+
+    // Length and date as on the server: the cached file is shown as it is, also offline.
     WriteFile(cached, other + std::string(LandscapePng().size() - other.size(), '\0'));
     std::filesystem::last_write_time(cached, serverDate);
-    EXPECT_EQ(100, preview());
+    EXPECT_EQ(100, PreviewAfresh(id));
     LoginForm->PhpSqlUrl = "http://127.0.0.1:1/dosql.php";
-    EXPECT_EQ(100, preview()) << "offline: the cached file is all there is";
+    EXPECT_EQ(100, PreviewAfresh(id)) << "offline: the cached file is all there is";
 
     // Uploaded again since (the same length, a later date): fetched again.
     LoginForm->PhpSqlUrl = bridgeUrl;
     std::filesystem::last_write_time(stored, serverDate + std::chrono::hours(1));
-    EXPECT_EQ(180, preview());
+    EXPECT_EQ(180, PreviewAfresh(id));
     EXPECT_TRUE(LandscapePng() == ReadFile(cached));
 
     // Gone from the server: no preview, and the cached file goes.
     std::filesystem::remove(stored);
-    EXPECT_EQ(1, preview());
+    EXPECT_EQ(1, PreviewAfresh(id));
     EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
@@ -365,6 +385,75 @@ TEST_P(BridgePreviewTest, APreviewThatNeverEndsFailsAtItsLimitAndLeavesNothingIn
     EXPECT_EQ(1, PreviewSize().cx);
     EXPECT_FALSE(std::filesystem::exists(cached));
     EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+}
+
+TEST_P(BridgePreviewTest, APreviewMayBringUpTo16MiB) {
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
+    const std::filesystem::path cached = CachedPath(stored);
+
+    constexpr std::size_t k16MiB = std::size_t{16} << 20;
+    for (const std::size_t size : {k16MiB, k16MiB + 1}) {
+        SCOPED_TRACE(size);
+        // The picture, then bytes a decoder never reads; announced and sent whole.
+        const std::string picture =
+            LandscapePng() + std::string(size - LandscapePng().size(), '\0');
+        kit::CaptureServer server(kit::CaptureServer::Reply(
+            "HTTP/1.1 200 OK", picture, "Last-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n"));
+        LoginForm->PhpSqlUrl = server.Url("/dosql.php");
+        std::filesystem::remove(cached);
+        if (size == k16MiB) {
+            EXPECT_EQ(180, PreviewAfresh(id));
+            EXPECT_EQ(size, std::filesystem::file_size(cached));
+        } else {
+            EXPECT_EQ(1, PreviewAfresh(id));
+            EXPECT_FALSE(std::filesystem::exists(cached));
+        }
+        EXPECT_FALSE(std::filesystem::exists(cached.string() + ".utt"));
+    }
+}
+
+// The server is asked whether a cached preview is still its file before the cached file is
+// shown; that asking holds the window, so it has a deadline of its own.
+TEST_P(BridgePreviewTest, AServerThatCannotTellInTimeLeavesTheCachedPreviewShown) {
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
+    const std::filesystem::path cached = CachedPath(stored);
+    // Sends a header line of more than 1 KiB every 4.5 s: never too slow for the connection,
+    // yet it would take minutes to end its head.
+    kit::CaptureServer slow([](const std::string&, const kit::CaptureServer::Peer& peer) {
+        peer.Send("HTTP/1.1 200 OK\r\n");
+        for (int line = 0; line < 3; ++line) {
+            peer.Pause(std::chrono::milliseconds(4500));
+            peer.Send("X-Padding-" + std::to_string(line) + ": " + std::string(1100, 'p') + "\r\n");
+        }
+        peer.Send("Content-Length: 1\r\n\r\n");
+    });
+    LoginForm->PhpSqlUrl = slow.Url("/dosql.php");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(180, PreviewAfresh(id)) << "the cached file, shown as it is";
+    const auto held = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(held, std::chrono::milliseconds(4500));
+    EXPECT_GE(held, std::chrono::seconds(2)) << "the server had a fair chance to answer";
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached));
+}
+
+TEST_P(BridgePreviewTest, AServerThatNamesNeitherLengthNorDateSendsThePictureAgain) {
+    const auto [stored, id] = OpenRecordWithStoredPicture({"a.png"});
+    const std::filesystem::path cached = CachedPath(stored);
+    // The cached file: another picture, 100 pixels wide.
+    WriteFile(cached, kit::MakePng(kit::PatternBitmap(100, 50, 3), kit::PngKind::Rgb));
+    kit::CaptureServer server([](const std::string& request) {
+        if (request.rfind("HEAD ", 0) == 0) {
+            return std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        }
+        return kit::CaptureServer::Reply("HTTP/1.1 200 OK", LandscapePng(),
+                                         "Last-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n");
+    });
+    LoginForm->PhpSqlUrl = server.Url("/dosql.php");
+    EXPECT_EQ(180, PreviewAfresh(id));
+    EXPECT_TRUE(LandscapePng() == ReadFile(cached));
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(0u, requests[1].rfind("GET ", 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgePreviewTest, ::testing::Values(Backend::Bridge),
@@ -439,14 +528,47 @@ TEST_P(BridgePreviewTest, OutOfAFileOverItsLimitFailsAndKeepsTheUsersFile) {
     const std::filesystem::path target = Root() / "out" / "keep.iso";
     WriteFile(target, "the user's old file");
 
-    env.prompter.ExpectSaveFile(target.string());
-    env.prompter.ExpectBox("The file already exists, do you want to overwrite the old file?",
-                           IDYES);
-    kit::Click(On<TButton>(kOutButtonPrefix, 1));
-    env.prompter.ExpectBox("The file output faild.");
-    RunUntilBox();
+    OutOverAnExistingFileFails(target);
     EXPECT_EQ("the user's old file", ReadFile(target));
     EXPECT_EQ((std::vector<std::filesystem::path>{target}), kit::FilesIn(target.parent_path()));
+}
+
+// A write-out is fetched under a name of its own beside the target: a file of the user's
+// named like the target with a further extension is never written, taken over or removed.
+TEST_P(BridgePreviewTest, OutLeavesTheUsersFilesBesideTheTargetAlone) {
+    OneAttachmentRegister({"scan.jpg", "gone.jpg"});
+    WriteFile(StoredPath(0, "scan.jpg"), "stored bytes");
+    const std::filesystem::path folder = Root() / "out";
+    const std::filesystem::path target = folder / "copy.jpg";
+    const std::vector<std::filesystem::path> usersFiles = {folder / "copy.jpg.download",
+                                                           folder / "copy.jpg.download.utt"};
+    for (const std::filesystem::path& file : usersFiles) {
+        WriteFile(file, "the user's own " + file.filename().string());
+    }
+    OpenModify(0);
+    FinishDownloads();
+
+    env.prompter.ExpectSaveFile(target.string());
+    kit::Click(On<TButton>(kOutButtonPrefix, 1));
+    env.prompter.ExpectBox("The file " + target.string() + " output successfully.");
+    RunUntilBox();
+    EXPECT_EQ("stored bytes", ReadFile(target));
+
+    // A failed write-out: the target and the user's files as they were.
+    kit::Click(*FormA->Button6);
+    OpenModify(1);
+    OutOverAnExistingFileFails(target);
+    EXPECT_EQ("stored bytes", ReadFile(target));
+
+    for (const std::filesystem::path& file : usersFiles) {
+        EXPECT_EQ("the user's own " + file.filename().string(), ReadFile(file));
+    }
+    std::vector<std::filesystem::path> expected = usersFiles;
+    expected.push_back(target);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::filesystem::path> found = kit::FilesIn(folder);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(expected, found) << "nothing of the program's own left beside them";
 }
 
 TEST_P(AttachmentCommandsTest, OutOfAFileNotSavedYetDoesNothing) {
