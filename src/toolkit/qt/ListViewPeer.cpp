@@ -1,6 +1,7 @@
 // The list view on a QTableView over ListViewModel: report columns whose widths the user drags
 // (reported back to the control), check boxes in the first column, one selected row, double
 // click, and the right button selecting the row under it before the control's pop-up menu.
+// For the keyboard the list is one stop: Tab leaves it, Space ticks the current row.
 
 #include "toolkit/ListView.h"
 #include "toolkit/qt/ListViewModel.h"
@@ -10,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -47,6 +49,8 @@ public:
         m_widget->setItemDelegate(new RowColorDelegate(m_widget));
         m_widget->setSelectionMode(QAbstractItemView::SingleSelection);
         m_widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab goes on to the next control, not to the next cell.
+        m_widget->setTabKeyNavigation(false);
         m_widget->setWordWrap(false);
         m_widget->setCornerButtonEnabled(false);
         m_widget->verticalHeader()->hide();
@@ -130,6 +134,15 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
     bool Filter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::KeyPress &&
+            IsPlainSpace(*static_cast<QKeyEvent*>(event))) {
+            // The table would tick only from the column that holds the box.
+            if (!TickCurrentRow()) {
+                return true;
+            }
+            WidgetPeer::Filter(watched, event);
+            return true;
+        }
         if (watched == m_widget->viewport() && event->type() == QEvent::ContextMenu) {
             // The right button selects the row under it, as the desktop's list does.
             const QPoint point = static_cast<QContextMenuEvent*>(event)->pos();
@@ -145,6 +158,21 @@ protected:
     }
 
 private:
+    static bool IsPlainSpace(const QKeyEvent& event) {
+        return event.key() == Qt::Key_Space && (event.modifiers() & ~Qt::KeypadModifier) == 0;
+    }
+
+    // False when the peer went meanwhile.
+    bool TickCurrentRow() {
+        const int row = m_widget->currentIndex().row();
+        if (!m_listView.Checkboxes() || row < 0 || row >= m_listView.RowCount()) {
+            return true;
+        }
+        TListView& view = m_listView;
+        const bool checked = !view.RowChecked(row);
+        return Deliver([&] { view.UserSetChecked(row, checked); });
+    }
+
     void ResetModel() {
         m_model->Reset();
         const bool report = m_listView.ViewStyle() == vsReport;
