@@ -10,10 +10,14 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <optional>
 
 namespace toolkit::qt {
 
@@ -143,6 +147,15 @@ protected:
             WidgetPeer::Filter(watched, event);
             return true;
         }
+        if (watched == m_widget->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+            } else if (event->type() == QEvent::MouseButtonDblClick &&
+                       !PairsWithOwnPress(*static_cast<QMouseEvent*>(event))) {
+                PressInstead(watched, *static_cast<QMouseEvent*>(event));
+                return true;
+            }
+        }
         if (watched == m_widget->viewport() && event->type() == QEvent::ContextMenu) {
             // The right button selects the row under it, as the desktop's list does.
             const QPoint point = static_cast<QContextMenuEvent*>(event)->pos();
@@ -171,6 +184,25 @@ private:
         TListView& view = m_listView;
         const bool checked = !view.RowChecked(row);
         return Deliver([&] { view.UserSetChecked(row, checked); });
+    }
+
+    // Qt pairs two presses into a double-click wherever they landed: the first may have been
+    // on a window that its click closed (Save of the record window above the list). A
+    // double-click is the list's only when its first press was, within the double-click time.
+    bool PairsWithOwnPress(const QMouseEvent& event) const {
+        const auto interval =
+            static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return m_lastPress.has_value() && event.timestamp() >= *m_lastPress &&
+               event.timestamp() - *m_lastPress <= interval;
+    }
+
+    // The second press of someone else's double-click is an ordinary press on the list.
+    static void PressInstead(QObject* watched, const QMouseEvent& event) {
+        QMouseEvent press(QEvent::MouseButtonPress, event.position(), event.scenePosition(),
+                          event.globalPosition(), event.button(), event.buttons(),
+                          event.modifiers(), event.pointingDevice());
+        press.setTimestamp(event.timestamp());
+        QCoreApplication::sendEvent(watched, &press);
     }
 
     void ResetModel() {
@@ -206,6 +238,8 @@ private:
     TListView& m_listView;
     QTableView* m_widget;
     QPointer<ListViewModel> m_model;
+    // When the latest press on the rows came.
+    std::optional<quint64> m_lastPress;
 };
 
 } // namespace
