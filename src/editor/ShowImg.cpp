@@ -21,6 +21,7 @@ TShowImgForm::TShowImgForm(TComponent* owner) : TForm(owner) {
     Font()->SetHeight(-11);
     SetPosition(poOwnerFormCenter);
     OnHide = toolkit::Handler(this, &TShowImgForm::FormHide);
+    OnKeyPress = toolkit::Handler(this, &TShowImgForm::FormKeyPress);
 
     PopupMenu1 = toolkit::Make<TPopupMenu>(this, "PopupMenu1");
     N1 = toolkit::AddMenuItem(this, PopupMenu1->Items(), "N1", platform::ProgramText("另存为..."));
@@ -57,6 +58,14 @@ void TShowImgForm::ShowPicture(const TBitmap& picture) {
 
 void TShowImgForm::Image1DblClick(TObject* /*Sender*/) {
     Close();
+}
+
+// The viewer has no cancel button: Escape closes it as a click on the picture does.
+void TShowImgForm::FormKeyPress(TObject* /*Sender*/, char& Key) {
+    if (Key == 27) {
+        Key = 0;
+        Close();
+    }
 }
 
 void TShowImgForm::FormHide(TObject* /*Sender*/) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The image viewer: the picture of an attachment preview at full size, or scaled down to the
-// work area, in a window of its own; a click on the picture closes it, its pop-up menu saves
-// the picture as a JPEG file.
+// work area, in a window of its own; a click on the picture or Escape closes it, its pop-up menu
+// saves the picture as a JPEG file.
 
 #include "toolkit/Toolkit.h"
 
@@ -16,6 +16,7 @@ public:
     TSaveDialog* SaveDialog1 = nullptr;
 
     void Image1DblClick(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
     void N1Click(TObject* Sender);
     // A closed viewer lets its picture go: each opening makes a new viewer, and the record
     // window keeps them all until it is freed.

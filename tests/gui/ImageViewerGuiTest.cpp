@@ -1,5 +1,6 @@
 // The image viewer on the offscreen screen: the picture is painted at its size or scaled into
-// the work area, and a click on it closes the viewer. A shot of it is kept as a test artifact.
+// the work area, and a click on it or Escape closes the viewer. A shot of it is kept as a test
+// artifact.
 
 #include "GuiFixture.h"
 #include "editor/ShowImg.h"
@@ -37,9 +38,14 @@ protected:
     }
     ~ImageViewerGuiTest() override { delete m_recordWindow; }
 
-    // Opens the viewer on `picture`, runs `inside` on the viewer's picture widget, then clicks
-    // the picture through Qt.
-    void Open(const TBitmap& picture, const std::function<void(TShowImgForm&, QWidget&)>& inside) {
+    // Opens the viewer on `picture`, runs `inside` on the viewer's picture widget, then closes
+    // the viewer as the user does: by default a click on the picture.
+    using Closing = std::function<void(QWidget& image)>;
+    static void ClickPicture(QWidget& image) {
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+    void Open(const TBitmap& picture, const std::function<void(TShowImgForm&, QWidget&)>& inside,
+              const Closing& close = ClickPicture) {
         m_preview->Picture()->Assign(picture);
         bool shown = false;
         env.prompter.ExpectModal("ShowImgForm", [&](TForm& form) {
@@ -50,13 +56,19 @@ protected:
             ASSERT_TRUE(image->isVisible());
             shown = true;
             inside(viewer, *image);
-            QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(2, 2));
+            close(*image);
             Pump();
+            // Closing ends the modal showing, which then hides the viewer.
+            const bool closed = viewer.ModalResult() != mrNone || !viewer.Visible();
+            EXPECT_TRUE(closed) << "the viewer did not close";
+            if (!closed) {
+                viewer.SetModalResult(mrCancel);
+            }
         });
         OpenImageViewer(*m_recordWindow, *m_preview);
         EXPECT_TRUE(shown);
         ASSERT_NE(nullptr, ShowImgForm);
-        EXPECT_FALSE(ShowImgForm->Visible()) << "the click on the picture closed the viewer";
+        EXPECT_FALSE(ShowImgForm->Visible());
     }
 
     static void ExpectHalves(const QImage& shot) {
@@ -95,6 +107,12 @@ TEST_F(ImageViewerGuiTest, ScalesALargePictureIntoTheWorkArea) {
         EXPECT_TRUE(
             work.contains(QRect(viewer.Left(), viewer.Top(), viewer.Width(), viewer.Height())));
     });
+}
+
+TEST_F(ImageViewerGuiTest, EscapeClosesTheViewer) {
+    Open(
+        TwoHalves(160, 90), [](TShowImgForm&, QWidget&) {},
+        [](QWidget& image) { QTest::keyClick(image.window()->windowHandle(), Qt::Key_Escape); });
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The list view on the screen: a register of 100 000 rows, ticks, selection, column widths and
-// the right-button menu, all kept in step with the toolkit's list.
+// The list view on the screen: a register of 100 000 rows, ticks, selection, column widths, the
+// right-button menu and the keyboard, all kept in step with the toolkit's list.
 
 #include "GuiFixture.h"
 #include "platform/CodePage.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Toolkit.h"
 
 #include <QAbstractItemModel>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <iostream>
 
@@ -48,6 +50,23 @@ protected:
     }
 
     QTableView* View() { return WidgetOf<QTableView>(*list); }
+
+    // Shows the form as the window that has the keyboard.
+    void ShowActive() {
+        form->Show();
+        QWidget* window = WidgetOf(*form);
+        ASSERT_NE(nullptr, window);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+
+    // A click on a cell, as the user gives the list the keyboard.
+    void ClickCell(int row, int column) {
+        QTableView* view = View();
+        ASSERT_NE(nullptr, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, column)).center());
+    }
 
     TForm* form;
     TListView* list;
@@ -144,6 +163,72 @@ TEST_F(ListViewPeerTest, TheRightButtonSelectsTheRowUnderItAndOpensTheListsMenu)
     EXPECT_EQ(5, list->ItemIndex());
     EXPECT_EQ(QStringLiteral("全选"), shownCaption);
     EXPECT_EQ(1, chosen);
+}
+
+// The list is one stop of the tab order, as the desktop's list is: Tab and Shift+Tab go on to the
+// neighbouring controls from whichever cell the click landed on, and leave the selection alone.
+TEST_F(ListViewPeerTest, TabAndShiftTabLeaveTheListForTheNeighbouringControls) {
+    auto* search = toolkit::Place<TEdit>(form, form, "Edit3", 0, 0, 200, 21);
+    search->SetAlign(alTop);
+    auto* button = toolkit::Place<TButton>(form, form, "Button1", 0, 0, 75, 25);
+    button->SetAlign(alBottom);
+    search->SetTabOrder(0);
+    list->SetTabOrder(1);
+    button->SetTabOrder(2);
+    Fill(5);
+    ShowActive();
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+
+    struct Case {
+        const char* name;
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const TWinControl* next;
+    };
+    const Case cases[] = {
+        {"Tab from the first column", 0, Qt::Key_Tab, Qt::NoModifier, button},
+        {"Tab from a middle column", 1, Qt::Key_Tab, Qt::NoModifier, button},
+        {"Shift+Tab from a middle column", 1, Qt::Key_Backtab, Qt::ShiftModifier, search},
+        {"Shift+Tab from the last column", 2, Qt::Key_Backtab, Qt::ShiftModifier, search},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(2, c.column);
+        ASSERT_EQ(view, QApplication::focusWidget()) << "the click gives the list the keys";
+        ASSERT_EQ(2, list->ItemIndex());
+        QTest::keyClick(view, c.key, c.modifiers);
+        EXPECT_EQ(WidgetOf(*c.next), QApplication::focusWidget());
+        EXPECT_EQ(2, list->ItemIndex()) << "the selected row stays";
+    }
+}
+
+TEST_F(ListViewPeerTest, SpaceTicksAndUnticksTheCurrentRowWhicheverColumnIsCurrent) {
+    Fill(5);
+    ShowActive();
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+    std::vector<int> ticked;
+    list->OnItemChecked = [&](TObject*, TListItem* item) { ticked.push_back(item->Index()); };
+
+    for (const int column : {0, 1, 2}) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        const int row = column + 1;
+        // The first click selects the row, the second makes the clicked cell current.
+        ClickCell(row, 1);
+        ClickCell(row, column);
+        ASSERT_EQ(row, list->ItemIndex());
+        ASSERT_EQ(column, view->currentIndex().column());
+        QTest::keyClick(view, Qt::Key_Space);
+        EXPECT_TRUE(list->Items()->Item(row)->Checked());
+        EXPECT_EQ(Qt::Checked, view->model()->index(row, 0).data(Qt::CheckStateRole).toInt());
+        QTest::keyClick(view, Qt::Key_Space);
+        EXPECT_FALSE(list->Items()->Item(row)->Checked()) << "a second Space unticks it";
+    }
+    EXPECT_EQ((std::vector<int>{1, 1, 2, 2, 3, 3}), ticked) << "one tick or untick per Space";
+    EXPECT_FALSE(list->Items()->Item(0)->Checked());
+    EXPECT_FALSE(list->Items()->Item(4)->Checked());
 }
 
 } // namespace

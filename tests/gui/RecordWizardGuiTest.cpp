@@ -146,4 +146,40 @@ TEST_F(RecordWizardGuiTest, EnterOnTheBrowseButtonAddsTheChosenFile) {
     EXPECT_EQ(chosen, kit::Find<TEdit>(*dy96Form, "zdedit1").Text());
 }
 
+// A memo or QR text of several lines: Ctrl+Enter breaks the line, as the desktop's memo takes
+// it, and Enter still adds the field with every line.
+struct LineBreakCase {
+    std::string name;
+    int model;
+    Qt::Key key;
+    friend void PrintTo(const LineBreakCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WizardLineBreakGuiTest : public RecordWizardGuiTest,
+                               public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(WizardLineBreakGuiTest, CtrlEnterBreaksTheLineAndEnterAddsTheField) {
+    const LineBreakCase& c = GetParam();
+    StartEntry({kit::UniqueTable(c.name), c.name, "", {FieldOf("备注", c.model)}});
+    ASSERT_TRUE(HasFocus(*FormA->Memo1));
+    TypeText(Focus(), QStringLiteral("line one"));
+    QTest::keyClick(Focus(), c.key, Qt::ControlModifier);
+    Pump();
+    ASSERT_TRUE(FormA->Memo1->Visible()) << "Ctrl+Enter added the field";
+    TypeText(Focus(), QStringLiteral("line two"));
+    EXPECT_EQ("line one\r\nline two", FormA->Memo1->Text());
+
+    Enter();
+    ASSERT_TRUE(FormA->Button2->Visible()) << "Enter adds the field";
+    EXPECT_EQ("line one\r\nline two", kit::Find<TMemo>(*dy96Form, "myMemo1").Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WizardLineBreakGuiTest,
+                         ::testing::Values(LineBreakCase{"Memo", fmMemo, Qt::Key_Return},
+                                           LineBreakCase{"QrText", fmQrText, Qt::Key_Return},
+                                           LineBreakCase{"MemoKeypadEnter", fmMemo, Qt::Key_Enter}),
+                         [](const ::testing::TestParamInfo<LineBreakCase>& param) {
+                             return param.param.name;
+                         });
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -248,7 +249,32 @@ protected:
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
+    // Ctrl+Enter breaks the line in every memo, also in one whose Enter a handler takes (the
+    // entry wizard's adds the field). The key handler sees a line feed, as the desktop sends
+    // Ctrl+Enter, so no Enter handler and no default button acts on it.
+    bool Filter(QObject* watched, QEvent* event) override {
+        if (watched != m_widget || event->type() != QEvent::KeyPress ||
+            !IsCtrlEnter(*static_cast<QKeyEvent*>(event))) {
+            return WidgetPeer::Filter(watched, event);
+        }
+        char key = '\n';
+        bool took = false;
+        TMemo& memo = m_memo;
+        if (!Deliver([&] { took = memo.UserKeyPress(key); })) {
+            return true;
+        }
+        if (took && key == '\n' && !m_memo.ReadOnly()) {
+            m_widget->insertPlainText(QStringLiteral("\n"));
+        }
+        return true;
+    }
+
 private:
+    static bool IsCtrlEnter(const QKeyEvent& event) {
+        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+               (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    }
+
     // Caret positions are bytes of the program text with CR LF line ends, characters of the
     // widget's text with LF line ends.
     void ShowSelection() {

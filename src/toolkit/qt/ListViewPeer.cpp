@@ -1,6 +1,7 @@
 // The list view on a QTableView over ListViewModel: report columns whose widths the user drags
 // (reported back to the control), check boxes in the first column, one selected row, double
 // click, and the right button selecting the row under it before the control's pop-up menu.
+// For the keyboard the list is one stop: Tab leaves it, Space ticks the current row.
 
 #include "toolkit/ListView.h"
 #include "toolkit/qt/ListViewModel.h"
@@ -9,9 +10,14 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <optional>
 
 namespace toolkit::qt {
 
@@ -47,6 +53,8 @@ public:
         m_widget->setItemDelegate(new RowColorDelegate(m_widget));
         m_widget->setSelectionMode(QAbstractItemView::SingleSelection);
         m_widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab goes on to the next control, not to the next cell.
+        m_widget->setTabKeyNavigation(false);
         m_widget->setWordWrap(false);
         m_widget->setCornerButtonEnabled(false);
         m_widget->verticalHeader()->hide();
@@ -130,6 +138,24 @@ protected:
     QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
 
     bool Filter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::KeyPress &&
+            IsPlainSpace(*static_cast<QKeyEvent*>(event))) {
+            // The table would tick only from the column that holds the box.
+            if (!TickCurrentRow()) {
+                return true;
+            }
+            WidgetPeer::Filter(watched, event);
+            return true;
+        }
+        if (watched == m_widget->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+            } else if (event->type() == QEvent::MouseButtonDblClick &&
+                       !PairsWithOwnPress(*static_cast<QMouseEvent*>(event))) {
+                PressInstead(watched, *static_cast<QMouseEvent*>(event));
+                return true;
+            }
+        }
         if (watched == m_widget->viewport() && event->type() == QEvent::ContextMenu) {
             // The right button selects the row under it, as the desktop's list does.
             const QPoint point = static_cast<QContextMenuEvent*>(event)->pos();
@@ -145,6 +171,40 @@ protected:
     }
 
 private:
+    static bool IsPlainSpace(const QKeyEvent& event) {
+        return event.key() == Qt::Key_Space && (event.modifiers() & ~Qt::KeypadModifier) == 0;
+    }
+
+    // False when the peer went meanwhile.
+    bool TickCurrentRow() {
+        const int row = m_widget->currentIndex().row();
+        if (!m_listView.Checkboxes() || row < 0 || row >= m_listView.RowCount()) {
+            return true;
+        }
+        TListView& view = m_listView;
+        const bool checked = !view.RowChecked(row);
+        return Deliver([&] { view.UserSetChecked(row, checked); });
+    }
+
+    // Qt pairs two presses into a double-click wherever they landed: the first may have been
+    // on a window that its click closed (Save of the record window above the list). A
+    // double-click is the list's only when its first press was, within the double-click time.
+    bool PairsWithOwnPress(const QMouseEvent& event) const {
+        const auto interval =
+            static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return m_lastPress.has_value() && event.timestamp() >= *m_lastPress &&
+               event.timestamp() - *m_lastPress <= interval;
+    }
+
+    // The second press of someone else's double-click is an ordinary press on the list.
+    static void PressInstead(QObject* watched, const QMouseEvent& event) {
+        QMouseEvent press(QEvent::MouseButtonPress, event.position(), event.scenePosition(),
+                          event.globalPosition(), event.button(), event.buttons(),
+                          event.modifiers(), event.pointingDevice());
+        press.setTimestamp(event.timestamp());
+        QCoreApplication::sendEvent(watched, &press);
+    }
+
     void ResetModel() {
         m_model->Reset();
         const bool report = m_listView.ViewStyle() == vsReport;
@@ -178,6 +238,8 @@ private:
     TListView& m_listView;
     QTableView* m_widget;
     QPointer<ListViewModel> m_model;
+    // When the latest press on the rows came.
+    std::optional<quint64> m_lastPress;
 };
 
 } // namespace
