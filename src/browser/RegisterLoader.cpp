@@ -102,9 +102,15 @@ void TmainForm::OpenTROV(const std::string& TN) {
     N20->SetChecked(false);
     N20->SetCaption(std::string(browser::kTickAllCaption));
 
-    TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
     // TN may be CurTable itself, which the loader empties when the register is gone.
     const std::string tableName = TN;
+    if (tableName != m_listedTable) {
+        // A load that stops must not leave another register's rows under this one's title:
+        // Delete would remove the records of their IDs here.
+        ListView1->Items()->Clear();
+        m_listedTable = tableName;
+    }
+    TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
     RegisterLoader(*this, tableName, db).Run();
 }
 

@@ -209,6 +209,10 @@ private:
     bool SaveWidthsBeforeMenuCommand();
     void StartDesigner(const std::string& tableArgument);
     void DeleteOpenRegister();
+
+    // The register whose rows the list holds (OpenTROV): a load of another one empties the list
+    // first, so that no command acts on the rows of a register that is no longer open.
+    std::string m_listedTable;
 };
 
 extern TmainForm* mainForm;

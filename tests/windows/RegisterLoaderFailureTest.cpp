@@ -118,15 +118,18 @@ TEST_F(RegisterLoaderFailureTest, EachFailedStepStopsTheLoadWithItsMessage) {
         {"rows not XML", Step::Rows, FakeBridge::Ok(notXml), "ErrCode:0404", true, built,
          "New title"},
     };
+    int opened = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServeRegister(c.step, c.reply);
         PutOldRows();
+        // Another register each time: the rows shown belong to the one opened before.
+        const std::string table = "Reg" + std::to_string(++opened);
         if (c.box) {
             env.prompter.ExpectBox(*c.box);
         }
         const std::size_t boxesBefore = env.prompter.Boxes().size();
-        Open("Reg");
+        Open(table);
         env.prompter.Verify();
 
         ASSERT_EQ(boxesBefore + (c.box ? 1 : 0), env.prompter.Boxes().size());
@@ -145,9 +148,9 @@ TEST_F(RegisterLoaderFailureTest, EachFailedStepStopsTheLoadWithItsMessage) {
         EXPECT_EQ(c.step, sent.back()) << "nothing is sent after the failed step";
         EXPECT_EQ(c.columns, ColumnCaptions());
         EXPECT_EQ(c.title, main->Label1->Caption());
-        EXPECT_EQ("Reg", main->CurTable);
-        // The old rows stay: only a successful row query replaces them.
-        EXPECT_EQ((std::vector<std::vector<std::string>>{{"old"}}), Rows());
+        EXPECT_EQ(table, main->CurTable);
+        // No row of the register shown before stays under this one's title.
+        EXPECT_TRUE(Rows().empty());
         EXPECT_EQ(c.columns == built, main->CheckBox1->Enabled());
         main->ListView1->Items()->Clear();
     }
@@ -156,17 +159,20 @@ TEST_F(RegisterLoaderFailureTest, EachFailedStepStopsTheLoadWithItsMessage) {
 class RegisterLoaderLocalTest : public MainWindowFixture {};
 
 TEST_F(RegisterLoaderLocalTest, MissingFieldTableEmptiesCurTableSilently) {
-    main->ListView1->Items()->Add()->SetCaption("old");
+    const fixtures::Register shown = MakeRegister("Shown", 1, 2);
+    Open(shown.table);
     main->CheckBox1->SetEnabled(true);
     Open("Gone");
     EXPECT_EQ("", main->CurTable);
     EXPECT_EQ(std::vector<std::string>{"No."}, ColumnCaptions());
     EXPECT_FALSE(main->CheckBox1->Enabled());
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"old"}}), Rows());
+    EXPECT_TRUE(Rows().empty()) << "no row of the register shown before stays";
     EXPECT_TRUE(env.prompter.Boxes().empty());
 }
 
 TEST_F(RegisterLoaderLocalTest, MissingNoIdRowReachesTheErrorBox) {
+    const fixtures::Register shown = MakeRegister("Shown", 1, 2);
+    Open(shown.table);
     fixtures::Register reg{"Gap", "Gap", "", {{"A"}, {"C"}}};
     reg.fields[1].noId = "3";
     fixtures::CreateRegister(Sink(), reg);
@@ -174,6 +180,7 @@ TEST_F(RegisterLoaderLocalTest, MissingNoIdRowReachesTheErrorBox) {
     main->CurTable = reg.table;
     Application->Guard([&] { main->OpenTROV(main->CurTable); });
     EXPECT_EQ((std::vector<std::string>{"No.", "A"}), ColumnCaptions());
+    EXPECT_TRUE(Rows().empty()) << "no row of the register shown before stays";
 }
 
 // Definition rows as the designer should not leave them, on the real bridge.

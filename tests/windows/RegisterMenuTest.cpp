@@ -65,6 +65,70 @@ TEST_P(RegisterMenuBackendTest, SwitchingSavesTheOpenRegistersWidthsAndLoadsTheC
     EXPECT_EQ(66, main->ListView1->Column(1)->Width());
 }
 
+// A switch whose load stops leaves no row of the register the user left: Delete would remove
+// the records of those IDs from the register now open. A reload of the same register that
+// stops keeps its rows.
+TEST_F(RegisterMenuTest, ASwitchThatStopsLeavesNoRowOfTheRegisterLeft) {
+    if (!UseBridge()) {
+        GTEST_SKIP() << "the bridge services are not running (scripts/test.sh)";
+    }
+    const fixtures::Register small = MakeRegister("Small", 2, 3);
+    const fixtures::Register large = MakeRegister("Large", 2, 5);
+    BuildMenu({small, large});
+    const std::string server = LoginForm->PhpSqlUrl;
+    std::string failedQuery; // the start of the statement the relay fails
+    std::string failure;
+    FakeBridge relay([&](const BridgeRequest& request) {
+        if (!failedQuery.empty() && request.sql.starts_with(failedQuery)) {
+            return failure;
+        }
+        return FakeBridge::Ok(BridgeExecSql(server, request.action, request.dbtable, request.sql));
+    });
+    LoginForm->PhpSqlUrl = relay.Url();
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string reply;
+        std::string box;
+    };
+    const std::string rows = "SELECT `ID`,`x_";
+    const Case cases[] = {
+        {"rows fail", rows, FakeBridge::Status(500), "Could not access network location."},
+        {"rows not XML", rows, FakeBridge::Ok("not a document"), "ErrCode:0404"},
+        {"definitions fail", "SELECT `ItemName`", FakeBridge::Status(500),
+         "Could not access network location."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failedQuery.clear();
+        kit::Choose(Item(small.table));
+        ASSERT_EQ(IdRange(1, 3), Ids());
+        main->ListView1->Items()->Item(1)->SetChecked(true);
+
+        failedQuery = c.query;
+        failure = c.reply;
+        env.prompter.ExpectBox(c.box);
+        kit::Choose(Item(large.table));
+        EXPECT_EQ(large.table, main->CurTable);
+        EXPECT_TRUE(Rows().empty());
+        env.prompter.ExpectBox("Please select the records to delete.");
+        kit::Choose(*main->N3);
+        env.prompter.Verify();
+        EXPECT_EQ(IdRange(1, 5), StoredIds(large));
+        EXPECT_EQ(IdRange(1, 3), StoredIds(small));
+    }
+
+    // The same register loaded again keeps its rows when the load stops.
+    failedQuery.clear();
+    kit::Choose(Item(small.table));
+    failedQuery = rows;
+    failure = FakeBridge::Status(500);
+    env.prompter.ExpectBox("Could not access network location.");
+    kit::Choose(Item(small.table));
+    env.prompter.Verify();
+    EXPECT_EQ(IdRange(1, 3), Ids());
+}
+
 TEST_F(RegisterMenuTest, NewAndModifyStartTheDesignerWithFourArgumentsAndEndTheProcess) {
     const fixtures::Register reg = MakeRegister("Des", 3, 1);
     BuildMenu({reg});
