@@ -14,7 +14,6 @@
 #include "users/ReBackUp.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,8 +95,7 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
     if (!toolkit::AskYesNo(this, "Confirm to delete the selected records?", "Confirm delete")) {
         return;
     }
-    std::optional<std::string> filesLeft;
-    browser::RunThenReload(*this, [this, &filesLeft] {
+    browser::RunThenReload(*this, [this] {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         const std::vector<std::int64_t> ids = TickedIds(*this);
         std::vector<std::int64_t> deleted;
@@ -109,14 +107,11 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
                 DeleteLocal(db, CurTable, ids, deleted);
             }
         } catch (...) {
-            (void)browser::RemoveRecordFiles(*this, CurTable, deleted);
+            browser::ForgetRecordPreviews(CurTable, deleted);
             throw;
         }
-        filesLeft = browser::RemoveRecordFiles(*this, CurTable, deleted);
+        browser::ForgetRecordPreviews(CurTable, deleted);
     });
-    if (filesLeft) {
-        browser::ReportFilesLeft(*this, *filesLeft);
-    }
 }
 
 void TmainForm::clrbtnClick(TObject* /*Sender*/) {
@@ -126,8 +121,7 @@ void TmainForm::clrbtnClick(TObject* /*Sender*/) {
     if (!toolkit::AskYesNo(this, "Are you sure you want to clear the data?", "Confirm clear")) {
         return;
     }
-    std::optional<std::string> filesLeft;
-    browser::RunThenReload(*this, [this, &filesLeft] {
+    browser::RunThenReload(*this, [this] {
         const auto wait = browser::ShowWaitWindow(browser::WaitOperation::ClearRegister);
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         if (LoginForm->IsMySQL) {
@@ -140,9 +134,6 @@ void TmainForm::clrbtnClick(TObject* /*Sender*/) {
         } else if (SqliteTableExists(db, store::RecordsTableName(CurTable))) {
             SqliteExecStatement(db, store::DropRecordsTableSql(store::Dialect::Local, CurTable));
         }
-        filesLeft = browser::RemoveRegisterFiles(*this, CurTable);
+        browser::ForgetRegisterPreviews(CurTable);
     });
-    if (filesLeft) {
-        browser::ReportFilesLeft(*this, *filesLeft);
-    }
 }

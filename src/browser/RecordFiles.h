@@ -1,27 +1,19 @@
 #pragma once
 
-// The attachment files of records that are gone. After rows are deleted, a register cleared
-// or deleted, their stored files go too: on the bridge's web server (where they would stay
-// downloadable, and meet the new records of restarted IDs) or in the local storage folder,
-// and their cached previews with them.
+// The cached previews of records that are gone. Deleted records, a cleared and a deleted
+// register keep their stored attachment files (in the storage folder or on the bridge's web
+// server); only the previews this program cached of them go, so that a record of a restarted
+// ID is never shown another record's picture.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-class TmainForm;
-
 namespace browser {
 
-// Every stored file of these records of the register `table`. The reason of the first
-// failure, nothing when all went (a record without files included).
-std::optional<std::string> RemoveRecordFiles(const TmainForm& form, const std::string& table,
-                                             const std::vector<std::int64_t>& ids);
-// Every stored file of the register `table`.
-std::optional<std::string> RemoveRegisterFiles(const TmainForm& form, const std::string& table);
-
-// Tells the user, after the rows are gone, that their files stayed.
-void ReportFilesLeft(const TmainForm& form, const std::string& reason);
+// The cached previews of these records of the register `table` (bridge backend only).
+void ForgetRecordPreviews(const std::string& table, const std::vector<std::int64_t>& ids);
+// Every cached preview of the register `table` (bridge backend only).
+void ForgetRegisterPreviews(const std::string& table);
 
 } // namespace browser

@@ -200,14 +200,13 @@ void TmainForm::DeleteOpenRegister() {
     Label1->SetCaption("The table name display here");
 
     bool removed = false;
-    std::optional<std::string> filesLeft;
     std::exception_ptr failure;
     try {
         const auto wait = browser::ShowWaitWindow(browser::WaitOperation::DeleteRegister);
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         removed = RegisterRemoval(*this, db).Run();
         if (removed) {
-            filesLeft = browser::RemoveRegisterFiles(*this, CurTable);
+            browser::ForgetRegisterPreviews(CurTable);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -230,7 +229,4 @@ void TmainForm::DeleteOpenRegister() {
     }
     CurTable.clear();
     FieldCount = 0;
-    if (filesLeft) {
-        browser::ReportFilesLeft(*this, *filesLeft);
-    }
 }

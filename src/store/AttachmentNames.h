@@ -15,10 +15,6 @@ std::string AttachmentFileName(std::string_view recordId, std::string_view itemN
 // The same without the extension: what every stored file of that field begins with.
 std::string AttachmentStem(std::string_view recordId, std::string_view itemName);
 
-// The bridge's delete request (Delfile) for every stored file of a records table, as when its
-// register is cleared or deleted; a record ID alone names every file of that record.
-inline constexpr std::string_view kEveryStoredFile = "*";
-
 // The largest attachment the bridge takes: 8 MB exactly.
 inline constexpr std::uint64_t kBridgeAttachmentLimit = 8ULL * 1024 * 1024;
 

@@ -37,17 +37,19 @@ TEST_P(RecordDeleteTest, DeletesExactlyTheTickedRecordsAfterYes) {
     EXPECT_EQ(IdRange(1, 5), StoredIds(reg));
     EXPECT_TRUE(main->ListView1->Items()->Item(3)->Checked()) << "No leaves the ticks";
 
-    // The deleted records' files go with them; 12_x_ is not a file of record 2.
-    for (const char* name :
-         {"1_x_61.jpg", "2_x_61.jpg", "2_x_62.png", "4_x_61.gif", "12_x_61.jpg"}) {
+    // The stored files of deleted records stay where they are, on either backend.
+    const std::vector<std::string> files{"12_x_61.jpg", "1_x_61.jpg", "2_x_61.jpg", "2_x_62.png",
+                                         "4_x_61.gif"};
+    for (const std::string& name : files) {
         WriteStoredFile(StorageFolder(reg) / name);
     }
     env.prompter.ExpectBox("Confirm to delete the selected records?", IDYES);
     kit::Choose(*main->N3);
+    env.prompter.Verify();
     const std::vector<std::string> left{"1", "3", "5"};
     EXPECT_EQ(left, StoredIds(reg));
     EXPECT_EQ(left, Ids()) << "the list is reloaded";
-    EXPECT_EQ((std::vector<std::string>{"12_x_61.jpg", "1_x_61.jpg"}), StoredFiles(reg));
+    EXPECT_EQ(files, StoredFiles(reg));
 }
 
 TEST_P(RecordDeleteTest, ClearEmptiesTheRegisterButKeepsItsFields) {
@@ -64,7 +66,8 @@ TEST_P(RecordDeleteTest, ClearEmptiesTheRegisterButKeepsItsFields) {
     env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
     kit::Choose(*main->N4);
     env.prompter.Verify();
-    EXPECT_TRUE(StoredFiles(reg).empty()) << "the next records' IDs start again at 1";
+    EXPECT_EQ((std::vector<std::string>{"1_x_61.jpg", "5_x_62.png"}), StoredFiles(reg))
+        << "the register's stored files stay";
     EXPECT_EQ("Confirm clear", env.prompter.LastBox().caption);
     EXPECT_EQ("Confirm clear", ReBackUpForm->Caption());
     EXPECT_EQ("to clear the database tables.             ", ReBackUpForm->Label3->Caption());
@@ -119,17 +122,13 @@ TEST_F(RecordDeleteLocalTest, AMissingRecordsTableDeletesNothingAndIsMadeAgain) 
     EXPECT_TRUE(Rows().empty());
 }
 
-// The bridge's requests: one per ticked row until one fails, the files of the records that went,
-// and the clear's drop with every file of the register; a file request that fails is told after
-// the reload.
+// The bridge's requests: one per ticked row until one fails, and the clear's drop; no file
+// request, for the files stay.
 TEST_F(RecordDeleteLocalTest, BridgeSendsOneRequestPerRowAndStopsAtTheFirstFailure) {
     int deletes = 0;
     FakeBridge bridge([&deletes](const BridgeRequest& request) {
         if (request.sql.starts_with("delete from")) {
             return ++deletes == 2 ? std::string() : FakeBridge::Ok("ok");
-        }
-        if (request.sql == "Delfile=*") {
-            return FakeBridge::Status(500);
         }
         if (request.sql.starts_with("SELECT `Password`")) {
             return FakeBridge::Rows({}); // no Administrator row: the default password
@@ -153,12 +152,8 @@ TEST_F(RecordDeleteLocalTest, BridgeSendsOneRequestPerRowAndStopsAtTheFirstFailu
 
     ExpectAdministratorConfirmation();
     env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
-    env.prompter.ExpectAnyBox();
     kit::Choose(*main->N4);
-    EXPECT_EQ("The records were deleted, but their attached files could not be deleted: "
-              "HTTP/1.1 500 Failed",
-              env.prompter.LastBox().text);
-    EXPECT_EQ("Error", env.prompter.LastBox().caption);
+    env.prompter.Verify();
 
     std::vector<std::string> sent;
     for (const BridgeRequest& request : bridge.Requests()) {
@@ -167,12 +162,10 @@ TEST_F(RecordDeleteLocalTest, BridgeSendsOneRequestPerRowAndStopsAtTheFirstFailu
     const std::vector<std::string> expected{
         "1 Reg_database delete from Reg_database where id=7; ",
         "1 Reg_database delete from Reg_database where id=8; ",
-        "5 Reg_database Delfile=7",
         "2 Reg SELECT `ID` FROM Reg",
         "2 ZDatabase_User SELECT `Password` FROM ZDatabase_User where User=\"" +
             StrToHexStr("Administrator") + "\";",
         "1 Reg_database DROP TABLE IF EXISTS Reg_database",
-        "5 Reg_database Delfile=*",
         "2 Reg SELECT `ID` FROM Reg",
     };
     EXPECT_EQ(expected, sent);

@@ -174,8 +174,8 @@ TEST_F(RegisterMenuTest, ADesignerThatCannotStartIsReportedAndTheProgramGoesOn) 
     EXPECT_NE(std::string::npos, env.prompter.LastBox().text.find("Mirtel"));
 }
 
-// The register goes from the index, both its tables, every other user's rights and its stored
-// files. A user without a rights table is skipped: on the bridge a statement on his missing
+// The register goes from the index, both its tables and every other user's rights; its stored
+// files stay. A user without a rights table is skipped: on the bridge a statement on his missing
 // table fails and would stop the clean-up half-way.
 TEST_P(RegisterMenuBackendTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersWithoutRights) {
     SetAdministratorPassword("604173");
@@ -218,7 +218,7 @@ TEST_P(RegisterMenuBackendTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersW
     // The Administrator has no rights to clean, even when a table of that name exists.
     EXPECT_EQ(std::vector<std::string>{gone.table}, Column("SELECT TN FROM " + adminRights, ""));
     EXPECT_FALSE(TableExists(store::RightsTableName(StrToHexStr(bob))));
-    EXPECT_TRUE(StoredFiles(gone).empty());
+    EXPECT_EQ((std::vector<std::string>{"1_x_61.jpg", "2_x_62.png"}), StoredFiles(gone));
     EXPECT_EQ(std::vector<std::string>{"1_x_61.jpg"}, StoredFiles(kept));
     EXPECT_EQ((std::vector<std::string>{kept.table, "", "newPop", "editPop", "delPop"}),
               MenuNames());
@@ -317,8 +317,6 @@ TEST_F(RegisterMenuTest, BridgeDeleteSendsItsStatementsInOrderAndStopsAtAFailure
         };
         if (fail) {
             expected.push_back("2 Reg SELECT `ID` FROM Reg"); // the reload after the failure
-        } else {
-            expected.push_back("5 Reg_database Delfile=*"); // the register's stored files
         }
         EXPECT_EQ(expected, sent);
         EXPECT_EQ(fail ? "Reg" : "", main->CurTable);
