@@ -60,7 +60,6 @@ void TFormA::FormShow(TObject*) {
         return;
     }
     m_insertedId.reset();
-    m_uncertainInsert.reset();
     m_saving = false;
     m_copyFormBuilt = false;
     m_copiedId.reset();

@@ -9,16 +9,13 @@
 #include "editor/UniqueFieldCheck.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
-#include "platform/CodePage.h"
-#include "platform/Errors.h"
+#include "store/Bridge.h"
 #include "store/BridgeNotice.h"
 #include "store/BridgeSession.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
 #include "store/StoredDateTime.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,14 +34,8 @@ private:
     void ReadStoredValues();
     // Runs the statement; false after the bridge's box. Sets m_recordId.
     bool WriteRecord(TSQLiteDatabase& db);
-    // Whether the insert of an earlier save that got no reply arrived after all: then its
-    // record is m_recordId and this save rewrites it. False after a box.
-    bool LookForUncertainInsert();
-    // The insert was sent and got no answer: the user is told that the record may be saved,
-    // and the register is reloaded to show it if it is.
-    void InsertGotNoReply();
-    // The highest record ID the main window's list shows; 0 when none.
-    std::int64_t HighestListedId() const;
+    // The network box of a statement that failed on the bridge.
+    void ShowWriteFailure(const store::BridgeExecReply& reply) const;
     void RewriteListRow();
     // The ID of the record just inserted when the database did not say it: the reloaded
     // list's last row.
@@ -71,9 +62,6 @@ void RecordSaver::Run() {
     TSQLiteDatabase db = SqliteOpenDatabase(m_main.DbPath);
     m_recordId = RecordToRewrite();
     if (modify && !m_recordId) {
-        return;
-    }
-    if (m_bridge && !m_recordId && m_form.m_uncertainInsert && !LookForUncertainInsert()) {
         return;
     }
     if (m_main.FieldCount < 1) {
@@ -134,19 +122,14 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
                                                                 store::ParseRecordId(*m_recordId))
                                        : store::InsertRecordSql(table, m_main.FieldNames, m_stored);
     if (m_bridge) {
-        const std::optional<std::string> reply =
-            m_session.ExecForReplyQuietly(store::RecordsTableName(table), sql);
-        if (!reply) {
-            if (m_recordId) {
-                store::ShowNetworkError(&m_form);
-            } else {
-                InsertGotNoReply();
-            }
+        const store::BridgeExecReply reply =
+            m_session.ExecTellingHow(store::RecordsTableName(table), sql);
+        if (reply.text == store::kBridgeFailed) {
+            ShowWriteFailure(reply);
             return false;
         }
-        m_form.m_uncertainInsert.reset();
         if (!m_recordId) {
-            m_recordId = store::InsertedRecordId(*reply);
+            m_recordId = store::InsertedRecordId(reply.text);
         }
         return true;
     }
@@ -157,45 +140,15 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
     return true;
 }
 
-bool RecordSaver::LookForUncertainInsert() {
-    const TFormA::UncertainInsert& sent = *m_form.m_uncertainInsert;
-    const std::string& table = m_main.CurTable;
-    BridgeQueryReply& reply = m_form.XMLDocument1;
-    if (!m_session.QueryWithNotice(
-            store::RecordsTableName(table),
-            store::SelectSameNewerRecordSql(table, m_main.FieldNames, sent.stored, sent.newerThan),
-            reply, platform::ProgramText("出现未知错误！(错误代码:0303)"))) {
-        return false;
+void RecordSaver::ShowWriteFailure(const store::BridgeExecReply& reply) const {
+    if (m_recordId || !reply.unanswered) {
+        store::ShowNetworkError(&m_form);
+        return;
     }
-    if (reply.RowCount() > 0) {
-        m_recordId = reply.ValueOrEmpty(0, 0);
-    }
-    return true;
-}
-
-void RecordSaver::InsertGotNoReply() {
-    m_form.m_uncertainInsert =
-        TFormA::UncertainInsert{.newerThan = HighestListedId(), .stored = m_stored};
+    // The insert went out whole and no reply came: the bridge may have stored it, and the
+    // user checks the list before saving it again.
     MessageBox(&m_form, std::string(store::kNetworkErrorText) + "\nThe record may have been saved.",
                std::string(store::kNetworkErrorCaption), MB_OK | MB_ICONEXCLAMATION);
-    m_main.OpenTROV(m_main.CurTable);
-}
-
-std::int64_t RecordSaver::HighestListedId() const {
-    std::int64_t highest = 0;
-    const TListItems& items = *m_main.ListView1->Items();
-    for (int row = 0; row < items.Count(); ++row) {
-        const TListSubItems& values = *items.Item(row)->SubItems();
-        if (values.Count() > m_main.FieldCount) {
-            try {
-                highest =
-                    std::max(highest, store::ParseRecordId(values.Strings(m_main.FieldCount)));
-            } catch (const EConvertError&) {
-                // Not a record row.
-            }
-        }
-    }
-    return highest;
 }
 
 void RecordSaver::RewriteListRow() {

@@ -199,13 +199,6 @@ private:
     // The ID of the record an insert of this showing has written, so that saving again after a
     // later failure updates that record instead of inserting it twice.
     std::optional<std::string> m_insertedId;
-    // An insert of this showing that the bridge got but did not answer: the server may have
-    // stored it, so saving again looks for it before inserting.
-    struct UncertainInsert {
-        std::int64_t newerThan = 0; // the highest record ID listed before it was sent
-        std::vector<std::string> stored;
-    };
-    std::optional<UncertainInsert> m_uncertainInsert;
 
     editor::AttachmentDownloads& Downloads();
     // Shared only so that the set's type need not be complete here.

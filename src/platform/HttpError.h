@@ -11,6 +11,14 @@ public:
     using Exception::Exception;
 };
 
+// A request that went out whole but whose reply never came in whole: the connection broke or
+// fell silent while the reply was awaited. Unlike every other failure, the peer may have acted
+// on the request.
+class EHttpNoReply : public EHttpError {
+public:
+    using EHttpError::EHttpError;
+};
+
 // A reply whose status says the request failed (anything but 2xx, redirects included).
 class EHttpStatusError : public EHttpError {
 public:

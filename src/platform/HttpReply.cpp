@@ -1,5 +1,6 @@
 #include "platform/HttpReply.h"
 
+#include "platform/HttpAbort.h"
 #include "platform/HttpError.h"
 #include "platform/HttpText.h"
 
@@ -26,12 +27,22 @@ std::optional<std::string> HttpReply::Header(std::string_view name) const {
     return std::nullopt;
 }
 
+std::size_t HttpReply::Receive(char* buffer, std::size_t size) {
+    try {
+        return m_socket.Receive(buffer, size);
+    } catch (const EHttpAborted&) {
+        throw;
+    } catch (const EHttpError& error) {
+        throw EHttpNoReply(error.what());
+    }
+}
+
 bool HttpReply::FillBuffer() {
     m_buffer.erase(0, m_bufferPos);
     m_bufferPos = 0;
     const std::size_t used = m_buffer.size();
     m_buffer.resize(used + kReadChunk);
-    const std::size_t got = m_socket.Receive(m_buffer.data() + used, kReadChunk);
+    const std::size_t got = Receive(m_buffer.data() + used, kReadChunk);
     m_buffer.resize(used + got);
     return got > 0;
 }
@@ -42,8 +53,8 @@ void HttpReply::ReadHead() {
         if (m_buffer.size() > kMaxHeadSize)
             throw EHttpError("The reply's header is too long");
         if (!FillBuffer())
-            throw EHttpError(m_buffer.empty() ? "Connection closed without a reply"
-                                              : "Connection closed inside the reply's header");
+            throw EHttpNoReply(m_buffer.empty() ? "Connection closed without a reply"
+                                                : "Connection closed inside the reply's header");
     }
     std::string_view head(m_buffer.data(), headEnd);
 
@@ -105,7 +116,7 @@ std::size_t HttpReply::ReadRaw(char* buffer, std::size_t size) {
     if (m_bufferPos == m_buffer.size()) {
         // Large reads skip the copy through the buffer.
         if (size >= kReadChunk)
-            return m_socket.Receive(buffer, size);
+            return Receive(buffer, size);
         if (!FillBuffer())
             return 0;
     }
@@ -121,7 +132,7 @@ std::string HttpReply::ReadFramingLine() {
         if (m_buffer.size() - m_bufferPos > kMaxFramingLine)
             throw EHttpError("A chunk header of the reply is too long");
         if (!FillBuffer())
-            throw EHttpError("Connection closed inside a chunked reply");
+            throw EHttpNoReply("Connection closed inside a chunked reply");
     }
     std::string line = m_buffer.substr(m_bufferPos, end - m_bufferPos);
     m_bufferPos = end + kCrLf.size();
@@ -176,11 +187,11 @@ std::size_t HttpReply::Read(char* buffer, std::size_t size) {
     if (n == 0) {
         m_atEnd = true;
         if (m_framing == Framing::Chunked)
-            throw EHttpError("Connection closed inside a chunked reply after " +
-                             std::to_string(m_bodyRead) + " bytes");
+            throw EHttpNoReply("Connection closed inside a chunked reply after " +
+                               std::to_string(m_bodyRead) + " bytes");
         if (m_framing == Framing::Length)
-            throw EHttpError("Connection closed after " + std::to_string(m_bodyRead) + " of " +
-                             std::to_string(*m_contentLength) + " bytes of the reply");
+            throw EHttpNoReply("Connection closed after " + std::to_string(m_bodyRead) + " of " +
+                               std::to_string(*m_contentLength) + " bytes of the reply");
         return 0;
     }
     m_bodyRead += n;

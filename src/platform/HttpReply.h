@@ -36,9 +36,10 @@ public:
     std::optional<std::uint64_t> ContentLength() const { return m_contentLength; }
     bool IsChunked() const { return m_framing == Framing::Chunked; }
 
-    // The next bytes of the body, at most `size`; 0 at its end. Raises EHttpError when the
-    // connection breaks before the body's end, when chunked framing is damaged or when no
-    // byte arrives within the idle time-out; EHttpAborted when the transfer was aborted.
+    // The next bytes of the body, at most `size`; 0 at its end. Raises EHttpNoReply when the
+    // connection breaks before the body's end or too few bytes arrive within the low-speed
+    // time, EHttpError when chunked framing is damaged; EHttpAborted when the transfer was
+    // aborted.
     std::size_t Read(char* buffer, std::size_t size);
     // The whole body; EHttpError when it is (or is announced as) longer than `limit`.
     std::string ReadAll(std::size_t limit = kMaxReplyInMemory);
@@ -48,8 +49,12 @@ private:
     enum class Framing { Length, Chunked, UntilClose };
 
     explicit HttpReply(Socket socket) : m_socket(std::move(socket)) {}
+    // Reads the status line and the headers. The request went out whole before: a connection
+    // that breaks or falls silent now raises EHttpNoReply.
     void ReadHead();
     void ChooseFraming();
+    // Receives from the connection; its failures (not an abort) are EHttpNoReply.
+    std::size_t Receive(char* buffer, std::size_t size);
     // Appends what arrives to the unread bytes; false at the end of the stream.
     bool FillBuffer();
     // Body bytes as they come, without framing.

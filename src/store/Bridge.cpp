@@ -158,15 +158,26 @@ store::BridgeHeaders TableAction(std::string_view dbtable, std::string_view acti
 
 } // namespace
 
+namespace store {
+
+BridgeExecReply BridgeExec(std::string_view url, std::string_view action, std::string_view dbtable,
+                           std::string_view sql) {
+    try {
+        return {.text =
+                    BridgePostForm(url, TableAction(dbtable, action), {"sql=" + std::string(sql)})};
+    } catch (const platform::EHttpNoReply&) {
+        return {.text = std::string(kBridgeFailed), .unanswered = true};
+    } catch (...) {
+        return {.text = std::string(kBridgeFailed)};
+    }
+}
+
+} // namespace store
+
 std::string BridgeExecSql(std::string_view url, std::string_view action, std::string_view dbtable,
                           std::string_view sql) {
-    try {
-        return store::BridgePostForm(url, TableAction(dbtable, action),
-                                     {"sql=" + std::string(sql)});
-    } catch (...) {
-        // Callers cannot tell failures apart: every one of them is the failure reply.
-        return std::string(store::kBridgeFailed);
-    }
+    // Callers cannot tell failures apart: every one of them is the failure reply.
+    return store::BridgeExec(url, action, dbtable, sql).text;
 }
 
 std::string BridgeUploadFile(std::string_view url, std::string_view remoteName,

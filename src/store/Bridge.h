@@ -43,6 +43,18 @@ namespace store {
 
 inline constexpr std::string_view kBridgeFailed = "444";
 
+// A statement's request as BridgeExecSql makes it, and how it ended.
+struct BridgeExecReply {
+    std::string text; // the reply; kBridgeFailed for a failed request
+    // Failed after the request went out whole, its reply never having come (the connection
+    // broke or fell silent): the bridge may have run the statement. False for every failure
+    // before or without sending (no connection, a refused one) and for a reply with a status
+    // outside 2xx.
+    bool unanswered = false;
+};
+BridgeExecReply BridgeExec(std::string_view url, std::string_view action, std::string_view dbtable,
+                           std::string_view sql);
+
 enum class BridgeQueryResult { Failed, NotXml, Loaded };
 
 // The most a query's reply body may be; a longer one is a failed request. A reply read whole is

@@ -90,9 +90,9 @@ bool BridgeSession::ExecQuietly(std::string_view dbtable, std::string_view sql) 
     return Send(actExec, dbtable, sql).has_value();
 }
 
-std::optional<std::string> BridgeSession::ExecForReplyQuietly(std::string_view dbtable,
-                                                              std::string_view sql) const {
-    return Send(actExec, dbtable, sql);
+BridgeExecReply BridgeSession::ExecTellingHow(std::string_view dbtable,
+                                              std::string_view sql) const {
+    return BridgeExec(m_url, actExec, dbtable, sql);
 }
 
 bool BridgeSession::QueryQuietly(std::string_view dbtable, std::string_view sql,

@@ -24,6 +24,7 @@ class TWinControl;
 namespace store {
 
 enum class BridgeQueryResult;
+struct BridgeExecReply;
 
 class BridgeSession {
 public:
@@ -69,8 +70,10 @@ public:
     // The quiet forms: false when the request failed (or, for a query, the reply is not XML),
     // and no box at all.
     [[nodiscard]] bool ExecQuietly(std::string_view dbtable, std::string_view sql) const;
-    [[nodiscard]] std::optional<std::string> ExecForReplyQuietly(std::string_view dbtable,
-                                                                 std::string_view sql) const;
+    // A statement quietly, with how its request ended: an insert that may have been stored
+    // although its reply never came is told differently from one that surely was not.
+    [[nodiscard]] BridgeExecReply ExecTellingHow(std::string_view dbtable,
+                                                 std::string_view sql) const;
     [[nodiscard]] bool QueryQuietly(std::string_view dbtable, std::string_view sql,
                                     BridgeQueryReply& into) const;
 

@@ -79,19 +79,6 @@ std::string UpdateRecordSql(std::string_view tableName, std::span<const std::str
     return sql;
 }
 
-std::string SelectSameNewerRecordSql(std::string_view tableName,
-                                     std::span<const std::string> itemNames,
-                                     std::span<const std::string> storedValues,
-                                     std::int64_t newerThan) {
-    std::string sql =
-        "SELECT ID FROM " + RecordsTableName(tableName) + " where ID>" + std::to_string(newerThan);
-    for (std::size_t i = 0; i < itemNames.size() && i < storedValues.size(); ++i) {
-        sql += " and " + FieldColumnName(itemNames[i]) + "=\"" + storedValues[i] + "\"";
-    }
-    sql += " order by ID desc limit 1;";
-    return sql;
-}
-
 std::string SelectRecordIdsByValueSql(std::string_view tableName, std::string_view itemName,
                                       std::string_view valueHex) {
     std::string sql = "SELECT ID FROM " + RecordsTableName(tableName) + "  where ";

@@ -31,13 +31,6 @@ std::string InsertRecordsSql(std::string_view tableName, std::span<const std::st
 std::string UpdateRecordSql(std::string_view tableName, std::span<const std::string> itemNames,
                             std::span<const std::string> storedValues, std::int64_t id);
 
-// The newest record above ID `newerThan` whose fields hold exactly these stored values: the one
-// an insert that got no reply may have made. Bridge dialect.
-std::string SelectSameNewerRecordSql(std::string_view tableName,
-                                     std::span<const std::string> itemNames,
-                                     std::span<const std::string> storedValues,
-                                     std::int64_t newerThan);
-
 // The IDs of the records whose field itemName holds valueHex.
 std::string SelectRecordIdsByValueSql(std::string_view tableName, std::string_view itemName,
                                       std::string_view valueHex);

@@ -136,8 +136,12 @@ struct ReplyCase {
     const char* name;
     std::string answer; // raw reply bytes; empty closes without replying
     std::string text;   // what BridgeExecSql returns
+    // The request went out whole and its reply never came whole: the bridge may have run it.
+    bool unanswered = false;
 };
 
+// Every failure is "444" to the callers of BridgeExecSql; BridgeExec tells apart the one after
+// which the statement may have run.
 TEST(BridgeReply, DecodesTheBodyAndTurnsFailuresInto444) {
     const ReplyCase cases[] = {
         {"ookk", CaptureServer::Reply("HTTP/1.1 200 OK", "ookk"), "ookk"},
@@ -156,9 +160,12 @@ TEST(BridgeReply, DecodesTheBodyAndTurnsFailuresInto444) {
          "444"},
         {"status 500", CaptureServer::Reply("HTTP/1.1 500 Internal Server Error", "boom"), "444"},
         {"status 401", CaptureServer::Reply("HTTP/1.1 401 Unauthorized", ""), "444"},
-        {"connection closed without a reply", "", "444"},
+        {"connection closed without a reply", "", "444", true},
+        {"connection closed inside the header", "HTTP/1.1 200 OK\r\nContent-", "444", true},
         {"connection closed inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort",
-         "444"},
+         "444", true},
+        {"a chunked body cut short",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nid:(", "444", true},
         {"not HTTP at all", "hello\r\n\r\n", "444"},
         {"a chunked body is decoded",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nid:(\r\n3\r\n17)\r\n0\r\n\r\n",
@@ -170,6 +177,9 @@ TEST(BridgeReply, DecodesTheBodyAndTurnsFailuresInto444) {
         SCOPED_TRACE(c.name);
         CaptureServer server(c.answer);
         EXPECT_EQ(BridgeExecSql(server.Url(), actQuery, "T", "select 1"), c.text);
+        const store::BridgeExecReply reply = store::BridgeExec(server.Url(), actExec, "T", "x");
+        EXPECT_EQ(reply.text, c.text);
+        EXPECT_EQ(reply.unanswered, c.unanswered);
     }
 }
 
@@ -184,6 +194,8 @@ TEST(BridgeReply, UnreachableOrUnsupportedAddressesGive444) {
                                    std::string("http://no-such-host.invalid/dosql.php")}) {
         SCOPED_TRACE(url);
         EXPECT_EQ(BridgeExecSql(url, actExec, "T", "select 1"), "444");
+        EXPECT_FALSE(store::BridgeExec(url, actExec, "T", "select 1").unanswered)
+            << "nothing was sent";
     }
 }
 
@@ -193,8 +205,9 @@ TEST(BridgeReply, ASilentBridgeGives444AfterTheTimeOut) {
     CaptureServer silent("");
     silent.KeepConnectionsOpen();
     EXPECT_EQ(BridgeExecSql(silent.Url(), actExec, "T", "select 1"), "444");
-    EXPECT_THROW(store::BridgePing(silent.Url(), ""), platform::EHttpError);
-    EXPECT_EQ(silent.Requests().size(), 2u);
+    EXPECT_TRUE(store::BridgeExec(silent.Url(), actExec, "T", "select 1").unanswered);
+    EXPECT_THROW(store::BridgePing(silent.Url(), ""), platform::EHttpNoReply);
+    EXPECT_EQ(silent.Requests().size(), 3u);
 }
 
 TEST(BridgeReply, ATricklingBridgeGives444AsABrokenConnection) {
@@ -206,7 +219,10 @@ TEST(BridgeReply, ATricklingBridgeGives444AsABrokenConnection) {
         SCOPED_TRACE(atOnce);
         CaptureServer trickling(kit::Trickle(answer, atOnce, 1, std::chrono::milliseconds(20)));
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(BridgeExecSql(trickling.Url(), actExec, "T", "select 1"), "444");
+        const store::BridgeExecReply reply =
+            store::BridgeExec(trickling.Url(), actExec, "T", "select 1");
+        EXPECT_EQ(reply.text, "444");
+        EXPECT_TRUE(reply.unanswered);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     }
 }

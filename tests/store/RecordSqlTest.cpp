@@ -28,10 +28,6 @@ TEST(RecordSqlTest, StatementsOfTheRecordWindowAreTheSameTextInBothDialects) {
         {"numbering check, two blanks before where",
          store::SelectRecordIdsByValueSql("Docs", "CEC4BAC5", "412D31"),
          "SELECT ID FROM Docs_database  where x_CEC4BAC5=\"412D31\";"},
-        {"the newest record like an insert that got no reply",
-         store::SelectSameNewerRecordSql("Docs", kNames, kValues, 40),
-         "SELECT ID FROM Docs_database where ID>40 and x_61=\"78\" and x_62=\"20240305\" "
-         "order by ID desc limit 1;"},
         {"bridge re-read of one field",
          store::SelectRecordFieldSql(store::Dialect::Bridge, "Docs", "62", 17),
          "SELECT x_62 FROM Docs_database where id=17"},

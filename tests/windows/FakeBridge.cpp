@@ -1,6 +1,8 @@
 #include "windows/FakeBridge.h"
 
+#include "platform/HttpError.h"
 #include "platform/HttpSocket.h"
+#include "store/Bridge.h"
 
 #include <cstdlib>
 
@@ -67,6 +69,17 @@ std::string FakeBridge::Rows(const std::vector<std::vector<std::string>>& rows) 
         xml += "</r>";
     }
     return Ok(xml + "</rows>");
+}
+
+std::string FakeBridge::PassOn(const std::string& url, const BridgeRequest& request) {
+    const bool statement = request.action == "1" || request.action == "2" || request.action == "7";
+    try {
+        return Ok(store::BridgePostForm(
+            url, {.dbname = request.dbname, .dbtable = request.dbtable, .action = request.action},
+            {statement ? "sql=" + request.sql : request.sql}));
+    } catch (const platform::EHttpStatusError& failed) {
+        return Status(failed.Status());
+    }
 }
 
 std::string UnreachableBridgeUrl() {

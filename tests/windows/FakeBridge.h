@@ -34,6 +34,10 @@ public:
     static std::string Status(int status);
     // A query reply: one <r> per row holding one <c> per value (an absent value as <c/>).
     static std::string Rows(const std::vector<std::vector<std::string>>& rows);
+    // A form request (a statement, a query, a file's delete or copy) passed on to the bridge at
+    // `url`: its reply, or a reply of the status with which it failed. A stand-in in front of
+    // the real bridge fails or loses only the requests a test picks.
+    static std::string PassOn(const std::string& url, const BridgeRequest& request);
 
 private:
     kit::CaptureServer m_server;

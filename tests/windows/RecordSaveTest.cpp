@@ -6,9 +6,6 @@
 #include "windows/FakeBridge.h"
 #include "windows/RecordWindowFixture.h"
 
-#include <mutex>
-#include <optional>
-
 namespace windowstest {
 namespace {
 
@@ -270,53 +267,77 @@ INSTANTIATE_TEST_SUITE_P(Backends, RecordSaveTest,
 // Saves on the real bridge for what only the server backend meets.
 class RecordSaveBridgeTest : public RecordSaveTest {};
 
-// The insert reaches the server but its reply is lost (the bridge stalled past the time-outs):
-// the record may be there, so saving again must not make a second one.
-TEST_P(RecordSaveBridgeTest, SavingAgainAfterAnInsertWithoutReplyDoesNotInsertTwice) {
-    const fixtures::Register reg = OpenRegister({FieldOf("T", fmText), FieldOf("U", fmText)},
-                                                {{StrToHexStr("older"), StrToHexStr("u")}});
+// An insert that fails shows the network box and sends nothing more: no reload, and no search
+// for a record like it before the next insert. Only an insert that went out whole and got no
+// reply may have been stored, and only its box says so.
+TEST_P(RecordSaveBridgeTest, AFailedInsertIsToldAndNothingFollowsIt) {
     const std::string server = LoginForm->PhpSqlUrl;
-    std::optional<BridgeRequest> stalled;
-    std::mutex guard;
-    // Passes every request on to the bridge; holds back the first insert and answers nothing.
-    FakeBridge relay([&](const BridgeRequest& request) {
-        {
-            const std::lock_guard<std::mutex> lock(guard);
-            if (request.sql.starts_with("INSERT") && !stalled) {
-                stalled = request;
-                return std::string();
-            }
+    const std::string network = "Could not access network location.";
+    enum class Failure { Refused, Status500, ReplyLost };
+    struct Case {
+        const char* name;
+        Failure failure;
+        std::string box;
+        std::size_t added; // records the saves added on the server
+    };
+    const Case cases[] = {
+        {"the connection is refused", Failure::Refused, network, 0},
+        {"the bridge answers 500", Failure::Status500, network, 0},
+        {"the reply is lost after the bridge ran it", Failure::ReplyLost,
+         network + "\nThe record may have been saved.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginForm->PhpSqlUrl = server;
+        const fixtures::Register reg = OpenRegister({FieldOf("T", fmText), FieldOf("U", fmText)},
+                                                    {{StrToHexStr("older"), StrToHexStr("u")}});
+        bool loseInserts = c.failure == Failure::ReplyLost;
+        FakeBridge relay([&](const BridgeRequest& request) {
+            const std::string reply = FakeBridge::PassOn(server, request);
+            return loseInserts && request.sql.starts_with("INSERT") ? std::string() : reply;
+        });
+        LoginForm->PhpSqlUrl = relay.Url();
+        OpenInsert();
+        EnterText("t");
+        EnterText("u");
+        if (c.failure == Failure::Status500) {
+            // The database refuses the insert: its table is gone.
+            Sink().Exec("", "DROP TABLE " + store::RecordsTableName(reg.table));
         }
-        return FakeBridge::Ok(BridgeExecSql(server, request.action, request.dbtable, request.sql));
-    });
-    LoginForm->PhpSqlUrl = relay.Url();
-    OpenInsert();
-    EnterText("t");
-    EnterText("u");
-    env.prompter.ExpectBox("Could not access network location.\nThe record may have been saved.");
-    kit::Click(*FormA->Button2);
-    EXPECT_EQ("Network error", env.prompter.LastBox().caption);
-    EXPECT_TRUE(FormA->Visible());
-    EXPECT_EQ(1u, StoredRecords(reg).size());
+        if (c.failure == Failure::Refused) {
+            LoginForm->PhpSqlUrl = UnreachableBridgeUrl();
+        }
+        const std::size_t before = relay.Requests().size();
+        env.prompter.ExpectBox(c.box);
+        kit::Click(*FormA->Button2);
+        env.prompter.Verify();
+        EXPECT_EQ("Network error", env.prompter.LastBox().caption);
+        EXPECT_EQ(FormA, env.prompter.LastBox().owner);
+        EXPECT_TRUE(FormA->Visible());
+        EXPECT_EQ("u", On<TEdit>(kValuePrefix, 2).Text());
+        const std::vector<BridgeRequest> sent = relay.Requests();
+        const std::size_t expected = c.failure == Failure::Refused ? 0 : 1;
+        ASSERT_EQ(before + expected, sent.size()) << "nothing after the insert";
+        if (expected == 1) {
+            EXPECT_TRUE(sent.back().sql.starts_with("INSERT INTO")) << sent.back().sql;
+        }
 
-    // The stalled insert completes on the server after all; the user changed a value since.
-    ASSERT_TRUE(stalled);
-    ASSERT_NE("444", BridgeExecSql(server, stalled->action, stalled->dbtable, stalled->sql));
-    kit::Edit(On<TEdit>(kValuePrefix, 2), "v");
-    kit::Click(*FormA->Button2);
-    EXPECT_FALSE(FormA->Visible());
-    const auto records = StoredRecords(reg);
-    ASSERT_EQ(2u, records.size()) << "one record, not two";
-    EXPECT_EQ((std::vector<std::string>{records[1][0], StrToHexStr("t"), StrToHexStr("v")}),
-              records[1]);
-    EXPECT_EQ(records[1][0], Ids().back());
-
-    // The next record of the window is inserted again: nothing is left uncertain.
-    OpenInsert();
-    EnterText("t");
-    EnterText("u");
-    kit::Click(*FormA->Button2);
-    EXPECT_EQ(3u, StoredRecords(reg).size());
+        if (c.failure == Failure::ReplyLost) {
+            // Saving again inserts: the user was told to look at the list first.
+            loseInserts = false;
+            kit::Click(*FormA->Button2);
+            EXPECT_FALSE(FormA->Visible());
+            ASSERT_LT(before + 1, relay.Requests().size());
+            EXPECT_TRUE(relay.Requests()[before + 1].sql.starts_with("INSERT INTO"));
+        }
+        LoginForm->PhpSqlUrl = server;
+        if (c.failure != Failure::Status500) {
+            EXPECT_EQ(c.added, StoredRecords(reg).size() - 1);
+        }
+        if (FormA->Visible()) {
+            kit::Click(*FormA->Button6);
+        }
+    }
 }
 
 // The record is written, then the bridge refuses its file: the user is told both, by field.
@@ -423,7 +444,7 @@ TEST_F(RecordSaveFailureTest, AStatementTheBridgeRefusesKeepsTheWindowAsTheUserL
     Serve([](const BridgeRequest&) { return FakeBridge::Status(500); });
     const std::string file = ChosenFile();
     EnterRecord(file);
-    env.prompter.ExpectBox("Could not access network location.\nThe record may have been saved.");
+    env.prompter.ExpectBox("Could not access network location.");
     kit::Click(*FormA->Button2);
     EXPECT_EQ(FormA, env.prompter.LastBox().owner);
     EXPECT_TRUE(FormA->Visible());
