@@ -9,6 +9,8 @@
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "store/BridgeNotice.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
@@ -164,8 +166,12 @@ private:
         const std::string lastName =
             HexStrToStr(m_form.FieldNames[static_cast<std::size_t>(n - 1)]);
         for (int r = 1; r <= rows; ++r) {
-            if (sheet.Text(r, n) == lastName) {
-                return r;
+            try {
+                if (sheet.Text(r, n) == lastName) {
+                    return r;
+                }
+            } catch (const platform::ETextNotHeld&) {
+                // A text the program cannot hold is no field's name.
             }
         }
         return std::nullopt;
@@ -179,11 +185,24 @@ private:
         std::vector<std::string> values(n);
         for (int r = header + 1; r <= rows; ++r) {
             for (std::size_t c = 0; c < n; ++c) {
-                values[c] = StoredValue(c, sheet.Text(r, static_cast<int>(c) + 1));
+                values[c] = StoredValue(c, CellText(sheet, r, c));
             }
             if (!run(store::InsertStoredRecordSql(m_form.CurTable, m_form.FieldNames, values))) {
                 return;
             }
+        }
+    }
+
+    // The text of the cell of row r for field c. A character the program cannot hold refuses
+    // the import: a "?" in its place would be stored as if the sheet held one.
+    std::string CellText(const OpenedSheet& sheet, int r, std::size_t c) const {
+        try {
+            return sheet.Text(r, static_cast<int>(c) + 1);
+        } catch (const platform::ETextNotHeld& unheld) {
+            throw Exception("The character " + platform::CharacterName(unheld.Character()) +
+                            " in row " + std::to_string(r) + ", field " +
+                            HexStrToStr(m_form.FieldNames[c]) +
+                            " cannot be stored. Import failed!");
         }
     }
 

@@ -4,6 +4,7 @@
 #include "browser/mainUnit.h"
 #include "editor/CanvasFields.h"
 #include "editor/NextSerialValue.h"
+#include "editor/RecordValues.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
 #include "platform/CodePage.h"
@@ -131,21 +132,28 @@ void TFormA::FocusWizardInput() {
     }
 }
 
-std::string TFormA::WizardValue() const {
+const TControl* TFormA::WizardTextInput() const {
     switch (CurFieldModel) {
     case fmMemo:
     case fmQrText:
-        return Memo1->Text();
+        return Memo1;
     case fmSerial:
-        return Edit1->Text();
+        return Edit1;
     case fmDate:
     case fmTime:
-        return FormatDateTime(CurFieldFormat, DateTimePicker1->DateTime());
+        return nullptr;
     case fmAttachment:
-        return ComboBox2->Text();
+        return ComboBox2;
     default:
-        return ComboBox1->Text();
+        return ComboBox1;
     }
+}
+
+std::string TFormA::WizardValue() const {
+    if (const TControl* input = WizardTextInput()) {
+        return input->Text();
+    }
+    return FormatDateTime(CurFieldFormat, DateTimePicker1->DateTime());
 }
 
 void TFormA::Button1Click(TObject*) {
@@ -153,6 +161,15 @@ void TFormA::Button1Click(TObject*) {
         return;
     }
     const std::string value = WizardValue();
+    if (const TControl* input = WizardTextInput(); input != nullptr && input->UnheldCharacter()) {
+        // Placed, the value would show and be stored with "?" for what the user typed, and a
+        // serial number would advance from it: the input keeps it to be typed again.
+        editor::ShowUnstorableCharacter(
+            *this, mainForm->FieldNames[static_cast<std::size_t>(FieldPos - 1)],
+            *input->UnheldCharacter());
+        FocusWizardInput();
+        return;
+    }
     if ((CurFieldModel == fmSerial || CurFieldModel == fmQrText) && !AdvanceSerialDefault(value)) {
         return;
     }

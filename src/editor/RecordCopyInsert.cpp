@@ -69,6 +69,10 @@ void TFormA::BitBtn2Click(TObject*) {
 }
 
 void RecordCopier::Run() {
+    if (!m_form.m_copiedId &&
+        !editor::CheckStorableValues(m_form, m_form.TargetModels, m_form.TargetNames)) {
+        return;
+    }
     if (!m_bridge) {
         m_db.emplace(SqliteOpenDatabase(m_main.DbPath));
     }

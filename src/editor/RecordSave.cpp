@@ -71,7 +71,8 @@ void RecordSaver::Run() {
     }
     // The values are the ones the user saved: read before any box or wait lets messages run.
     ReadStoredValues();
-    if (!editor::CheckChosenAttachments(m_form, m_bridge) ||
+    if (!editor::CheckStorableValues(m_form, m_main.FieldModels, m_main.FieldNames) ||
+        !editor::CheckChosenAttachments(m_form, m_bridge) ||
         !editor::UniqueFieldCheck(m_form, m_bridge ? &m_session : nullptr, db, m_recordId)) {
         return;
     }

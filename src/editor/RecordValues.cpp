@@ -1,11 +1,13 @@
 #include "editor/RecordValues.h"
 
 #include "editor/CanvasFields.h"
+#include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/IntegerText.h"
 #include "platform/TextPieces.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
+#include "toolkit/Prompter.h"
 
 namespace editor {
 
@@ -28,6 +30,28 @@ std::string StoredFieldValue(int field, int model) {
     }
     const std::string text = RecordValueText(field, model);
     return StrToHexStr(model == fmAttachment ? FileNamePart(text) : text);
+}
+
+bool CheckStorableValues(const TWinControl& owner, const std::vector<int>& models,
+                         const std::vector<std::string>& itemNames) {
+    for (std::size_t i = 0; i < models.size() && i < itemNames.size(); ++i) {
+        const TControl* control = RecordValueControl(static_cast<int>(i + 1), models[i]);
+        const std::optional<char32_t> unheld =
+            control == nullptr ? std::nullopt : control->UnheldCharacter();
+        if (unheld) {
+            ShowUnstorableCharacter(owner, itemNames[i], *unheld);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShowUnstorableCharacter(const TWinControl& owner, const std::string& itemName,
+                             char32_t character) {
+    MessageBox(&owner,
+               "The character " + platform::CharacterName(character) + " in the field " +
+                   HexStrToStr(itemName) + " cannot be stored.",
+               "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::optional<TDateTime> StoredPickerValue(int model, const std::string& stored) {

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class TWinControl;
 
 namespace editor {
 
@@ -20,6 +23,16 @@ bool HasFolderPart(std::string_view path);
 // The stored value of field i from its canvas control: "yyyyMMdd" of a date picker, "hhmmss"
 // of a time picker, the HexText of an attachment's file name, the HexText of any other text.
 std::string StoredFieldValue(int field, int model);
+
+// Whether the canvas controls of fields 1 .. models.size() (their kinds; their stored names in
+// itemNames) hold only characters the program can store. Otherwise a box owned by `owner` names
+// the first field holding a character its code page lacks and that character, and the answer
+// is false: nothing may be written, since a "?" would stand in for what the user typed.
+bool CheckStorableValues(const TWinControl& owner, const std::vector<int>& models,
+                         const std::vector<std::string>& itemNames);
+// That box, for the field of stored name itemName holding `character`.
+void ShowUnstorableCharacter(const TWinControl& owner, const std::string& itemName,
+                             char32_t character);
 
 // A stored date ("yyyyMMdd") or time ("hhmmss") as a picker's value; nothing when a piece is
 // not an integer or the pieces make no valid date or time.

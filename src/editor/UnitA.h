@@ -190,6 +190,8 @@ private:
     void LoadWizardField();
     void ApplyRegisterPreset();
     std::string WizardValue() const;
+    // The bottom panel's input of the field's text kind; null for the date and time picker.
+    const TControl* WizardTextInput() const;
     bool AdvanceSerialDefault(const std::string& value);
     void PlaceWizardField(const std::string& value);
     void FocusWizardInput();

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -22,9 +23,11 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts bytes; an input sequence that cannot be converted is replaced by `replacement`
-    // and skipped by `skipOnError(remaining)` bytes.
+    // and skipped by `skipOnError(remaining)` bytes. `firstFailure`, when given, gets the offset
+    // in `in` of the first such sequence.
     template <typename SkipFn>
-    std::string Convert(std::string_view in, std::string_view replacement, SkipFn skipOnError) {
+    std::string Convert(std::string_view in, std::string_view replacement, SkipFn skipOnError,
+                        std::optional<size_t>* firstFailure = nullptr) {
         iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.resize(in.size() * 2 + 16);
@@ -43,6 +46,8 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL (truncated at the end): replace and step over the bad input.
+            if (firstFailure != nullptr && !*firstFailure)
+                *firstFailure = in.size() - inLeft;
             out.replace(used, replacement.size(), replacement);
             used += replacement.size();
             size_t skip = std::min(inLeft, skipOnError(std::string_view(inPtr, inLeft)));
@@ -87,6 +92,29 @@ size_t OneUtf16Character(std::string_view s) {
     return 2;
 }
 
+// The character that starts at `offset` of UTF-16LE bytes; a lone surrogate as itself.
+char32_t Utf16CharacterAt(std::u16string_view utf16, size_t offset) {
+    const size_t i = offset / 2;
+    const char32_t unit = utf16[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF)
+        return 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+    return unit;
+}
+
+// The character that starts at `offset`; U+FFFD for bytes that are not UTF-8.
+char32_t Utf8CharacterAt(std::string_view utf8, size_t offset) {
+    const std::string_view rest = utf8.substr(offset);
+    const size_t n = Utf8SequenceLength(rest);
+    if (!IsWellFormedUtf8(rest.substr(0, n)))
+        return 0xFFFD;
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    char32_t c = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t k = 1; k < n; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(rest[k]) & 0x3F);
+    return c;
+}
+
 std::string LittleEndianBytes(std::u16string_view utf16) {
     std::string le;
     le.reserve(utf16.size() * 2);
@@ -102,6 +130,14 @@ std::string LittleEndianBytes(std::u16string_view utf16) {
 std::string Utf8ToProgram(std::string_view utf8) {
     thread_local Converter converter(kProgramCodePage, "UTF-8");
     return converter.Convert(utf8, "?", Utf8SequenceLength);
+}
+
+std::string Utf8ToProgram(std::string_view utf8, std::optional<char32_t>& unheld) {
+    thread_local Converter converter(kProgramCodePage, "UTF-8");
+    std::optional<size_t> failure;
+    std::string text = converter.Convert(utf8, "?", Utf8SequenceLength, &failure);
+    unheld = failure ? std::optional<char32_t>(Utf8CharacterAt(utf8, *failure)) : std::nullopt;
+    return text;
 }
 
 std::string ProgramToUtf8(std::string_view text) {
@@ -122,6 +158,27 @@ std::u16string ProgramToUtf16(std::string_view text) {
 std::string Utf16ToProgram(std::u16string_view utf16) {
     thread_local Converter converter(kProgramCodePage, "UTF-16LE");
     return converter.Convert(LittleEndianBytes(utf16), "?", OneUtf16Character);
+}
+
+std::string Utf16ToProgram(std::u16string_view utf16, std::optional<char32_t>& unheld) {
+    thread_local Converter converter(kProgramCodePage, "UTF-16LE");
+    std::optional<size_t> failure;
+    std::string text =
+        converter.Convert(LittleEndianBytes(utf16), "?", OneUtf16Character, &failure);
+    unheld = failure ? std::optional<char32_t>(Utf16CharacterAt(utf16, *failure)) : std::nullopt;
+    return text;
+}
+
+std::string CharacterName(char32_t character) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+    return name;
+}
+
+ETextNotHeld::ETextNotHeld(char32_t character)
+    : Exception("The character " + CharacterName(character) +
+                " cannot be held in the program's code page"),
+      m_character(character) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -169,6 +169,7 @@ bool TControl::CanTakeInput() const {
 }
 
 void TControl::SetText(const std::string& text) {
+    m_unheld.reset();
     if (text == m_text) {
         return;
     }

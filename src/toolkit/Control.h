@@ -11,6 +11,7 @@
 #include "toolkit/Types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     void SetCaption(const std::string& caption) { SetText(caption); }
     const std::string& Text() const { return m_text; }
     virtual void SetText(const std::string& text);
+    // The first character of the text the user gave that the program's code page lacks: Text()
+    // holds "?" in its place, which must not be stored as if typed. None for text set by code.
+    std::optional<char32_t> UnheldCharacter() const { return m_unheld; }
 
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
@@ -149,6 +153,8 @@ protected:
     // Called when the parent's font changed and ParentFont is set.
     void TakeParentFont();
     void SetTextQuietly(const std::string& text) { m_text = text; }
+    // Set by the input of typed text, after the text itself.
+    void SetUnheldCharacter(std::optional<char32_t> character) { m_unheld = character; }
     void SetVisibleQuietly(bool visible) { m_visible = visible; }
     virtual void TextChanged() {}
     // The text or the font changed: controls that size themselves to their text do it here.
@@ -172,6 +178,7 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     std::string m_text;
+    std::optional<char32_t> m_unheld;
     TColor m_color = clBtnFace;
     TFont m_font;
     bool m_parentFont = true;

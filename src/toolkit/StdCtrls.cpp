@@ -138,6 +138,7 @@ void TCustomEdit::SelectAll() {
 
 void TCustomEdit::SetText(const std::string& text) {
     if (text == Text()) {
+        SetUnheldCharacter(std::nullopt);
         return;
     }
     TWinControl::SetText(text);
@@ -146,12 +147,13 @@ void TCustomEdit::SetText(const std::string& text) {
     toolkit::Fire(OnChange, this);
 }
 
-bool TCustomEdit::UserSetText(const std::string& text) {
+bool TCustomEdit::UserSetText(const std::string& text, std::optional<char32_t> unheld) {
     if (!CanTakeInput() || m_readOnly) {
         return false;
     }
     Application->RunCommand([&] {
         SetText(m_maxLength > 0 ? text.substr(0, static_cast<std::size_t>(m_maxLength)) : text);
+        SetUnheldCharacter(unheld);
         SetSelStart(static_cast<int>(Text().size()));
     });
     return true;
@@ -261,6 +263,7 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 void TComboBox::SetText(const std::string& text) {
+    SetUnheldCharacter(std::nullopt);
     if (m_style == csDropDownList) {
         SetItemIndex(m_items.IndexOf(text));
         return;
@@ -288,12 +291,13 @@ bool TComboBox::UserSelect(int index) {
     return true;
 }
 
-bool TComboBox::UserSetText(const std::string& text) {
+bool TComboBox::UserSetText(const std::string& text, std::optional<char32_t> unheld) {
     if (!CanTakeInput() || m_style == csDropDownList) {
         return false;
     }
     Application->RunCommand([&] {
         SetText(text);
+        SetUnheldCharacter(unheld);
         toolkit::Fire(OnChange, this);
     });
     return true;

@@ -7,6 +7,7 @@
 #include "toolkit/Graphics.h"
 #include "toolkit/Strings.h"
 
+#include <optional>
 #include <string>
 
 class TLabel : public TGraphicControl {
@@ -109,7 +110,8 @@ public:
 
     // A change of text, by code or by input, fires OnChange (when the text really changed).
     void SetText(const std::string& text) override;
-    bool UserSetText(const std::string& text);
+    // Typed text, with the first character of it that the program's code page lacks.
+    bool UserSetText(const std::string& text, std::optional<char32_t> unheld = std::nullopt);
 
     TNotifyEvent OnChange;
 
@@ -191,7 +193,7 @@ public:
     // Input: an item picked from the list (OnClick, then OnSelect or, without one, OnChange);
     // text typed into the edit part (OnChange).
     bool UserSelect(int index);
-    bool UserSetText(const std::string& text);
+    bool UserSetText(const std::string& text, std::optional<char32_t> unheld = std::nullopt);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

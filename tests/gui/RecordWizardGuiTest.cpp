@@ -109,6 +109,53 @@ TEST_F(RecordWizardGuiTest, AUserEntersARecordWithTheKeyboardAlone) {
               std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(2)));
 }
 
+// Text the program's code page cannot hold, typed on the screen: Add names the field and the
+// first such character instead of placing "?" for it, and the input keeps what was typed.
+TEST_F(RecordWizardGuiTest, ACharacterTheCodePageLacksIsRefusedWhereItIsTyped) {
+    StartEntry({kit::UniqueTable("Unheld"), "Unheld", "", {FieldOf("标题", fmText)}});
+    ASSERT_TRUE(HasFocus(*FormA->ComboBox1));
+    TypeText(Focus(), QString::fromUtf8("会议 한글"));
+    env.prompter.ExpectBox(
+        platform::ProgramText("The character U+D55C in the field 标题 cannot be stored."));
+    Enter();
+    env.prompter.Verify();
+    EXPECT_EQ(1, FormA->FieldPos);
+    ASSERT_TRUE(HasFocus(*FormA->ComboBox1));
+    auto* input = WidgetOf<QComboBox>(*FormA->ComboBox1);
+    ASSERT_NE(nullptr, input);
+    EXPECT_EQ(QString::fromUtf8("会议 한글"), input->currentText());
+
+    // Typed over, it is added and saved.
+    input->lineEdit()->selectAll();
+    TypeText(Focus(), QString::fromUtf8("会议"));
+    Enter();
+    ASSERT_TRUE(HasFocus(*FormA->Button2));
+    Enter();
+    EXPECT_FALSE(FormA->Visible());
+    ASSERT_EQ(1, main->ListView1->Items()->Count());
+    EXPECT_EQ(platform::ProgramText("会议"),
+              std::string(main->ListView1->Items()->Item(0)->SubItems()->Strings(0)));
+}
+
+// A value typed on the record window's canvas: Save refuses it and stores nothing.
+TEST_F(RecordWizardGuiTest, ACharacterTheCodePageLacksIsRefusedOnSave) {
+    StartEntry({kit::UniqueTable("Unheld"), "Unheld", "", {FieldOf("标题", fmText)}});
+    TypeText(Focus(), QString::fromUtf8("会议"));
+    Enter();
+    auto* canvasEdit = WidgetOf<QLineEdit>(kit::Find<TEdit>(*dy96Form, "zdedit1"));
+    ASSERT_NE(nullptr, canvasEdit);
+    canvasEdit->setFocus();
+    canvasEdit->end(false);
+    TypeText(canvasEdit, QString::fromUtf8(" \u00A9"));
+    env.prompter.ExpectBox(
+        platform::ProgramText("The character U+00A9 in the field 标题 cannot be stored."));
+    QTest::mouseClick(WidgetOf(*FormA->Button2), Qt::LeftButton);
+    Pump();
+    env.prompter.Verify();
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_EQ(0, main->ListView1->Items()->Count()) << "nothing was stored";
+}
+
 // Two fields in a row that the same bottom-panel input serves: the input is hidden and shown
 // again inside the Add step that Enter runs, and the keys must still go to it, not to the
 // button Qt moved the focus to while it was hidden.

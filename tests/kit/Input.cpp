@@ -1,6 +1,9 @@
 #include "kit/Input.h"
 
+#include "platform/CodePage.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 namespace kit {
@@ -48,6 +51,18 @@ void Edit(TCustomEdit& edit, const std::string& text) {
 
 void Edit(TComboBox& combo, const std::string& text) {
     Require(combo.UserSetText(text), combo, "edit");
+}
+
+void EditTyped(TCustomEdit& edit, std::string_view utf8) {
+    std::optional<char32_t> unheld;
+    const std::string text = platform::Utf8ToProgram(utf8, unheld);
+    Require(edit.UserSetText(text, unheld), edit, "edit");
+}
+
+void EditTyped(TComboBox& combo, std::string_view utf8) {
+    std::optional<char32_t> unheld;
+    const std::string text = platform::Utf8ToProgram(utf8, unheld);
+    Require(combo.UserSetText(text, unheld), combo, "edit");
 }
 
 void Pick(TComboBox& combo, const std::string& item) {

@@ -28,6 +28,10 @@ void PressKey(TWinControl& control, char key);
 // Replaces the whole text as a user's edit does (OnChange).
 void Edit(TCustomEdit& edit, const std::string& text);
 void Edit(TComboBox& combo, const std::string& text);
+// The same with text as the screen gives it (UTF-8 here), characters the program's code page
+// lacks included, as the Qt peers hand it over.
+void EditTyped(TCustomEdit& edit, std::string_view utf8);
+void EditTyped(TComboBox& combo, std::string_view utf8);
 // Picks an item from a combo box's list (OnSelect or OnChange).
 void Pick(TComboBox& combo, const std::string& item);
 void Pick(TComboBox& combo, int index);

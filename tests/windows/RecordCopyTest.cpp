@@ -102,6 +102,17 @@ TEST_P(RecordCopyTest, FieldsMatchByStoredNameAndTheStoredFileIsCopied) {
     EXPECT_EQ((std::vector<std::string>{sourceId}), Ids());
 }
 
+TEST_P(RecordCopyTest, ACharacterTheCodePageLacksIsRefusedAndNothingIsCopied) {
+    OpenRegister({FieldOf("t", fmText)}, {{StrToHexStr("hello")}});
+    const fixtures::Register target = TargetRegister({FieldOf("t", fmText)});
+    BuildCopyForm(target);
+    kit::EditTyped(On<TEdit>(kValuePrefix, 1), "hello \u00A9");
+    env.prompter.ExpectBox("The character U+00A9 in the field t cannot be stored.");
+    kit::Click(*FormA->BitBtn2);
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_TRUE(StoredRecords(target).empty());
+}
+
 TEST_P(RecordCopyTest, ValuesOfAnotherKindAreConverted) {
     const fixtures::Register source =
         OpenRegister({FieldOf("d", fmDate, "yyyy-MM-dd"), FieldOf("t", fmText),

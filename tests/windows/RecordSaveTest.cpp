@@ -261,6 +261,46 @@ TEST_P(RecordSaveTest, AReturnQueuedDuringSaveNeitherBlanksNorAddsARecord) {
     EXPECT_FALSE(FormA->Visible());
 }
 
+// A typed character the program's code page lacks would be stored as "?": the wizard's Add and
+// Save refuse the value, naming the field and the character, and nothing is stored.
+TEST_P(RecordSaveTest, ACharacterTheCodePageLacksIsRefusedAndNothingIsStored) {
+    const fixtures::Register reg =
+        OpenRegister({FieldOf("T", fmText), FieldOf("M", fmMemo), FieldOf("S", fmSerial)},
+                     {{StrToHexStr("old"), StrToHexStr("m"), StrToHexStr("A-1")}});
+    // In the wizard the input keeps it; a serial number does not advance from it.
+    OpenInsert();
+    kit::EditTyped(*FormA->ComboBox1, "ok 한글?");
+    env.prompter.ExpectBox("The character U+D55C in the field T cannot be stored.");
+    kit::PressKey(*FormA->ComboBox1, '\r');
+    EXPECT_EQ("Error", env.prompter.LastBox().caption);
+    EXPECT_EQ(toolkit::BoxIcon::Exclamation, env.prompter.LastBox().icon);
+    EXPECT_EQ(FormA, env.prompter.LastBox().owner);
+    EXPECT_EQ(1, FormA->FieldPos);
+    kit::EditTyped(*FormA->ComboBox1, "ok?"); // a "?" the user typed is his
+    kit::PressKey(*FormA->ComboBox1, '\r');
+    EnterText("memo");
+    kit::EditTyped(*FormA->Edit1, "\u00A9-7");
+    env.prompter.ExpectBox("The character U+00A9 in the field S cannot be stored.");
+    kit::PressKey(*FormA->Edit1, '\r');
+    EXPECT_EQ("", StoredDefault(reg, 3)) << "no default advanced from it";
+    EnterText("A-7");
+    EXPECT_EQ("A-8", StoredDefault(reg, 3));
+    kit::Click(*FormA->Button2);
+    EXPECT_FALSE(FormA->Visible());
+    ASSERT_EQ(2u, StoredRecords(reg).size());
+    EXPECT_EQ(StrToHexStr("ok?"), StoredRecords(reg)[1][1]);
+
+    // Typed on the canvas of a record, Save refuses it; the list row stays as stored.
+    OpenModify(0);
+    kit::EditTyped(On<TMemo>(kMemoPrefix, 2), "\u00A9 2024");
+    env.prompter.ExpectBox("The character U+00A9 in the field M cannot be stored.");
+    kit::Click(*FormA->Button2);
+    EXPECT_TRUE(FormA->Visible());
+    EXPECT_EQ(StrToHexStr("m"), StoredRecords(reg)[0][2]);
+    EXPECT_EQ("m", Rows()[0][2]);
+    kit::Click(*FormA->Button6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordSaveTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 

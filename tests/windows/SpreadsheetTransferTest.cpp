@@ -273,6 +273,30 @@ TEST_P(SpreadsheetTransferTest, ImportTakesTypedDatesAndTimes) {
     EXPECT_EQ(FieldTexts(), expected);
 }
 
+// A cell with a character the program cannot hold would be stored as "?": the import is refused,
+// naming the row, the field and the character, and adds nothing. Above the header such a cell is
+// only no heading.
+TEST_P(SpreadsheetTransferTest, ImportRefusesACharacterTheCodePageLacks) {
+    const fixtures::Register reg = MakeRegister("Unheld", 2, 0);
+    Open(reg.table);
+    auto cell = [](const std::string& ref, const std::string& utf8) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + utf8 + "</t></is></c>";
+    };
+    std::filesystem::create_directories(DataDir());
+    const auto file = kit::WriteXlsx(
+        std::filesystem::path(DataDir()) / "unheld.xlsx",
+        {"<row r=\"1\">" + cell("A1", "Title") + cell("B1", "\u00A9 2024") + "</row>" +
+         "<row r=\"2\">" + cell("A2", "标题") + cell("B2", "来文单位") + "</row>" +
+         "<row r=\"3\">" + cell("A3", "fine") + cell("B3", "ok") + "</row>" + "<row r=\"4\">" +
+         cell("A4", "x") + cell("B4", "a 한 b \u00A9") + "</row>"});
+    Import(file, platform::ProgramText("The character U+D55C in row 4, field 来文单位 cannot be "
+                                       "stored. Import failed!")
+                     .c_str());
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    Open(reg.table);
+    EXPECT_TRUE(Rows().empty()) << "not even the rows before it";
+}
+
 TEST_P(SpreadsheetTransferTest, WithoutASpreadsheetProgramNothingHappensButTheMessage) {
     const fixtures::Register reg = MakeRegister("NoServer", 3, 2);
     Open(reg.table);

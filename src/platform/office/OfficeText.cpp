@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace office {
 
@@ -19,7 +20,16 @@ std::string ToDocumentText(const std::string& text) {
 }
 
 std::string FromDocumentText(const std::string& text) {
-    return IsAscii(text) ? text : platform::Utf8ToProgram(text);
+    if (IsAscii(text)) {
+        return text;
+    }
+    std::optional<char32_t> unheld;
+    std::string program = platform::Utf8ToProgram(text, unheld);
+    if (unheld) {
+        // A "?" in its place would be read, and stored, as if the document held one.
+        throw platform::ETextNotHeld(*unheld);
+    }
+    return program;
 }
 
 } // namespace office

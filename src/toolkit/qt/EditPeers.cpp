@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace toolkit::qt {
@@ -76,7 +77,8 @@ public:
             if (Applying()) {
                 return;
             }
-            std::string programText = FromQString(text);
+            std::optional<char32_t> unheld;
+            std::string programText = FromQString(text, unheld);
             // The limit counts bytes, as the desktop's 8-bit edits do.
             if (m_edit.MaxLength() > 0 &&
                 static_cast<int>(programText.size()) > m_edit.MaxLength()) {
@@ -88,7 +90,7 @@ public:
             // key left it, and the control's follows the widget's.
             TEdit& target = m_edit;
             ++m_typing;
-            if (!Deliver([&] { target.UserSetText(programText); })) {
+            if (!Deliver([&] { target.UserSetText(programText, unheld); })) {
                 return;
             }
             --m_typing;
@@ -198,11 +200,12 @@ public:
             if (Applying()) {
                 return;
             }
-            std::string text = MemoTextFromQString(m_widget->toPlainText());
+            std::optional<char32_t> unheld;
+            std::string text = MemoTextFromQString(m_widget->toPlainText(), unheld);
             // As in an edit: typing keeps the widget's caret where the key left it.
             TMemo& target = m_memo;
             ++m_typing;
-            if (!Deliver([&] { target.UserSetText(text); })) {
+            if (!Deliver([&] { target.UserSetText(text, unheld); })) {
                 return;
             }
             --m_typing;
@@ -437,9 +440,10 @@ private:
             if (Applying()) {
                 return;
             }
-            std::string programText = FromQString(text);
+            std::optional<char32_t> unheld;
+            std::string programText = FromQString(text, unheld);
             TComboBox& box = m_comboBox;
-            Deliver([&] { box.UserSetText(programText); });
+            Deliver([&] { box.UserSetText(programText, unheld); });
         });
     }
 

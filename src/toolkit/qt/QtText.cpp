@@ -28,10 +28,19 @@ QString MemoTextToQString(std::string_view programText) {
     return text;
 }
 
+std::string FromQString(const QString& text, std::optional<char32_t>& unheld) {
+    return platform::Utf16ToProgram(text.toStdU16String(), unheld);
+}
+
 std::string MemoTextFromQString(const QString& text) {
+    std::optional<char32_t> unheld;
+    return MemoTextFromQString(text, unheld);
+}
+
+std::string MemoTextFromQString(const QString& text, std::optional<char32_t>& unheld) {
     QString withBreaks = text;
     withBreaks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return FromQString(withBreaks);
+    return FromQString(withBreaks, unheld);
 }
 
 namespace {

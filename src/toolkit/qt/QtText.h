@@ -23,10 +23,13 @@ namespace toolkit::qt {
 
 QString ToQString(std::string_view programText);
 std::string FromQString(const QString& text);
+// The same for typed text, telling the first character the program's code page lacks.
+std::string FromQString(const QString& text, std::optional<char32_t>& unheld);
 
 // Memo text keeps its lines apart with CR LF; Qt's text widgets with LF.
 QString MemoTextToQString(std::string_view programText);
 std::string MemoTextFromQString(const QString& text);
+std::string MemoTextFromQString(const QString& text, std::optional<char32_t>& unheld);
 
 // "MS Sans Serif" and "Arial" become the desktop's sans serif font, narrowed where it is wider
 // than they are, so that captions laid out for them fit; heights are 96-dpi pixels.
