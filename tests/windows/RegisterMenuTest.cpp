@@ -82,7 +82,7 @@ TEST_F(RegisterMenuTest, ASwitchThatStopsLeavesNoRowOfTheRegisterLeft) {
         if (!failedQuery.empty() && request.sql.starts_with(failedQuery)) {
             return failure;
         }
-        return FakeBridge::Ok(BridgeExecSql(server, request.action, request.dbtable, request.sql));
+        return FakeBridge::PassOn(server, request);
     });
     LoginForm->PhpSqlUrl = relay.Url();
     struct Case {
