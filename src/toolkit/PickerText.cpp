@@ -136,12 +136,12 @@ std::string FormatPickerText(std::string_view pattern, TDateTime value) {
         while (i + count < pattern.size() && pattern[i + count] == c) {
             ++count;
         }
-        if (formatter.AppendField(c, count)) {
-            i += count;
-        } else {
-            out += c;
-            ++i;
+        // Every letter of a run that is no field stands as written: the run is copied whole,
+        // not measured again from each of its letters.
+        if (!formatter.AppendField(c, count)) {
+            out.append(count, c);
         }
+        i += count;
     }
     return out;
 }
