@@ -94,7 +94,7 @@ void TmainForm::FormCreate(TObject* /*Sender*/) {
     const std::string folder = platform::ChooseDataFolder();
     DbPath = platform::DatabasePath(folder);
     IniPath = platform::OptionIniPath(folder);
-    DateTimePicker1->SetDateTime(Now());
+    DateTimePicker1->SetCurrent(Now());
 }
 
 void TmainForm::bakbtnClick(TObject* /*Sender*/) {

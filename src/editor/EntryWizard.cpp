@@ -74,7 +74,7 @@ void TFormA::LoadWizardField() {
         DateTimePicker1->Show();
         FocusIfPossible(DateTimePicker1);
         DateTimePicker1->SetKind(CurFieldModel == fmDate ? dtkDate : dtkTime);
-        DateTimePicker1->SetDateTime(CurFieldModel == fmDate ? Date() : Time());
+        DateTimePicker1->SetCurrent(CurFieldModel == fmDate ? Date() : Time());
         DateTimePicker1->SetFormat(CurFieldFormat);
         return;
     case fmAttachment:

@@ -222,7 +222,11 @@ void FormBuilder::SetPickerValue(TDateTimePicker& picker,
                                   "changed to system time format.");
         }
     }
-    picker.SetDateTime(value.value_or(model == fmDate ? Date() : Time()));
+    if (value) {
+        picker.SetDateTime(*value);
+    } else {
+        picker.SetCurrent(model == fmDate ? Date() : Time());
+    }
 }
 
 void FormBuilder::BuildSearchFields() {
@@ -253,7 +257,7 @@ void FormBuilder::BuildSearchFields() {
             auto* picker = editor::MakeFieldControl<TDateTimePicker>(editor::kValuePrefix, i);
             picker->SetBounds(180, y + 12, 180, picker->Height());
             picker->SetKind(model == fmDate ? dtkDate : dtkTime);
-            picker->SetDateTime(model == fmDate ? Date() : Time());
+            picker->SetCurrent(model == fmDate ? Date() : Time());
             picker->SetFormat(format);
         } else if (model == fmList) {
             auto* combo = editor::MakeFieldControl<TComboBox>(editor::kValuePrefix, i);

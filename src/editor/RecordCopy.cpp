@@ -274,7 +274,11 @@ void CopyFormBuilder::SetPicker(TDateTimePicker& picker, int field,
                              : ProgramText("”字段时间格式错误，现已改为系统当前时间！")));
         }
     }
-    picker.SetDateTime(value.value_or(model == fmDate ? Date() : Time()));
+    if (value) {
+        picker.SetDateTime(*value);
+    } else {
+        picker.SetCurrent(model == fmDate ? Date() : Time());
+    }
     // The picker shows its value in the target's Format, set after the value.
     picker.SetFormat(m_form.TargetFormats[index]);
 }

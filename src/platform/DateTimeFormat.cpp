@@ -99,7 +99,10 @@ public:
 private:
     // Handles the token that starts at `i`; returns the position after it.
     size_t AppendToken(std::string_view pattern, size_t i, char token, int depth) {
-        const size_t count = CountRun(pattern, i);
+        // Only the letters that take their whole run measure it: a run of any other letter
+        // goes by one character at a time, and measuring it at each would cost its length
+        // squared.
+        const size_t count = TakesRun(token) ? CountRun(pattern, i) : 1;
         switch (token) {
         case 'Y':
             if (count <= 2)
@@ -192,6 +195,23 @@ private:
             return;
         }
         AppendSeparator(m_out, which);
+    }
+
+    static bool TakesRun(char token) {
+        switch (token) {
+        case 'Y':
+        case 'M':
+        case 'N':
+        case 'D':
+        case 'H':
+        case 'S':
+        case 'Z':
+        case 'T':
+        case 'C':
+            return true;
+        default:
+            return false;
+        }
     }
 
     static size_t CountRun(std::string_view pattern, size_t i) {

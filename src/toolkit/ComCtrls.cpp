@@ -106,16 +106,19 @@ TDateTimePicker::TDateTimePicker(TComponent* owner) : TWinControl(owner) {
 
 void TDateTimePicker::SetKind(TDateTimeKind kind) {
     m_kind = kind;
+    ShowCurrent();
     Changed(Property::Format);
 }
 
 void TDateTimePicker::SetFormat(const std::string& format) {
     m_format = format;
+    ShowCurrent();
     Changed(Property::Format);
 }
 
 void TDateTimePicker::SetDateFormat(TDTDateFormat format) {
     m_dateFormat = format;
+    ShowCurrent();
     Changed(Property::Format);
 }
 
@@ -134,8 +137,34 @@ std::string TDateTimePicker::DisplayText() const {
 }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
+    m_current.reset();
     m_dateTime = value;
     Changed(Property::DateTime);
+}
+
+void TDateTimePicker::SetCurrent(TDateTime now) {
+    m_current = now;
+    ShowCurrent();
+    Changed(Property::DateTime);
+}
+
+void TDateTimePicker::ShowCurrent() {
+    if (!m_current) {
+        return;
+    }
+    m_dateTime = *m_current;
+    if (toolkit::PickerShowsSeconds(DisplayPattern())) {
+        return;
+    }
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    DecodeTime(m_dateTime, hour, minute, second, msec);
+    // Whole days and the time as a fraction of a day, the fraction's sign being the value's.
+    const double value = static_cast<double>(m_dateTime);
+    const double time = static_cast<double>(EncodeTime(hour, minute, 0, 0));
+    m_dateTime = std::trunc(value) + (value < 0 ? -time : time);
 }
 
 TDateTime TDateTimePicker::Date() const {

@@ -8,6 +8,7 @@
 #include "toolkit/Strings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     TDateTime DateTime() const { return m_dateTime; }
     // Fires no event when set by code.
     void SetDateTime(TDateTime value);
+    // The clock's date or time as the value, as a user would pick it: the seconds (and
+    // milliseconds) are zero while the display pattern shows none, also after a later change
+    // of pattern or kind. A value set afterwards ends this.
+    void SetCurrent(TDateTime now);
     // The whole-day and fraction parts.
     TDateTime Date() const;
     void SetDate(TDateTime date);
@@ -68,10 +73,15 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    // The value from the clock's, without the seconds the display pattern does not show.
+    void ShowCurrent();
+
     TDateTimeKind m_kind = dtkDate;
     std::string m_format;
     TDTDateFormat m_dateFormat = dfShort;
     TDateTime m_dateTime = 0;
+    // The clock's value given by SetCurrent, until another value is set.
+    std::optional<TDateTime> m_current;
 };
 
 class TStatusBar;

@@ -14,8 +14,8 @@ void AppendNumber(std::string& out, int value, std::size_t minDigits) {
     out += digits;
 }
 
-// Whether the pattern names the AM/PM marker outside quoted text.
-bool HasMarker(std::string_view pattern) {
+// Whether the pattern names `letter` outside quoted text.
+bool HasLetter(std::string_view pattern, char letter) {
     bool quoted = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
@@ -23,7 +23,7 @@ bool HasMarker(std::string_view pattern) {
             ++i;
         } else if (c == '\'') {
             quoted = !quoted;
-        } else if (!quoted && c == 't') {
+        } else if (!quoted && c == letter) {
             return true;
         }
     }
@@ -100,13 +100,17 @@ private:
 
 } // namespace
 
+bool PickerShowsSeconds(std::string_view pattern) {
+    return HasLetter(pattern, 's');
+}
+
 std::string FormatPickerText(std::string_view pattern, TDateTime value) {
     TDateParts parts;
     if (!TryDecodeDateTime(value, parts)) {
         return std::string();
     }
     std::string out;
-    PickerFormatter formatter(out, parts, HasMarker(pattern));
+    PickerFormatter formatter(out, parts, HasLetter(pattern, 't'));
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
@@ -136,12 +140,12 @@ std::string FormatPickerText(std::string_view pattern, TDateTime value) {
         while (i + count < pattern.size() && pattern[i + count] == c) {
             ++count;
         }
-        if (formatter.AppendField(c, count)) {
-            i += count;
-        } else {
-            out += c;
-            ++i;
+        // Every letter of a run that is no field stands as written: the run is copied whole,
+        // not measured again from each of its letters.
+        if (!formatter.AppendField(c, count)) {
+            out.append(count, c);
         }
+        i += count;
     }
     return out;
 }

@@ -17,4 +17,7 @@ namespace toolkit {
 
 std::string FormatPickerText(std::string_view pattern, TDateTime value);
 
+// Whether the pattern shows the seconds.
+bool PickerShowsSeconds(std::string_view pattern);
+
 } // namespace toolkit

@@ -3,6 +3,7 @@
 // list shows the records found, newest first. Its picture is kept as a test artifact.
 
 #include "GuiFixture.h"
+#include "store/FieldModel.h"
 #include "windows/MainWindowFixture.h"
 
 #include <QAbstractItemModel>
@@ -134,6 +135,50 @@ TEST_F(QuickSearchGuiTest, TheBoxIsEnteredWheneverItTakesTheKeyboard) {
     ASSERT_TRUE(combo->hasFocus());
     EXPECT_EQ(2, entered);
     EXPECT_FALSE(prompted());
+}
+
+// The main window made while the clock stands 46 seconds into a minute.
+class ClockPastTheMinute : public guitest::GuiTest {
+protected:
+    ClockPastTheMinute() { env.clock.SetNow(EncodeDate(2024, 3, 15) + EncodeTime(9, 45, 46, 0)); }
+};
+using QuickSearchTimeGuiTest = windowstest::MainWindowFixtureOf<ClockPastTheMinute>;
+
+TEST_F(QuickSearchTimeGuiTest, ATimeShownToTheMinuteFindsThatMinute) {
+    fixtures::Register reg{kit::UniqueTable("QuickTime"), "QuickTime", "", {}};
+    for (const char* format : {"HH:mm", "HH:mm:ss"}) {
+        fixtures::Field field;
+        field.name = format;
+        field.model = fmTime;
+        field.format = format;
+        reg.fields.push_back(field);
+    }
+    fixtures::CreateRegister(Sink(), reg);
+    fixtures::InsertRecords(Sink(), reg, {{"094500", "094500"}, {"094546", "094546"}});
+    struct Case {
+        int field;
+        QString shown;
+        std::vector<std::string> found;
+    } cases[] = {{0, QStringLiteral("09:45"), {"1"}}, {1, QStringLiteral("09:45:46"), {"2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Open(reg.table);
+        Pump();
+        auto* combo = WidgetOf<QComboBox>(*main->ComboBox1);
+        auto* picker = WidgetOf<QDateTimeEdit>(*main->DateTimePicker1);
+        ASSERT_TRUE(combo && picker);
+        combo->setFocus();
+        for (int i = 0; i <= c.field; ++i) {
+            PressKey(combo, Qt::Key_Down);
+        }
+        Pump();
+        ASSERT_EQ(c.field, main->ComboBox1->ItemIndex());
+        ASSERT_TRUE(picker->isVisible());
+        EXPECT_EQ(c.shown, picker->text());
+        QTest::mouseClick(WidgetOf(*main->SpeedButton1), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(c.found, Ids());
+    }
 }
 
 } // namespace

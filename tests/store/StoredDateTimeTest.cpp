@@ -4,6 +4,7 @@
 #include "platform/DateTimeFixture.h"
 #include "platform/ErrorCheck.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <span>
 
@@ -151,6 +152,27 @@ TEST_F(StoredDateTimeTest, DisplayOfStoredValues) {
         std::string row = "before|";
         store::StoredValueDisplay(c.model, c.format).Append(row, c.value);
         EXPECT_EQ(row, "before|" + c.shown);
+    }
+}
+
+// A Format is the designer's free text, read once for each column of a register opened: a run
+// of one letter costs its length, whatever the letter.
+TEST_F(StoredDateTimeTest, ALongRunOfOneLetterIsReadInItsLength) {
+    constexpr std::size_t kLetters = 100000;
+    for (const char letter : {'x', 'q', 'a', 'A', 'y', 'm', 'd', 'h', 's', 'z'}) {
+        SCOPED_TRACE(std::string(1, letter));
+        const std::string format(kLetters, letter);
+        const bool field = std::string_view("ymdhsz").find(letter) != std::string_view::npos;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& [model, value] : {std::pair{fmDate, "20240305"}, {fmTime, "093000"}}) {
+            std::string shown;
+            store::StoredValueDisplay(model, format).Append(shown, value);
+            if (!field) {
+                EXPECT_EQ(format, shown) << "letters of no field stand as written";
+            }
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  2.0);
     }
 }
 

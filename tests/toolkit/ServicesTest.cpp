@@ -8,6 +8,7 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Form.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,25 @@ TEST_F(ServicesTest, DateTimePickerShowsItsValueInItsOwnPatternLanguage) {
     picker->SetFormat("");
     picker->SetKind(dtkTime);
     EXPECT_EQ("19:05:07", picker->DisplayText()) << "the long time pattern";
+}
+
+// The Format is the designer's free text: a run of one letter costs its length to show.
+TEST_F(ServicesTest, DateTimePickerShowsALongRunOfOneLetterInItsLength) {
+    TForm form(nullptr);
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetDateTime(EncodeDate(2016, 12, 9) + EncodeTime(19, 5, 7, 0));
+    for (const char letter : {'x', 'q', 'y', 'M', 'd', 's'}) {
+        SCOPED_TRACE(std::string(1, letter));
+        const std::string pattern(100000, letter);
+        picker->SetFormat(pattern);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string shown = picker->DisplayText();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  2.0);
+        if (letter == 'x' || letter == 'q') {
+            EXPECT_EQ(pattern, shown) << "letters of no field stand as written";
+        }
+    }
 }
 
 TEST_F(ServicesTest, MinimizeTellsThePeers) {

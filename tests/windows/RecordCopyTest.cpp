@@ -142,6 +142,20 @@ TEST_P(RecordCopyTest, ValuesOfAnotherKindAreConverted) {
               records[0]);
 }
 
+TEST_P(RecordCopyTest, AnEmptyValueGivesATimeOfTheMinuteShown) {
+    // 46 seconds into the minute: a picker made now would carry them.
+    env.clock.SetNow(EncodeDate(2024, 3, 15) + EncodeTime(9, 45, 46, 0));
+    OpenRegister({FieldOf("h", fmText), FieldOf("s", fmText)}, {{"", ""}});
+    const fixtures::Register target =
+        TargetRegister({FieldOf("h", fmTime, "HH:mm"), FieldOf("s", fmTime, "HH:mm:ss")});
+    BuildCopyForm(target);
+    kit::Click(*FormA->BitBtn2);
+
+    const auto records = StoredRecords(target);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ((std::vector<std::string>{records[0][0], "094500", "094546"}), records[0]);
+}
+
 TEST_P(RecordCopyTest, StoredPicturesArePreviewedFittedAndAMissingOneStaysOneByOne) {
     // "Scan.Jpg" holds a PNG: the upper-cased extension asks for a preview, the content decides
     // the decoder.

@@ -14,8 +14,7 @@ PickerEdit::PickerEdit(QWidget* parent) : QDateTimeEdit(parent) {
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (m_setting == 0) {
             // Set by code or the calendar: what was typed is over.
-            m_typed.clear();
-            m_enteredByTyping = false;
+            EndTyping();
             if (hasFocus()) {
                 ShowField();
             }
@@ -26,8 +25,7 @@ PickerEdit::PickerEdit(QWidget* parent) : QDateTimeEdit(parent) {
 void PickerEdit::SetPattern(const QString& pattern) {
     m_fields = PickerFields(pattern);
     m_field = m_fields.First();
-    m_typed.clear();
-    m_enteredByTyping = false;
+    EndTyping();
     setDisplayFormat(pattern);
     if (hasFocus()) {
         ShowField();
@@ -103,18 +101,21 @@ void PickerEdit::TypeDigit(int digit) {
         m_base = dateTime();
     }
     m_typed += QChar(QLatin1Char(static_cast<char>('0' + digit)));
-    std::optional<QDateTime> value =
-        m_fields.WithNumber(m_field, m_base, m_typed.toInt(), static_cast<int>(m_typed.size()));
+    std::optional<QDateTime> value = m_fields.WithNumber(
+        m_field, m_base, m_typed.toInt(), static_cast<int>(m_typed.size()), m_typedDay);
     if (!value && m_typed.size() > 1) {
         // A digit that makes no value with those before it starts the field anew.
         m_typed = m_typed.right(1);
-        value = m_fields.WithNumber(m_field, m_base, digit, 1);
+        value = m_fields.WithNumber(m_field, m_base, digit, 1, m_typedDay);
     }
     if (value) {
+        if (m_fields.IsDay(m_field)) {
+            m_typedDay = m_typed.toInt();
+        }
         SetValue(*value);
     }
-    if (value && !m_fields.TakesMoreDigits(m_field, m_base, m_typed.toInt(),
-                                           static_cast<int>(m_typed.size()))) {
+    if (value &&
+        !m_fields.TakesMoreDigits(m_field, m_typed.toInt(), static_cast<int>(m_typed.size()))) {
         if (const int next = m_fields.Next(m_field); next >= 0) {
             MoveTo(next, true);
             return;
@@ -153,10 +154,14 @@ void PickerEdit::Backspace() {
         return;
     }
     m_typed.chop(1);
+    if (m_fields.IsDay(m_field)) {
+        m_typedDay = m_typed.toInt();
+    }
     if (m_typed.isEmpty()) {
         SetValue(m_base);
-    } else if (const std::optional<QDateTime> value = m_fields.WithNumber(
-                   m_field, m_base, m_typed.toInt(), static_cast<int>(m_typed.size()))) {
+    } else if (const std::optional<QDateTime> value =
+                   m_fields.WithNumber(m_field, m_base, m_typed.toInt(),
+                                       static_cast<int>(m_typed.size()), m_typedDay)) {
         SetValue(*value);
     }
     ShowField();
@@ -171,6 +176,12 @@ void PickerEdit::MoveTo(int field, bool byTyping) {
     ShowField();
 }
 
+void PickerEdit::EndTyping() {
+    m_typed.clear();
+    m_enteredByTyping = false;
+    m_typedDay = 0;
+}
+
 void PickerEdit::SetValue(const QDateTime& value) {
     ++m_setting;
     setDateTime(value);
@@ -181,12 +192,18 @@ void PickerEdit::ShowField() {
     if (m_field < 0) {
         return;
     }
-    const PickerFields::Layout layout = m_fields.Lay(dateTime(), locale(), m_field, m_typed);
+    const PickerFields::Layout layout =
+        m_fields.Lay(dateTime(), locale(), m_field, m_typed, m_typedDay);
     QLineEdit* edit = lineEdit();
-    // Not through the spin box's own text handling: the digits typed so far are no date yet.
+    // Not through the spin box's own text handling: the digits typed so far are no date yet,
+    // and its validator would put the month's last day in place of a day typed before the
+    // month that holds it.
     const QSignalBlocker blocker(edit);
     if (edit->text() != layout.text) {
+        const QValidator* validator = edit->validator();
+        edit->setValidator(nullptr);
         edit->setText(layout.text);
+        edit->setValidator(validator);
     }
     if (hasFocus()) {
         const auto index = static_cast<std::size_t>(m_field);
@@ -196,8 +213,7 @@ void PickerEdit::ShowField() {
 
 void PickerEdit::focusInEvent(QFocusEvent* event) {
     QDateTimeEdit::focusInEvent(event);
-    m_typed.clear();
-    m_enteredByTyping = false;
+    EndTyping();
     if (event->reason() == Qt::TabFocusReason || m_field < 0) {
         m_field = m_fields.First();
     } else if (event->reason() == Qt::BacktabFocusReason) {
@@ -208,9 +224,8 @@ void PickerEdit::focusInEvent(QFocusEvent* event) {
 
 void PickerEdit::focusOutEvent(QFocusEvent* event) {
     // The typed digits are in the value already; the text shows it whole again before the
-    // spin box reads its text back.
-    m_typed.clear();
-    m_enteredByTyping = false;
+    // spin box reads its text back, a typed day the month cannot hold as the month's last day.
+    EndTyping();
     ShowField();
     QDateTimeEdit::focusOutEvent(event);
 }
@@ -223,8 +238,7 @@ void PickerEdit::stepBy(int steps) {
     if (m_field < 0) {
         return;
     }
-    m_typed.clear();
-    m_enteredByTyping = false;
+    EndTyping();
     SetValue(m_fields.Stepped(m_field, dateTime(), steps));
     ShowField();
 }

@@ -35,6 +35,8 @@ private:
     void TypeLetter(QChar letter);
     void Backspace();
     void MoveTo(int field, bool byTyping = false);
+    // Forgets what was typed: the text shows the value as it is.
+    void EndTyping();
     void SetValue(const QDateTime& value);
     // Shows the value (with the digits typed so far) and selects the current field.
     void ShowField();
@@ -47,6 +49,10 @@ private:
     // The current field was entered because the one before it was full: a separator typed
     // next belongs to that one and does not move on again.
     bool m_enteredByTyping = false;
+    // The day as typed while the picker has the focus, 0 for none: the month or year typed
+    // after it may be one that holds it (29 then 02 then 2024), so it is kept until the picker
+    // is left, and only then does the text show the month's last day in its place.
+    int m_typedDay = 0;
     int m_setting = 0;
 };
 

@@ -35,10 +35,6 @@ QDateTime WithDate(const QDateTime& base, int year, int month, int day) {
     return QDateTime(ClampedDate(year, month, day), base.time());
 }
 
-QDateTime WithTime(const QDateTime& base, int hour, int minute, int second) {
-    return QDateTime(base.date(), QTime(hour, minute, second, base.time().msec()));
-}
-
 int Wrapped(int value, int first, int count) {
     return ((value - first) % count + count) % count + first;
 }
@@ -90,45 +86,24 @@ PickerFields::PickerFields(const QString& pattern) {
             i += length;
             continue;
         }
+        // The run is measured once and cut into fields, so that a long run costs its length.
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c) {
             ++run;
         }
-        const int length = FieldLength(c, static_cast<int>(run));
-        if (length == 0) {
-            addLiteral(QString(c));
-            ++i;
-            continue;
+        for (qsizetype left = run; left > 0;) {
+            const int length = FieldLength(c, static_cast<int>(std::min<qsizetype>(left, 4)));
+            if (length == 0) {
+                addLiteral(QString(left, c));
+                break;
+            }
+            m_fields.push_back({KindOf(c, length), QString(length, c)});
+            left -= length;
         }
-        Kind kind = Kind::Other;
-        switch (c.unicode()) {
-        case 'y':
-            kind = length == 4 ? Kind::Year : Kind::Year2;
-            break;
-        case 'M':
-            kind = length >= 3 ? Kind::MonthName : Kind::Month;
-            break;
-        case 'd':
-            kind = length >= 3 ? Kind::DayName : Kind::Day;
-            break;
-        case 'H':
-            kind = Kind::Hour;
-            break;
-        case 'h':
-            kind = Kind::Hour12; // 24-hour below when the pattern has no marker
-            break;
-        case 'm':
-            kind = Kind::Minute;
-            break;
-        case 's':
-            kind = Kind::Second;
-            break;
-        default:
-            break;
-        }
-        m_fields.push_back({kind, QString(length, c)});
-        i += length;
+        i += run;
     }
+    m_showsSeconds = std::any_of(m_fields.begin(), m_fields.end(),
+                                 [](const Field& field) { return field.kind == Kind::Second; });
     if (!hasMarker) {
         for (Field& field : m_fields) {
             if (field.kind == Kind::Hour12) {
@@ -138,16 +113,44 @@ PickerFields::PickerFields(const QString& pattern) {
     }
 }
 
+PickerFields::Kind PickerFields::KindOf(QChar letter, int length) {
+    switch (letter.unicode()) {
+    case 'y':
+        return length == 4 ? Kind::Year : Kind::Year2;
+    case 'M':
+        return length >= 3 ? Kind::MonthName : Kind::Month;
+    case 'd':
+        return length >= 3 ? Kind::DayName : Kind::Day;
+    case 'H':
+        return Kind::Hour;
+    case 'h':
+        return Kind::Hour12; // 24-hour when the pattern turns out to have no marker
+    case 'm':
+        return Kind::Minute;
+    case 's':
+        return Kind::Second;
+    default:
+        return Kind::Other;
+    }
+}
+
 PickerFields::Layout PickerFields::Lay(const QDateTime& value, const QLocale& locale,
-                                       int typedField, const QString& typed) const {
+                                       int typedField, const QString& typed, int typedDay) const {
     Layout layout;
     layout.starts.reserve(m_fields.size());
     layout.lengths.reserve(m_fields.size());
     for (int i = 0; i < Count(); ++i) {
         const Field& field = m_fields[static_cast<std::size_t>(i)];
-        const QString text = i == typedField && !typed.isEmpty() ? typed
-                             : field.kind == Kind::Literal       ? field.text
-                                                                 : FieldText(field, value, locale);
+        QString text;
+        if (i == typedField && !typed.isEmpty()) {
+            text = typed;
+        } else if (field.kind == Kind::Literal) {
+            text = field.text;
+        } else if (field.kind == Kind::Day && typedDay > 0) {
+            text = QString::number(typedDay).rightJustified(field.text.size(), QLatin1Char('0'));
+        } else {
+            text = FieldText(field, value, locale);
+        }
         layout.starts.push_back(static_cast<int>(layout.text.size()));
         layout.lengths.push_back(static_cast<int>(text.size()));
         layout.text += text;
@@ -183,6 +186,15 @@ QString PickerFields::FieldText(const Field& field, const QDateTime& value,
         // Names, the marker and milliseconds as the locale writes them.
         return locale.toString(value, field.text);
     }
+}
+
+QDateTime PickerFields::Timed(const QDateTime& base, int hour, int minute, int second) const {
+    // Seconds the picker does not show are none: 09:45 typed is 09:45:00, whatever the clock
+    // said when the picker got its value.
+    if (!m_showsSeconds) {
+        return QDateTime(base.date(), QTime(hour, minute));
+    }
+    return QDateTime(base.date(), QTime(hour, minute, second, base.time().msec()));
 }
 
 bool PickerFields::Stops(int field) const {
@@ -248,7 +260,12 @@ int PickerFields::MaxDigits(Kind kind) const {
     }
 }
 
-int PickerFields::Maximum(Kind kind, const QDateTime& base) {
+bool PickerFields::IsDay(int field) const {
+    return field >= 0 && field < Count() &&
+           m_fields[static_cast<std::size_t>(field)].kind == Kind::Day;
+}
+
+int PickerFields::Maximum(Kind kind) {
     switch (kind) {
     case Kind::Year:
         return 9999;
@@ -258,7 +275,7 @@ int PickerFields::Maximum(Kind kind, const QDateTime& base) {
     case Kind::MonthName:
         return 12;
     case Kind::Day:
-        return base.date().daysInMonth();
+        return 31;
     case Kind::Hour:
         return 23;
     case Kind::Hour12:
@@ -269,11 +286,12 @@ int PickerFields::Maximum(Kind kind, const QDateTime& base) {
 }
 
 std::optional<QDateTime> PickerFields::WithNumber(int field, const QDateTime& base, int number,
-                                                  int digits) const {
+                                                  int digits, int typedDay) const {
     const Kind kind = m_fields[static_cast<std::size_t>(field)].kind;
     const QDate date = base.date();
     const QTime time = base.time();
     const int century = date.year() / 100 * 100;
+    const int day = typedDay > 0 ? typedDay : date.day();
     switch (kind) {
     case Kind::Year: {
         // One or two digits are a year of the value's century, as a two-digit year is.
@@ -281,18 +299,18 @@ std::optional<QDateTime> PickerFields::WithNumber(int field, const QDateTime& ba
         if (year < 100) {
             return std::nullopt;
         }
-        return WithDate(base, year, date.month(), date.day());
+        return WithDate(base, year, date.month(), day);
     }
     case Kind::Year2:
-        return WithDate(base, century + number, date.month(), date.day());
+        return WithDate(base, century + number, date.month(), day);
     case Kind::Month:
     case Kind::MonthName:
         if (number < 1 || number > 12) {
             return std::nullopt;
         }
-        return WithDate(base, date.year(), number, date.day());
+        return WithDate(base, date.year(), number, day);
     case Kind::Day:
-        if (number < 1 || number > date.daysInMonth()) {
+        if (number < 1 || number > Maximum(kind)) {
             return std::nullopt;
         }
         return WithDate(base, date.year(), date.month(), number);
@@ -300,31 +318,31 @@ std::optional<QDateTime> PickerFields::WithNumber(int field, const QDateTime& ba
         if (number > 23) {
             return std::nullopt;
         }
-        return WithTime(base, number, time.minute(), time.second());
+        return Timed(base, number, time.minute(), time.second());
     case Kind::Hour12:
         if (number < 1 || number > 12) {
             return std::nullopt;
         }
-        return WithTime(base, number % 12 + (time.hour() >= 12 ? 12 : 0), time.minute(),
-                        time.second());
+        return Timed(base, number % 12 + (time.hour() >= 12 ? 12 : 0), time.minute(),
+                     time.second());
     case Kind::Minute:
         if (number > 59) {
             return std::nullopt;
         }
-        return WithTime(base, time.hour(), number, time.second());
+        return Timed(base, time.hour(), number, time.second());
     case Kind::Second:
         if (number > 59) {
             return std::nullopt;
         }
-        return WithTime(base, time.hour(), time.minute(), number);
+        return Timed(base, time.hour(), time.minute(), number);
     default:
         return std::nullopt;
     }
 }
 
-bool PickerFields::TakesMoreDigits(int field, const QDateTime& base, int number, int digits) const {
+bool PickerFields::TakesMoreDigits(int field, int number, int digits) const {
     const Kind kind = m_fields[static_cast<std::size_t>(field)].kind;
-    return digits < MaxDigits(kind) && number * 10 <= Maximum(kind, base);
+    return digits < MaxDigits(kind) && number * 10 <= Maximum(kind);
 }
 
 std::optional<QDateTime> PickerFields::WithMarker(int field, const QDateTime& base, QChar letter,
@@ -338,10 +356,10 @@ std::optional<QDateTime> PickerFields::WithMarker(int field, const QDateTime& ba
     const QTime time = base.time();
     const int hour12 = time.hour() % 12;
     if (starts(locale.amText()) || letter.toLower() == QLatin1Char('a')) {
-        return WithTime(base, hour12, time.minute(), time.second());
+        return Timed(base, hour12, time.minute(), time.second());
     }
     if (starts(locale.pmText()) || letter.toLower() == QLatin1Char('p')) {
-        return WithTime(base, hour12 + 12, time.minute(), time.second());
+        return Timed(base, hour12 + 12, time.minute(), time.second());
     }
     return std::nullopt;
 }
@@ -362,13 +380,13 @@ QDateTime PickerFields::Stepped(int field, const QDateTime& value, int steps) co
                         Wrapped(date.day() + steps, 1, date.daysInMonth()));
     case Kind::Hour:
     case Kind::Hour12:
-        return WithTime(value, Wrapped(time.hour() + steps, 0, 24), time.minute(), time.second());
+        return Timed(value, Wrapped(time.hour() + steps, 0, 24), time.minute(), time.second());
     case Kind::Minute:
-        return WithTime(value, time.hour(), Wrapped(time.minute() + steps, 0, 60), time.second());
+        return Timed(value, time.hour(), Wrapped(time.minute() + steps, 0, 60), time.second());
     case Kind::Second:
-        return WithTime(value, time.hour(), time.minute(), Wrapped(time.second() + steps, 0, 60));
+        return Timed(value, time.hour(), time.minute(), Wrapped(time.second() + steps, 0, 60));
     case Kind::Marker:
-        return WithTime(value, (time.hour() + 12) % 24, time.minute(), time.second());
+        return Timed(value, (time.hour() + 12) % 24, time.minute(), time.second());
     default:
         return value;
     }
