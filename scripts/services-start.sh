@@ -87,7 +87,8 @@ return [
 ];
 PHP
 # Added to the php-cgi configuration (the leading ":" keeps Debian's own scan folder, which
-# loads mysqli): attachments of up to 8 MB with room for the form around them.
+# loads mysqli). An upload is a raw body that these do not bound: the bridge's own
+# upload_limit does.
 cat >"$state/php.d/qv-bridge.ini" <<INI
 post_max_size = 16M
 upload_max_filesize = 16M
