@@ -19,4 +19,9 @@ return [
     // Where the database folders of attachment files go; empty means beside this script,
     // which is where the program fetches them from.
     'files_dir' => '',
+    // The largest attachment upload stored, in bytes; a larger one is refused (status 413)
+    // before anything is written, and the program shows the failure. PHP's post_max_size does
+    // not bound an upload (its body is not a form), so this is the server's only limit. The
+    // program itself sends no file over 8 MB (8388608 bytes).
+    'upload_limit' => 9 * 1024 * 1024,
 ];

@@ -15,6 +15,11 @@ const ACT_DELETE_FILE = '5';
 const ACT_TABLE_EXISTS = '7';
 const ACT_PING = '9';
 
+// The largest upload the bridge stores unless its configuration says otherwise: the program's
+// own limit of 8 MB (8 388 608 bytes) and 1 MB to spare, as post_max_size = 9M gives a form
+// around such a file.
+const UPLOAD_LIMIT = 9 * 1024 * 1024;
+
 // Extensions a web server might run as a program instead of serving as a file. Servers that
 // take any dot-separated part as an extension run "x.php.jpg" as PHP, so every part counts.
 const SCRIPT_EXTENSIONS = '/^(php\d*|phtml|phar|pht|phps|pgif|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|asa|'
@@ -27,15 +32,15 @@ const SERVER_NAMES = '/^(web\.config|php\d*\.ini|user\.ini|httpd\.conf|lighttpd\
     . '(con|prn|aux|nul|com\d|lpt\d)(\..*)?)\z/i';
 
 // Written into the storage root: for Apache, nothing stored below it runs as a program or
-// shows in a browser as a page of the bridge's site. Every file is a download; HTML, SVG,
-// XHTML, HTA and XML (in any dot-separated part of the name, as Apache reads types) are sent
-// with a neutral type.
+// shows in a browser as a page of the bridge's site, and a link planted below it is not
+// followed. Every file is a download; HTML, SVG, XHTML, HTA and XML (in any dot-separated
+// part of the name, as Apache reads types) are sent with a neutral type.
 const STORE_GUARD_NAME = '.htaccess';
 const STORE_GUARD = <<<'GUARD'
 # Written by the bridge script: files stored below this folder are data, never programs,
 # and always downloads. Apache reads this file only where AllowOverride allows Options and
 # FileInfo.
-Options -ExecCGI -Includes
+Options -ExecCGI -Includes -FollowSymLinks
 <IfModule mod_php.c>
     php_flag engine off
 </IfModule>
@@ -57,8 +62,10 @@ GUARD;
 
 // Guards that earlier versions of this script wrote (SHA-1 of the whole file): one of these is
 // brought up to date; any other was changed by the administrator and is kept.
-const FORMER_STORE_GUARDS = ['37a09bf915abc8b16c9d86ecee4cf1b7fe647ffb'];
+const FORMER_STORE_GUARDS = ['37a09bf915abc8b16c9d86ecee4cf1b7fe647ffb',
+                             '17945a54faae8e6e0cc20d523d39a1c1cdcb6d99'];
 
+// A request the bridge does not carry out; its code is the reply's status (400 unless given).
 final class Refusal extends Exception
 {
 }
@@ -81,8 +88,16 @@ function load_config(): array
     if (!is_array($config) || !is_plain_name((string)($config['database'] ?? ''))) {
         throw new RuntimeException('the configured database name is not a plain identifier');
     }
-    return $config + ['host' => '127.0.0.1', 'port' => 3306, 'socket' => '', 'user' => '',
-                      'password' => '', 'access_key' => '', 'files_dir' => ''];
+    $config += ['host' => '127.0.0.1', 'port' => 3306, 'socket' => '', 'user' => '',
+                'password' => '', 'access_key' => '', 'files_dir' => '',
+                'upload_limit' => UPLOAD_LIMIT];
+    // Stored files lie in "<root>/<database>/<table>/"; "<root>/<database>" is the storage
+    // root. An administrator may make it a link (the store on another disk), so it is resolved
+    // here, once; links below it are refused.
+    $root = ($config['files_dir'] !== '' ? rtrim($config['files_dir'], '/') : __DIR__)
+        . '/' . $config['database'];
+    $config['storage_root'] = realpath($root) ?: $root;
+    return $config;
 }
 
 function is_plain_name(string $name): bool
@@ -127,19 +142,13 @@ function require_file_name(string $name): string
     return $name;
 }
 
-// Stored files lie in "<root>/<database>/<table>/"; "<root>/<database>" is the storage root.
-function storage_root(array $config): string
-{
-    $root = $config['files_dir'] !== '' ? rtrim($config['files_dir'], '/') : __DIR__;
-    return $root . '/' . $config['database'];
-}
-
 function files_folder(array $config, string $table): string
 {
-    return storage_root($config) . '/' . $table;
+    return $config['storage_root'] . '/' . $table;
 }
 
-// A folder or file of the store that is a symbolic link would carry writes out of the store.
+// A folder or file below the storage root that is a symbolic link would carry writes out of
+// the store.
 function refuse_link(string $path): void
 {
     if (is_link($path)) {
@@ -149,8 +158,9 @@ function refuse_link(string $path): void
 
 // Writes a new file from a stream: into a file of its own that did not exist (never through a
 // link lying in wait), then renamed over the target, which replaces a link there instead of
-// writing through it.
-function store_stream($in, string $target): void
+// writing through it. A stream longer than $limit bytes is refused and leaves the target as
+// it was.
+function store_stream($in, string $target, ?int $limit = null): void
 {
     $partial = $target . '.part' . getmypid();
     @unlink($partial);
@@ -158,23 +168,28 @@ function store_stream($in, string $target): void
     if ($out === false) {
         throw new RuntimeException('cannot store the file');
     }
-    $copied = stream_copy_to_stream($in, $out);
-    if (!fclose($out) || $copied === false || !rename($partial, $target)) {
+    $copied = stream_copy_to_stream($in, $out, $limit === null ? null : $limit + 1);
+    $tooLarge = $copied !== false && $limit !== null && $copied > $limit;
+    if (!fclose($out) || $copied === false || $tooLarge || !rename($partial, $target)) {
         @unlink($partial);
-        throw new RuntimeException('cannot store the file');
+        throw $tooLarge ? too_large($limit) : new RuntimeException('cannot store the file');
     }
+}
+
+function too_large(int $limit): Refusal
+{
+    return new Refusal('the file is larger than the bridge takes (' . $limit . ' bytes)', 413);
 }
 
 // Makes a register's folder for storing, and the storage root's guard when it is missing or
 // one this script wrote before (one the administrator changed is kept).
 function ensure_store_folder(array $config, string $folder): void
 {
-    refuse_link(storage_root($config));
     refuse_link($folder);
     if (!is_dir($folder) && !mkdir($folder, 0775, true) && !is_dir($folder)) {
         throw new RuntimeException('cannot create the folder for stored files');
     }
-    $guard = storage_root($config) . '/' . STORE_GUARD_NAME;
+    $guard = $config['storage_root'] . '/' . STORE_GUARD_NAME;
     if (is_link($guard) || !is_file($guard)
         || in_array(sha1_file($guard), FORMER_STORE_GUARDS, true)) {
         $in = fopen('php://memory', 'w+b');
@@ -296,10 +311,17 @@ function run_upload(array $config, string $table): void
 {
     $folder = files_folder($config, require_table($table));
     $name = require_file_name(request_header('Filename'));
+    // The raw body is bounded by no PHP setting: the bridge's own limit is checked before
+    // anything is written, and again while the body is read (a body without a length).
+    $limit = (int)$config['upload_limit'];
+    $length = (string)($_SERVER['CONTENT_LENGTH'] ?? '');
+    if ($length !== '' && (!ctype_digit($length) || (int)$length > $limit)) {
+        throw too_large($limit);
+    }
     ensure_store_folder($config, $folder);
     $in = fopen('php://input', 'rb');
     try {
-        store_stream($in, $folder . '/' . $name);
+        store_stream($in, $folder . '/' . $name, $limit);
     } finally {
         fclose($in);
     }
@@ -348,20 +370,18 @@ function run_delete(array $config, string $table, string $body): void
 {
     $folder = files_folder($config, require_table($table));
     // "<ID>" deletes every stored file of the record; "<ID>_x_<field>" only that field's file,
-    // whatever its extension; "*" every stored file of the table (a cleared or deleted register).
+    // whatever its extension. Nothing deletes a whole table's files: a cleared or deleted
+    // register keeps them.
     $spec = form_value($body, 'Delfile');
-    $every = $spec === '*';
-    if (!$every && preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
-        throw new Refusal('Delfile is a record ID, a record ID and a field, or "*"');
+    if (preg_match('/^[0-9]{1,20}(_x_[0-9A-Fa-f]{1,512})?\z/', $spec, $parts) !== 1) {
+        throw new Refusal('Delfile is a record ID, or a record ID and a field');
     }
-    refuse_link(storage_root($config));
     refuse_link($folder);
-    $whole = $every || count($parts) === 1;
+    $whole = count($parts) === 1;
     $deleted = 0;
     foreach (is_dir($folder) ? scandir($folder) : [] as $name) {
-        $matches = $every ? is_plain_file_name($name)
-                          : ($whole ? str_starts_with($name, $spec . '_x_')
-                                    : ($name === $spec || str_starts_with($name, $spec . '.')));
+        $matches = $whole ? str_starts_with($name, $spec . '_x_')
+                          : ($name === $spec || str_starts_with($name, $spec . '.'));
         if ($matches && is_file($folder . '/' . $name)) {
             $deleted += unlink($folder . '/' . $name) ? 1 : 0;
         }
@@ -435,7 +455,7 @@ function handle(): void
 try {
     handle();
 } catch (Refusal $e) {
-    reply(400, 'error: ' . $e->getMessage());
+    reply($e->getCode() ?: 400, 'error: ' . $e->getMessage());
 } catch (mysqli_sql_exception $e) {
     // A failed write must fail the request, or the program takes it for done. A failed query
     // is an answer whose text is not a document: its callers show their own error code.

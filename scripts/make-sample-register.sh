@@ -2,6 +2,7 @@
 # Makes a sample register with generated records so that the program can be tried with data.
 # Usage: scripts/make-sample-register.sh [--data <folder> | --bridge <url>] [--table <TN>]
 #                                        [--name <display name>] [--records <N>] [--fields <F>]
+#                                        [--attachment]
 # Without --data or --bridge the register goes into the data folder the program picks.
 # Builds the tool in build/sample (Release) first.
 set -euo pipefail

@@ -87,7 +87,8 @@ return [
 ];
 PHP
 # Added to the php-cgi configuration (the leading ":" keeps Debian's own scan folder, which
-# loads mysqli): attachments of up to 8 MB with room for the form around them.
+# loads mysqli). An upload is a raw body that these do not bound: the bridge's own
+# upload_limit does.
 cat >"$state/php.d/qv-bridge.ini" <<INI
 post_max_size = 16M
 upload_max_filesize = 16M
@@ -114,8 +115,8 @@ server.stream-response-body = 1
 index-file.names = ()
 mimetype.assign = ("" => "application/octet-stream")
 # Nothing but the bridge itself is fetched from its folder as a script, and its
-# configuration and lock files are not fetched at all.
-url.access-deny = (".config.php", ".lock", ".htaccess")
+# configuration, a web server's configuration and lock files are not fetched at all.
+url.access-deny = (".config.php", ".conf", ".lock", ".htaccess")
 fastcgi.server = (".php" => ((
     "socket" => "$state/php-cgi.sock",
     "bin-path" => "/usr/bin/php-cgi",
@@ -127,9 +128,11 @@ fastcgi.server = (".php" => ((
     "max-procs" => 1,
     "check-local" => "enable"
 )))
-# The storage folder: every file is a download, never run or rendered.
+# The storage folder: every file is a download, never run or rendered, and a link planted
+# in it is not followed out of it.
 \$HTTP["url"] =~ "^/$database/" {
     fastcgi.server = ()
+    server.follow-symlink = "disable"
     mimetype.assign = ("" => "application/octet-stream")
     setenv.set-response-header = (
         "X-Content-Type-Options" => "nosniff",

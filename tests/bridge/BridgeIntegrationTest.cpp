@@ -13,25 +13,10 @@
 
 namespace {
 
+using bridgetest::BridgeFiles;
 using bridgetest::BridgeServiceTest;
-
-struct Fetched {
-    int status;
-    std::string body;
-    std::string contentType;
-    std::string disposition;
-    std::string typeOptions;
-};
-
-Fetched Fetch(const std::string& url) {
-    const platform::HttpAddress address = platform::ParseHttpAddress(url);
-    platform::HttpRequest request;
-    request.headers = {{"Host", address.HostHeader()}};
-    platform::HttpReply reply = platform::HttpSend(address, request);
-    return {reply.Status(), reply.ReadAll(), reply.Header("Content-Type").value_or(""),
-            reply.Header("Content-Disposition").value_or(""),
-            reply.Header("X-Content-Type-Options").value_or("")};
-}
+using bridgetest::Fetch;
+using bridgetest::Fetched;
 
 class BridgeDatabase : public BridgeServiceTest {
 protected:
@@ -194,29 +179,6 @@ TEST_F(BridgeDatabase, AnAddressWithoutTheAccessKeyIsRefused) {
     }
 }
 
-class BridgeFiles : public BridgeServiceTest {
-protected:
-    void SetUp() override {
-        BridgeServiceTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_table = kit::UniqueTable("Att") + "_database";
-    }
-
-    std::string LocalFile(const std::string& name, const std::string& bytes) {
-        return m_local.Write(name, bytes);
-    }
-    std::string FileUrl(const std::string& table, const std::string& name) const {
-        return store::ServerFileUrl(m_services.url, m_services.database, table, name);
-    }
-    std::filesystem::path StoredPath(const std::string& table, const std::string& name) const {
-        return std::filesystem::path(m_services.files) / m_services.database / table / name;
-    }
-
-    kit::TempFolder m_local;
-    std::string m_table;
-};
-
 TEST_F(BridgeFiles, UploadCopyAndDeleteByRecord) {
     const std::string bytes =
         std::string("\xFF\xD8\xFF\xE0 jpeg\0\r\n", 13) + std::string(70000, 'j');
@@ -251,8 +213,8 @@ TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
     BridgeUploadFile(m_services.url, "1_x_41.data.jpg", m_table, LocalFile("a.jpg", "jpeg"));
     const std::string text = kit::ReadFileBytes(guard);
     for (const char* directive :
-         {"php_flag engine off", "SetHandler none", "ForceType application/octet-stream",
-          "Header set X-Content-Type-Options \"nosniff\"",
+         {"Options -ExecCGI -Includes -FollowSymLinks", "php_flag engine off", "SetHandler none",
+          "ForceType application/octet-stream", "Header set X-Content-Type-Options \"nosniff\"",
           "Header set Content-Disposition \"attachment\""}) {
         EXPECT_NE(text.find(directive), std::string::npos) << directive << "\n" << text;
     }
@@ -368,21 +330,24 @@ TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
     std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
-// A cleared or deleted register: every stored file of its records table goes, and only those.
-TEST_F(BridgeFiles, DeletingEveryFileOfATableLeavesOtherTables) {
+// A request names one record's files: one for every file of a table is refused and deletes
+// nothing, so a cleared or deleted register keeps its stored files.
+TEST_F(BridgeFiles, DeletingEveryFileOfATableIsRefused) {
     const std::string url = m_services.url;
-    const std::string other = kit::UniqueTable("Other") + "_database";
-    for (const char* name : {"1_x_41.jpg", "2_x_42.txt", "12_x_41"}) {
+    const char* names[] = {"1_x_41.jpg", "2_x_42.txt", "12_x_41"};
+    for (const char* name : names) {
         BridgeUploadFile(url, name, m_table, LocalFile("f.bin", name));
     }
-    BridgeUploadFile(url, "1_x_41.jpg", other, LocalFile("f.bin", "other"));
-    BridgeDeleteFile(url, actDeleteFile, m_table, "*");
-    EXPECT_TRUE(std::filesystem::is_empty(StoredPath(m_table, "")));
-    EXPECT_TRUE(std::filesystem::exists(StoredPath(other, "1_x_41.jpg")));
-    // A table that never stored a file has nothing to delete.
-    BridgeDeleteFile(url, actDeleteFile, kit::UniqueTable("None") + "_database", "*");
+    try {
+        BridgeDeleteFile(url, actDeleteFile, m_table, "*");
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::EHttpStatusError& e) {
+        EXPECT_EQ(e.Status(), 400);
+    }
+    for (const char* name : names) {
+        EXPECT_EQ(kit::ReadFileBytes(StoredPath(m_table, name)), name);
+    }
     std::filesystem::remove_all(StoredPath(m_table, ""));
-    std::filesystem::remove_all(StoredPath(other, ""));
 }
 
 TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {

@@ -3,10 +3,14 @@
 // The real bridge and MariaDB started by scripts/services-start.sh, as the test command
 // exports them. A test binary run by hand without them skips its integration tests.
 
+#include "kit/Files.h"
 #include "kit/UniqueName.h"
+#include "platform/HttpClient.h"
+#include "store/Bridge.h"
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/file.h>
@@ -64,6 +68,49 @@ protected:
     }
 
     BridgeServices m_services;
+};
+
+// A plain GET of what the web server serves, as a browser would fetch it.
+struct Fetched {
+    int status;
+    std::string body;
+    std::string contentType;
+    std::string disposition;
+    std::string typeOptions;
+};
+
+inline Fetched Fetch(const std::string& url) {
+    const platform::HttpAddress address = platform::ParseHttpAddress(url);
+    platform::HttpRequest request;
+    request.headers = {{"Host", address.HostHeader()}};
+    platform::HttpReply reply = platform::HttpSend(address, request);
+    return {reply.Status(), reply.ReadAll(), reply.Header("Content-Type").value_or(""),
+            reply.Header("Content-Disposition").value_or(""),
+            reply.Header("X-Content-Type-Options").value_or("")};
+}
+
+// Stored files of a records table of the test's own, and local files to upload.
+class BridgeFiles : public BridgeServiceTest {
+protected:
+    void SetUp() override {
+        BridgeServiceTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_table = kit::UniqueTable("Att") + "_database";
+    }
+
+    std::string LocalFile(const std::string& name, const std::string& bytes) {
+        return m_local.Write(name, bytes);
+    }
+    std::string FileUrl(const std::string& table, const std::string& name) const {
+        return store::ServerFileUrl(m_services.url, m_services.database, table, name);
+    }
+    std::filesystem::path StoredPath(const std::string& table, const std::string& name) const {
+        return std::filesystem::path(m_services.files) / m_services.database / table / name;
+    }
+
+    kit::TempFolder m_local;
+    std::string m_table;
 };
 
 } // namespace bridgetest
