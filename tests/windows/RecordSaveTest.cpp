@@ -6,6 +6,8 @@
 #include "windows/FakeBridge.h"
 #include "windows/RecordWindowFixture.h"
 
+#include <atomic>
+
 namespace windowstest {
 namespace {
 
@@ -331,7 +333,8 @@ TEST_P(RecordSaveBridgeTest, AFailedInsertIsToldAndNothingFollowsIt) {
         LoginForm->PhpSqlUrl = server;
         const fixtures::Register reg = OpenRegister({FieldOf("T", fmText), FieldOf("U", fmText)},
                                                     {{StrToHexStr("older"), StrToHexStr("u")}});
-        bool loseInserts = c.failure == Failure::ReplyLost;
+        // Read by the relay's thread.
+        std::atomic<bool> loseInserts = c.failure == Failure::ReplyLost;
         FakeBridge relay([&](const BridgeRequest& request) {
             const std::string reply = FakeBridge::PassOn(server, request);
             return loseInserts && request.sql.starts_with("INSERT") ? std::string() : reply;
