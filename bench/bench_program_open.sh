@@ -5,27 +5,40 @@
 # the main window is idle the script picks the register in the "Switch table" menu; it counts
 # the program's user and system time (all its threads, /proc/<pid>/stat) from just before the
 # pick until the list shows the newest row selected and the program has been idle for a while.
-# The yardstick, measured in the same run with the rounds alternating, is the least work that
-# gives the same shown text: bench_open_register's bare SQLite loop (same query, hex decoding,
-# dates and times written by hand, rows into a vector) run alone on the same database file
-# (--yardstick-only), in processor time. Prints min/median/max of both and of the ratio
+# The yardstick, measured in the same run with the rounds alternating, is the least-work list
+# (bench/least_work_list.c): the same query with the SQLite C API, every text decoded into one
+# growing arena with one end offset per field, dates and times checked and written as shown, the
+# ID kept as a number and the first screenful converted for painting, run alone on the same
+# database file, in processor time. Prints min/median/max of both and of the ratio
 # program/yardstick of each round. Each round starts the program afresh, so every open is a
 # first open, as after a login.
 #
-# Usage: bench/bench_program_open.sh [--display :N] [release build dir] [records] [rounds]
-#   release build dir  default build/rel (quarndex, make_sample_register and
-#                      bench_open_register built in it; the script builds nothing)
-#   records, rounds    default 1000000 and 3
+# With --instructions it counts instructions instead, with valgrind's callgrind, which the
+# machine's load does not move: one round of each, the program's from its start to its end once
+# the list shows the register picked; each count is the whole process's, less the same
+# process's on a register of 30 records (the start-up). The program's
+# profile stays in <build dir>/bench_program_open.callgrind.
+#
+# Usage: bench/bench_program_open.sh [--display :N] [--instructions] [build dir] [records] [rounds]
+#   build dir          default build/bench, a Release tree (quarndex, make_sample_register,
+#                      least_work_list built in it; the script builds nothing):
+#                        cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+#                            -DQV_BUILD_TESTS=OFF
+#                        cmake --build build/bench --target quarndex make_sample_register \
+#                            least_work_list
+#   records, rounds    default 1000000 and 5
 #   --display :N       the Xvfb display to start (or QV_BENCH_DISPLAY); default a free one
-# Needs Xvfb, xdotool, ImageMagick (import, convert) and sqlite3.
+# Needs Xvfb, xdotool, ImageMagick (import, convert) and sqlite3; valgrind for --instructions.
 set -euo pipefail
 
 display=${QV_BENCH_DISPLAY:-}
+instructions=''
 positional=()
 while (($#)); do
     case $1 in
     --display) display=${2:?--display needs a display such as :43}; shift 2 ;;
     --display=*) display=${1#--display=}; shift ;;
+    --instructions) instructions=1; shift ;;
     -h | --help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) positional+=("$1"); shift ;;
     esac
@@ -33,18 +46,18 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/rounds.sh
 source "$root/bench/rounds.sh"
-build=${positional[0]:-$root/build/rel}
+build=${positional[0]:-$root/build/bench}
 records=${positional[1]:-1000000}
-rounds=${positional[2]:-3}
+rounds=${positional[2]:-5}
 build=$(cd "$build" && pwd)
 
 app=$build/src/app/quarndex
 maker=$build/tests/fixtures/make_sample_register
-yardstick=$build/bench/bench_open_register
+yardstick=$build/bench/least_work_list
 for tool in "$app" "$maker" "$yardstick"; do
     [[ -x $tool ]] || { echo "missing $tool: build the Release tree first" >&2; exit 1; }
 done
-for tool in Xvfb xdotool import convert sqlite3; do
+for tool in Xvfb xdotool import convert sqlite3 ${instructions:+valgrind}; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 
@@ -55,13 +68,15 @@ digest=$(printf %s 604173 | md5sum | cut -d' ' -f1)
 ticks_per_second=$(getconf CLK_TCK)
 quiet_ms=500     # idle this long means done
 timeout_s=300    # for any one wait
+stop_patience=50 # tenths of a second a process is given to end
+launcher=()      # what the program runs under
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-bench-program-open.XXXXXX")
 xvfb_pid='' app_pid=''
 stop() { # pid: ends a process this script started and waits for it
     [[ -n $1 ]] && kill -0 "$1" 2>/dev/null || return 0
     kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq "$stop_patience"); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
@@ -85,6 +100,13 @@ data=$work/xdg/Quarndex
 db=$data/database.db
 echo "making a register of $records records..."
 XDG_DATA_HOME=$work/xdg "$maker" --data "$data" --records "$records" --table "$table" >/dev/null
+# The start-up's register, for the instruction counts.
+small_records=30
+small_db=$work/small/xdg/Quarndex/database.db
+if [[ -n $instructions ]]; then
+    XDG_DATA_HOME=$work/small/xdg "$maker" --data "$work/small/xdg/Quarndex" \
+        --records "$small_records" --table "$table" >/dev/null
+fi
 
 # The display: the caller's, or one Xvfb finds free itself.
 if [[ -n $display ]]; then
@@ -139,27 +161,30 @@ shows_rows() {
     ((blue > 5000))
 }
 
-# One open in a fresh program, its processor seconds into `program_seconds`.
+# One open in a fresh program, its processor seconds into `program_seconds`: on the register of
+# the data folder under `home` (default the work folder).
 program_round() {
+    local home=${1:-$work}
     # The login then opens no register: the open measured is the one the user picks.
-    sqlite3 "$db" "UPDATE ZDatabase_User SET X=''"
-    env -u QUARNDEX_DRIVES HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
-        XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    sqlite3 "$home/xdg/Quarndex/database.db" "UPDATE ZDatabase_User SET X=''"
+    env -u QUARNDEX_DRIVES HOME="$home/home" XDG_DATA_HOME="$home/xdg" \
+        XDG_CONFIG_HOME="$home/home/.config" XDG_CACHE_HOME="$home/home/.cache" \
         XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb \
-        "$app" Administrator "$digest" >>"$work/program.log" 2>&1 &
+        "${launcher[@]}" "$app" Administrator "$digest" >>"$work/program.log" 2>&1 &
     app_pid=$!
     local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quarndex Vantrel$' | head -1)
+    window=$(timeout "$timeout_s" xdotool search --sync --onlyvisible --name '^Quarndex Vantrel$' |
+        head -1)
     [[ -n $window ]] || fail "the main window did not show: $(tail -5 "$work/program.log")"
     wait_idle
     ! shows_rows || fail "the list shows rows before the open"
     # "Switch table" (the button's middle), then the menu's first item, the register.
     xdotool mousemove --window "$window" 52 96 click 1
-    local waited
-    for waited in $(seq 100); do
-        # The menu is a window of its own beside the main window.
-        xdotool search --onlyvisible --classname . | grep -vx "$window" >/dev/null && break
-        ((waited < 100)) || fail "the Switch table menu did not open"
+    local asked
+    asked=$(now_ms)
+    # The menu is a window of its own beside the main window.
+    until xdotool search --onlyvisible --classname . | grep -vx "$window" >/dev/null; do
+        (($(now_ms) - asked < timeout_s * 100)) || fail "the Switch table menu did not open"
         sleep 0.1
     done
     wait_idle
@@ -183,11 +208,56 @@ program_round() {
 # One run of the yardstick, its processor seconds into `yard_seconds` once its rows are checked.
 yardstick_round() {
     local rows=''
-    "$yardstick" --yardstick-only "$db" "$table" >"$work/yardstick.out" ||
+    "$yardstick" "$db" "$table" >"$work/yardstick.out" ||
         fail "the yardstick did not run"
-    read -r yard_seconds rows <"$work/yardstick.out"
+    read -r yard_seconds rows _ <"$work/yardstick.out"
     ((rows == records)) || fail "the yardstick made $rows rows, not $records"
 }
+
+# The instructions of a whole round of the program under callgrind, from its start to its end
+# once the list shows the register picked, into `program_ir`.
+program_instructions() {
+    local out=$work/program.callgrind
+    rm -f "$out"
+    launcher=(valgrind --tool=callgrind --callgrind-out-file="$out")
+    program_round "$1"
+    launcher=()
+    program_ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+    [[ -n $program_ir ]] || fail "callgrind wrote no counts: $(tail -5 "$work/program.log")"
+}
+
+# The instructions of a whole run of the least-work list on `database`, into `yard_ir`.
+yardstick_instructions() {
+    local out=$work/yardstick.callgrind
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$yardstick" "$1" "$table" \
+        >"$work/yardstick.out" 2>>"$work/yardstick.log" || fail "the yardstick did not run"
+    yard_ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+}
+
+if [[ -n $instructions ]]; then
+    quiet_ms=3000 # valgrind pauses longer than the program does
+    timeout_s=1800
+    stop_patience=3000 # callgrind writes its counts as the program ends
+    program_instructions "$work/small"
+    small_program=$program_ir
+    cp "$work/program.callgrind" "$build/bench_program_open-start-up.callgrind"
+    program_instructions "$work"
+    large_program=$program_ir
+    # Kept for callgrind_annotate.
+    cp "$work/program.callgrind" "$build/bench_program_open.callgrind"
+    yardstick_instructions "$small_db"
+    small_yard=$yard_ir
+    yardstick_instructions "$db"
+    large_yard=$yard_ir
+    program_ir=$((large_program - small_program))
+    yard_ir=$((large_yard - small_yard))
+    echo "records: $records x 10 fields, instructions (callgrind), less those on $small_records records"
+    echo "program open   $program_ir ($large_program - $small_program)"
+    echo "yardstick      $yard_ir ($large_yard - $small_yard)"
+    awk -v p="$program_ir" -v y="$yard_ir" \
+        'BEGIN {printf "ratio program/yardstick: %.2f (target 1.2)\n", p / y}'
+    exit 0
+fi
 
 # Both read the file from the page cache.
 cat "$db" >/dev/null
