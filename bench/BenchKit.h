@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -116,11 +120,58 @@ inline int Nibble(char c) {
     return kNibbles[static_cast<unsigned char>(c)];
 }
 
+// Bytes appended at the end of one growing block, by doubling with realloc, which moves a large
+// block by remapping its pages rather than copying them. Room is asked for first and the bytes
+// written are then kept, so nothing is written twice.
+class Arena {
+public:
+    Arena() = default;
+    Arena(Arena&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)) {}
+    Arena& operator=(Arena&& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        return *this;
+    }
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() { std::free(m_data); }
+
+    // Room for `more` bytes after the last kept one.
+    char* Room(std::size_t more) {
+        if (m_size + more > m_capacity) {
+            std::size_t capacity = std::max<std::size_t>(m_capacity, 4096);
+            while (capacity < m_size + more) {
+                capacity *= 2;
+            }
+            auto* grown = static_cast<char*>(std::realloc(m_data, capacity));
+            if (grown == nullptr) {
+                std::fprintf(stderr, "out of memory\n");
+                std::exit(1);
+            }
+            m_data = grown;
+            m_capacity = capacity;
+        }
+        return m_data + m_size;
+    }
+    void Keep(std::size_t bytes) { m_size += bytes; }
+    void Truncate(std::size_t size) { m_size = size; }
+    std::size_t Size() const { return m_size; }
+    std::size_t Capacity() const { return m_capacity; }
+    std::string_view View(std::size_t from, std::size_t to) const {
+        return {m_data + from, to - from};
+    }
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // Every pair of digits to its byte, up to the first pair that is not one.
-inline void AppendDecoded(std::string& out, std::string_view hex) {
-    const std::size_t start = out.size();
-    out.resize(start + hex.size() / 2);
-    char* dst = out.data() + start;
+inline std::size_t DecodeInto(char* dst, std::string_view hex) {
     std::size_t i = 0;
     for (; i + 1 < hex.size(); i += 2) {
         const int high = Nibble(hex[i]);
@@ -130,7 +181,17 @@ inline void AppendDecoded(std::string& out, std::string_view hex) {
         }
         *dst++ = static_cast<char>(high << 4 | low);
     }
-    out.resize(start + i / 2);
+    return i / 2;
+}
+
+inline void AppendDecoded(Arena& out, std::string_view hex) {
+    out.Keep(DecodeInto(out.Room(hex.size() / 2), hex));
+}
+
+inline void AppendDecoded(std::string& out, std::string_view hex) {
+    const std::size_t start = out.size();
+    out.resize(start + hex.size() / 2);
+    out.resize(start + DecodeInto(out.data() + start, hex));
 }
 
 inline bool AllDigits(std::string_view text) {
@@ -142,7 +203,7 @@ inline int TwoDigits(const char* p) {
 }
 
 // yyyyMMdd as yyyy-MM-dd when it is a calendar date.
-inline bool AppendDate(std::string& out, std::string_view v) {
+inline bool AppendDate(Arena& out, std::string_view v) {
     if (v.size() != 8 || !AllDigits(v)) {
         return false;
     }
@@ -156,22 +217,24 @@ inline bool AppendDate(std::string& out, std::string_view v) {
         return false;
     }
     const char shown[] = {v[0], v[1], v[2], v[3], '-', v[4], v[5], '-', v[6], v[7]};
-    out.append(shown, sizeof shown);
+    std::memcpy(out.Room(sizeof shown), shown, sizeof shown);
+    out.Keep(sizeof shown);
     return true;
 }
 
 // HHmmss as HH:mm:ss when it is a time of day.
-inline bool AppendTime(std::string& out, std::string_view v) {
+inline bool AppendTime(Arena& out, std::string_view v) {
     if (v.size() != 6 || !AllDigits(v) || TwoDigits(v.data()) > 23 ||
         TwoDigits(v.data() + 2) > 59 || TwoDigits(v.data() + 4) > 59) {
         return false;
     }
     const char shown[] = {v[0], v[1], ':', v[2], v[3], ':', v[4], v[5]};
-    out.append(shown, sizeof shown);
+    std::memcpy(out.Room(sizeof shown), shown, sizeof shown);
+    out.Keep(sizeof shown);
     return true;
 }
 
-inline void AppendShown(std::string& out, int model, std::string_view value) {
+inline void AppendShown(Arena& out, int model, std::string_view value) {
     if ((model == fmDate && AppendDate(out, value)) ||
         (model == fmTime && AppendTime(out, value))) {
         return;
@@ -187,36 +250,89 @@ inline bool Writes(const fixtures::Register& reg) {
     });
 }
 
-// Field `field`'s display (statement column field + 1), ended by a zero byte.
-inline void AppendField(std::string& row, sqlite3_stmt* statement, const fixtures::Register& reg,
-                        std::size_t field) {
-    const int column = static_cast<int>(field + 1);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    AppendShown(
-        row, reg.fields[field].model,
-        std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
-    row.push_back('\0');
-}
-
-// The ID of column 0 in decimal digits.
-inline void AppendId(std::string& row, sqlite3_stmt* statement) {
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%lld",
-                                     static_cast<long long>(sqlite3_column_int64(statement, 0)));
-    row.append(digits, static_cast<std::size_t>(length));
-}
-
-// A row as the list holds it: every field's display (statement column k for field k, the ID
-// in column 0), each text ended by a zero byte, then the ID's digits.
-inline std::string Row(sqlite3_stmt* statement, const fixtures::Register& reg) {
-    std::string row;
-    row.reserve(256);
-    for (std::size_t field = 0; field < reg.fields.size(); ++field) {
-        AppendField(row, statement, reg, field);
+// Numbers of one type appended at the end of an arena.
+template <class Number> class Numbers {
+public:
+    void Push(Number number) {
+        std::memcpy(m_bytes.Room(sizeof number), &number, sizeof number);
+        m_bytes.Keep(sizeof number);
     }
-    AppendId(row, statement);
-    return row;
-}
+    std::size_t Count() const { return m_bytes.Size() / sizeof(Number); }
+    Number operator[](std::size_t index) const {
+        Number number;
+        std::memcpy(&number,
+                    m_bytes.View(index * sizeof number, (index + 1) * sizeof number).data(),
+                    sizeof number);
+        return number;
+    }
+    void Truncate(std::size_t count) { m_bytes.Truncate(count * sizeof(Number)); }
+    std::size_t Capacity() const { return m_bytes.Capacity(); }
+    std::size_t Bytes() const { return m_bytes.Size(); }
+
+private:
+    Arena m_bytes;
+};
+
+// Rows as the least-work list holds them: every field's display one after another in one
+// arena, where each ends, and each row's ID as a number, each in a growing block of its own.
+class List {
+public:
+    explicit List(std::size_t fields) : m_fields(fields) {}
+
+    // Field `field`'s display (statement column field + 1).
+    void AddField(sqlite3_stmt* statement, const fixtures::Register& reg, std::size_t field) {
+        const int column = static_cast<int>(field + 1);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        AppendShown(m_text, reg.fields[field].model,
+                    std::string_view(
+                        text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+        m_ends.Push(static_cast<std::uint32_t>(m_text.Size()));
+    }
+    // Ends the row with the ID of column 0.
+    void EndRow(sqlite3_stmt* statement) { m_ids.Push(sqlite3_column_int64(statement, 0)); }
+    // Every field's display (statement column k for field k, the ID in column 0).
+    void AddRow(sqlite3_stmt* statement, const fixtures::Register& reg) {
+        for (std::size_t field = 0; field < m_fields; ++field) {
+            AddField(statement, reg, field);
+        }
+        EndRow(statement);
+    }
+    // The display of the last field added.
+    std::string_view LastField() const {
+        const std::size_t count = m_ends.Count();
+        return m_text.View(count < 2 ? 0 : m_ends[count - 2], m_ends[count - 1]);
+    }
+    // Drops the fields added since the last row ended.
+    void DropRow() {
+        m_ends.Truncate(m_ids.Count() * m_fields);
+        m_text.Truncate(m_ends.Count() == 0 ? 0 : m_ends[m_ends.Count() - 1]);
+    }
+
+    std::size_t Rows() const { return m_ids.Count(); }
+    // The bytes of the shown texts: the fields' displays and the IDs' digits.
+    std::size_t ShownBytes() const {
+        std::size_t bytes = m_text.Size();
+        for (std::size_t row = 0; row < m_ids.Count(); ++row) {
+            char digits[24];
+            bytes += static_cast<std::size_t>(
+                std::to_chars(digits, std::end(digits), m_ids[row]).ptr - digits);
+        }
+        return bytes;
+    }
+    // The bytes the list fills: the arenas' growth past them is never touched, so never
+    // resident.
+    std::size_t FilledBytes() const { return m_text.Size() + m_ends.Bytes() + m_ids.Bytes(); }
+    // The bytes the list holds, as allocated.
+    std::size_t HeldBytes() const {
+        return m_text.Capacity() + m_ends.Capacity() + m_ids.Capacity();
+    }
+
+private:
+    std::size_t m_fields;
+    Arena m_text;
+    Numbers<std::uint32_t> m_ends;
+    Numbers<std::int64_t> m_ids;
+};
 
 // Opens the file the cheapest way for one thread's reading: no mutexes, the file mapped.
 inline sqlite3* Open(const std::string& path) {
@@ -224,15 +340,6 @@ inline sqlite3* Open(const std::string& path) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     return db;
-}
-
-// The bytes of the shown texts of the rows (the zero ends not counted).
-inline std::size_t ShownBytes(const std::vector<std::string>& rows, std::size_t fields) {
-    std::size_t bytes = 0;
-    for (const std::string& row : rows) {
-        bytes += row.size() - fields;
-    }
-    return bytes;
 }
 
 } // namespace yardstick

@@ -2,13 +2,14 @@
 // file with the program's register loader, end to end: the wall time of each open, so that the
 // bridge's open counts the script (php-cgi), MariaDB and the web server as well as the client.
 // The two alternate over several rounds; prints min / median / max of the times and of the ratio
-// bridge / local of each round (target 2.5), and the processor time of each part of the bridge's
+// bridge / local of each round (target 2), and the processor time of each part of the bridge's
 // open: the client, php-cgi, MariaDB and lighttpd, read from the kernel's account of each process.
 //
 // Peak resident memory of each open is measured in a process of its own that opens the register
 // once, so that neither peak includes the other's: the most resident memory (VmHWM), and the most
 // anonymous and file-backed resident memory seen by a sampler (the local open maps the database
-// file, so its file-backed pages grow with the register). Target: the bridge within 2x.
+// file, so its file-backed pages grow with the register, and only the anonymous memory compares
+// the two). Target: the bridge's anonymous memory within 1.2x the local open's.
 //
 // Needs the test services (source the env of scripts/services-start.sh); without QV_BRIDGE_URL
 // it says so and ends. The register is made the way scripts/make-sample-register.sh makes it,
@@ -349,7 +350,7 @@ int main(int argc, char** argv) {
     std::printf("records                    %d x %zu fields, %d rounds, min / median / max\n",
                 records, reg.fields.size(), rounds);
     std::printf("OpenTROV, local            %s s wall\n", localTimes.Text("%.3f").c_str());
-    std::printf("OpenTROV, bridge           %s s wall, ratio to local %s (target 2.5)\n",
+    std::printf("OpenTROV, bridge           %s s wall, ratio to local %s (target 2)\n",
                 bridgeTimes.Text("%.3f").c_str(), ratios.Text().c_str());
     std::printf("  client CPU               %s s\n", clientCpu.Text("%.3f").c_str());
     std::printf("  php-cgi CPU              %s s\n", phpCpu.Text("%.3f").c_str());
@@ -359,14 +360,16 @@ int main(int argc, char** argv) {
                 replyTimes.Text("%.3f").c_str(), replyCpu.Text("%.3f").c_str());
     PrintPeak("peak memory, local", localPeak);
     PrintPeak("peak memory, bridge", bridgePeak);
+    // The figure is the anonymous memory: the local open's resident memory also counts the
+    // database pages it maps, which the bridge's open never reads.
     std::printf(
-        "bridge / local             VmHWM %.2f, growth %.2f, RssAnon peak %.2f, RssAnon "
-        "growth %.2f (target 2)\n",
-        bench::Ratio(bridgePeak.peak, localPeak.peak),
-        bench::Ratio(bridgePeak.peak - bridgePeak.before, localPeak.peak - localPeak.before),
-        bench::Ratio(bridgePeak.peakAnon, localPeak.peakAnon),
+        "bridge / local             RssAnon growth %.2f (target 1.2); RssAnon peak %.2f, "
+        "VmHWM %.2f, VmHWM growth %.2f\n",
         bench::Ratio(bridgePeak.peakAnon - bridgePeak.anonBefore,
-                     localPeak.peakAnon - localPeak.anonBefore));
+                     localPeak.peakAnon - localPeak.anonBefore),
+        bench::Ratio(bridgePeak.peakAnon, localPeak.peakAnon),
+        bench::Ratio(bridgePeak.peak, localPeak.peak),
+        bench::Ratio(bridgePeak.peak - bridgePeak.before, localPeak.peak - localPeak.before));
 
     fixtures::BridgeSink sink(url);
     sink.Exec(remote.table, store::DropRecordsTableSql(store::Dialect::Bridge, remote.table));

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -65,8 +66,8 @@ void Check(int rc, sqlite3* db) {
 
 // The deletes of the ticked records in one transaction, by one prepared statement, then the
 // rows left read and shown by hand as the list holds them.
-std::vector<std::string> BareDeleteAndLoad(const std::string& dbPath, const fixtures::Register& reg,
-                                           const std::vector<int>& ids) {
+bench::yardstick::List BareDeleteAndLoad(const std::string& dbPath, const fixtures::Register& reg,
+                                         const std::vector<int>& ids) {
     sqlite3* db = bench::yardstick::Open(dbPath);
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* remove = nullptr;
@@ -82,9 +83,9 @@ std::vector<std::string> BareDeleteAndLoad(const std::string& dbPath, const fixt
     sqlite3_stmt* statement = nullptr;
     const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
     Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), db);
-    std::vector<std::string> rows;
+    bench::yardstick::List rows(reg.fields.size());
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        rows.push_back(bench::yardstick::Row(statement, reg));
+        rows.AddRow(statement, reg);
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -224,10 +225,10 @@ int main(int argc, char** argv) {
             }
         }
         // The rows outlive the timing, as the list's rows do after a load.
-        std::vector<std::string> bareRows;
-        auto bareDelete = [&] { bareRows = BareDeleteAndLoad(main.DbPath, reg, ids); };
+        std::optional<bench::yardstick::List> bareRows;
+        auto bareDelete = [&] { bareRows.emplace(BareDeleteAndLoad(main.DbPath, reg, ids)); };
         auto prepareBare = [&] {
-            std::vector<std::string>().swap(bareRows);
+            bareRows.reset();
             restorePristine();
         };
         auto tickAll = [&] {
@@ -241,10 +242,10 @@ int main(int argc, char** argv) {
         };
         const Compared deleteTicked = Compare(
             kRounds, [&] { main.delbtnClick(&main); }, tickAll, bareDelete, prepareBare);
-        if (main.ListView1->Items()->Count() != left ||
-            bareRows.size() != static_cast<std::size_t>(left)) {
+        if (main.ListView1->Items()->Count() != left || !bareRows ||
+            bareRows->Rows() != static_cast<std::size_t>(left)) {
             std::fprintf(stderr, "%d rows left, %zu by the yardstick, not %d\n",
-                         main.ListView1->Items()->Count(), bareRows.size(), left);
+                         main.ListView1->Items()->Count(), bareRows ? bareRows->Rows() : 0, left);
             status = 1;
         }
         std::printf("delete %zu ticked of %d records, %d left, %d rounds (min / median / max)\n",

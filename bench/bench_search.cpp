@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -26,30 +27,37 @@ namespace {
 using store::SearchOperator;
 using store::SearchTerm;
 
-// The yardstick: the statement, every row shown by hand into a vector when the display of the
-// searched field (the first, written first) holds `text`, the row dropped as soon as it does not.
-std::vector<std::string> BareSearch(const std::string& dbPath, const fixtures::Register& reg,
-                                    const std::string& sql, const std::string& text) {
+// The yardstick: the statement, every row shown by hand into the least-work list when the
+// display of the searched field (the first, written first) holds `text`, the row dropped as soon
+// as it does not.
+bench::yardstick::List BareSearch(const std::string& dbPath, const fixtures::Register& reg,
+                                  const std::string& sql, const std::string& text) {
     sqlite3* db = bench::yardstick::Open(dbPath);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    std::vector<std::string> rows;
+    bench::yardstick::List rows(reg.fields.size());
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        std::string row;
-        row.reserve(256);
-        bench::yardstick::AppendField(row, statement, reg, 0);
-        if (std::string_view(row).find(text) == std::string_view::npos) {
+        rows.AddField(statement, reg, 0);
+        if (rows.LastField().find(text) == std::string_view::npos) {
+            rows.DropRow();
             continue;
         }
         for (std::size_t field = 1; field < reg.fields.size(); ++field) {
-            bench::yardstick::AppendField(row, statement, reg, field);
+            rows.AddField(statement, reg, field);
         }
-        bench::yardstick::AppendId(row, statement);
-        rows.push_back(std::move(row));
+        rows.EndRow(statement);
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+// The yardstick's rows, held until the timing ends as the list holds its rows.
+std::size_t BareSearchRows(const std::string& dbPath, const fixtures::Register& reg,
+                           const std::string& sql, const std::string& text, double& seconds) {
+    std::optional<bench::yardstick::List> rows;
+    seconds = bench::CpuSeconds([&] { rows.emplace(BareSearch(dbPath, reg, sql, text)); });
+    return rows->Rows();
 }
 
 void QuickSearch(TmainForm& main, const std::string& text) {
@@ -102,8 +110,8 @@ int main(int argc, char** argv) {
         std::size_t bareRows = 0;
         bench::Rounds bareTimes, quickTimes, ratios;
         for (int round = 0; round < rounds; ++round) {
-            const double bare =
-                CpuSeconds([&] { bareRows = BareSearch(main.DbPath, reg, sql, c.text).size(); });
+            double bare = 0;
+            bareRows = BareSearchRows(main.DbPath, reg, sql, c.text, bare);
             empty();
             const double quick = CpuSeconds([&] { QuickSearch(main, c.text); });
             bareTimes.Add(bare);
@@ -142,7 +150,7 @@ int main(int argc, char** argv) {
         store::Dialect::Local, reg.table, main.FieldNames, terms, std::nullopt);
     std::size_t bareRows = 0;
     const double bare =
-        BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, plan.sql, "0-1 ").size(); });
+        BestSeconds(3, [&] { bareRows = BareSearch(main.DbPath, reg, plan.sql, "0-1 ").Rows(); });
     // The record window opened for the search with its conditions picked, untimed.
     auto openConditions = [&] {
         empty();
