@@ -83,6 +83,9 @@ public:
         bool plain = true;
     };
 
+    // The layout of a plain pattern.
+    const Layout& PlainLayout() const { return m_layout; }
+
 private:
     std::string m_pattern;
     Layout m_layout;

@@ -105,6 +105,12 @@ void AppendHexStrToStr(std::string& out, std::string_view hexText) {
     // tells a blank end from a bad pair.
     for (; i + 8 <= pairs && DecodeSixteenDigits(src, dst + i); i += 8, src += 16) {
     }
+    // The last pairs of a text of at least eight as one block ending with them: the pairs it
+    // shares with the block before are written again with the same bytes.
+    if (i < pairs && pairs >= 8 && pairs - i < 8 &&
+        DecodeSixteenDigits(hexText.data() + 2 * (pairs - 8), dst + pairs - 8)) {
+        return;
+    }
 #endif
     for (; i < pairs; ++i, src += 2) {
         const int8_t high = NibbleOf(src[0]);

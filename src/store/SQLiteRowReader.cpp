@@ -66,22 +66,13 @@ ColumnKind KindOfValue(int type) {
 
 } // namespace
 
-std::string_view CellText(const CellValue& cell, std::string& numberText) {
-    if (cell.isNull) {
-        return {};
-    }
-    switch (cell.kind) {
-    case ColumnKind::Integer:
+std::string_view CellNumberText(const CellValue& cell, std::string& numberText) {
+    if (cell.kind == ColumnKind::Integer) {
         numberText = std::to_string(cell.integer);
-        return numberText;
-    case ColumnKind::Number:
+    } else {
         numberText = FloatToStr(cell.number);
-        return numberText;
-    case ColumnKind::Text:
-    case ColumnKind::Blob:
-        break;
     }
-    return cell.bytes;
+    return numberText;
 }
 
 std::int64_t CellInteger(const CellValue& cell) {
@@ -149,12 +140,8 @@ void RowReader::FixColumnKinds() {
     }
 }
 
-CellValue RowReader::Value(int column) const {
-    CellValue cell;
-    if (!Read(column, cell)) {
-        RaiseSqliteError(m_db, "Could not retrieve data", m_sql);
-    }
-    return cell;
+void RowReader::RaiseReadError() const {
+    RaiseSqliteError(m_db, "Could not retrieve data", m_sql);
 }
 
 bool RowReader::Read(int column, CellValue& cell) const {

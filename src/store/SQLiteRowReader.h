@@ -8,6 +8,7 @@
 #include "store/SQLiteStatement.h"
 
 #include <cstdint>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,20 @@ struct CellValue {
     std::string_view bytes;
 };
 
+// A number's text, written to numberText and viewed there.
+std::string_view CellNumberText(const CellValue& cell, std::string& numberText);
+
 // Text and blobs as their bytes (the same view); a number's text is written to numberText and
-// viewed there.
-std::string_view CellText(const CellValue& cell, std::string& numberText);
+// viewed there. Inline: lists read millions of values.
+inline std::string_view CellText(const CellValue& cell, std::string& numberText) {
+    if (cell.isNull) {
+        return {};
+    }
+    if (cell.kind == ColumnKind::Text || cell.kind == ColumnKind::Blob) {
+        return cell.bytes;
+    }
+    return CellNumberText(cell, numberText);
+}
 // Raises ESQLiteException "Not an integer or numeric field" for text and blobs.
 std::int64_t CellInteger(const CellValue& cell);
 
@@ -54,12 +66,30 @@ public:
     bool Next();
     // A value of the current row, valid until the next step; the column must exist. Raises
     // "Could not retrieve data" when SQLite cannot hand the value over (out of memory).
-    CellValue Value(int column) const;
+    CellValue Value(int column) const {
+        CellValue cell;
+        cell.kind = m_kinds[static_cast<std::size_t>(column)];
+        // Inline for text, nearly every value a list reads.
+        if (cell.kind == ColumnKind::Text) {
+            if (const unsigned char* text = sqlite3_column_text(m_statement.get(), column)) {
+                cell.isNull = false;
+                cell.bytes = {
+                    reinterpret_cast<const char*>(text),
+                    static_cast<std::size_t>(sqlite3_column_bytes(m_statement.get(), column))};
+                return cell;
+            }
+        }
+        if (!Read(column, cell)) {
+            RaiseReadError();
+        }
+        return cell;
+    }
 
 private:
     void FixColumnKinds();
     // False when SQLite could not hand the value over.
     bool Read(int column, CellValue& cell) const;
+    [[noreturn]] void RaiseReadError() const;
 
     sqlite3* m_db;
     std::string m_sql;

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,11 +248,17 @@ bool PieceAsInt(std::string_view value, size_t from, size_t count, int& result) 
                        result);
 }
 
-// The three numbers of a stored value: its digits when it is the stored form exactly (nearly
-// every value), else each piece read as an integer is.
-bool ReadStoredValue(std::string_view value, size_t firstWidth, std::array<int, 3>& values) {
-    if (value.size() == firstWidth + 4 &&
-        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+// Whether a value is the stored form exactly: its digits and nothing else (nearly every value).
+bool IsStoredForm(std::string_view value, size_t firstWidth) {
+    return value.size() == firstWidth + 4 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The three numbers of a stored value: its digits when it is the stored form exactly, else each
+// piece read as an integer is.
+bool ReadStoredValue(std::string_view value, size_t firstWidth, bool storedForm,
+                     std::array<int, 3>& values) {
+    if (storedForm) {
         size_t at = 0;
         for (size_t i = 0; i < 3; ++i) {
             const size_t width = i == 0 ? firstWidth : 2;
@@ -263,6 +272,33 @@ bool ReadStoredValue(std::string_view value, size_t firstWidth, std::array<int, 
     return PieceAsInt(value, 0, firstWidth, values[0]) &&
            PieceAsInt(value, firstWidth, 2, values[1]) &&
            PieceAsInt(value, firstWidth + 2, 2, values[2]);
+}
+
+// Where a number of a Format starts in the stored form of its kind, when the Format writes it
+// with the very digits it is stored with (four for the year, two for the others); nothing for
+// any other number (a two-digit year, a month without its zero, a time's number in a date).
+std::optional<std::uint8_t> StoredDigitsAt(const StoredKind& kind, DatePart part, int digits) {
+    if (&kind == &kDate) {
+        if (part == DatePart::Year4 && digits == 4)
+            return 0;
+        if (part == DatePart::Month && digits == 2)
+            return 4;
+        if (part == DatePart::Day && digits == 2)
+            return 6;
+        return std::nullopt;
+    }
+    if (digits != 2)
+        return std::nullopt;
+    switch (part) {
+    case DatePart::Hour:
+        return 0;
+    case DatePart::Minute:
+        return 2;
+    case DatePart::Second:
+        return 4;
+    default:
+        return std::nullopt;
+    }
 }
 
 const StoredKind* StoredKindOf(int model) {
@@ -293,6 +329,40 @@ std::string ParseTimeText(std::string_view format, std::string_view text) {
 
 namespace store {
 
+// The display of every value in the stored form with its digits left as zeros, and where they
+// go; nothing when a number is not written with its stored digits or a separator is not the one
+// the display sets.
+std::optional<StoredValueDisplay::Template>
+StoredValueDisplay::MakeTemplate(const StoredKind& kind, std::optional<char> separator,
+                                 const TDateTimePattern::Layout& layout) {
+    using Kind = TDateTimePattern::PieceKind;
+    const Kind ownSeparator = &kind == &kDate ? Kind::DateSeparator : Kind::TimeSeparator;
+    Template made;
+    for (const TDateTimePattern::Piece& piece : layout.pieces) {
+        switch (piece.kind) {
+        case Kind::Text:
+            made.shown.append(layout.text, piece.offset, piece.length);
+            break;
+        case Kind::Number: {
+            const std::optional<std::uint8_t> from = StoredDigitsAt(kind, piece.part, piece.digits);
+            if (!from)
+                return std::nullopt;
+            made.copies.push_back(
+                {*from, static_cast<std::uint32_t>(made.shown.size()), piece.digits});
+            made.shown.append(piece.digits, '0');
+            break;
+        }
+        case Kind::DateSeparator:
+        case Kind::TimeSeparator:
+            if (piece.kind != ownSeparator || !separator)
+                return std::nullopt;
+            made.shown.push_back(*separator);
+            break;
+        }
+    }
+    return made;
+}
+
 StoredValueDisplay::StoredValueDisplay(int model, std::string_view format)
     : m_kind(StoredKindOf(model)), m_format(format), m_pattern(format) {
     if (m_kind == nullptr)
@@ -302,6 +372,8 @@ StoredValueDisplay::StoredValueDisplay(int model, std::string_view format)
     // not use it anyway.
     if (!s.separator.empty())
         m_separator = s.separator.front();
+    if (m_pattern.IsPlain())
+        m_template = MakeTemplate(*m_kind, m_separator, m_pattern.PlainLayout());
 }
 
 bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view value) const {
@@ -311,8 +383,19 @@ bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view va
         FormatSettings.*m_kind->separator = *m_separator;
     std::array<int, 3> values{};
     TDateTime moment = 0;
-    if (!ReadStoredValue(value, m_kind->firstWidth, values) || !m_kind->encode(values, moment))
+    const bool storedForm = IsStoredForm(value, m_kind->firstWidth);
+    if (!ReadStoredValue(value, m_kind->firstWidth, storedForm, values) ||
+        !m_kind->encode(values, moment))
         return false;
+    if (storedForm && m_template) {
+        const size_t start = out.size();
+        out += m_template->shown;
+        char* shown = out.data() + start;
+        for (const DigitsCopy& copy : m_template->copies)
+            for (std::uint32_t k = 0; k < copy.count; ++k)
+                shown[copy.to + k] = value[copy.from + k];
+        return true;
+    }
     if (!m_pattern.IsPlain()) {
         AppendFormatDateTime(out, m_format, moment);
         return true;
@@ -321,11 +404,6 @@ bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view va
     m_kind->fill(values, parts);
     m_pattern.Append(out, parts);
     return true;
-}
-
-void StoredValueDisplay::Append(std::string& out, std::string_view value) const {
-    if (!TryAppendDateTime(out, value))
-        AppendHexStrToStr(out, value);
 }
 
 std::optional<std::string> TryDisplayStoredDateTime(int model, std::string_view format,

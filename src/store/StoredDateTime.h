@@ -6,10 +6,13 @@
 
 #include "platform/DateTime.h"
 #include "store/FieldModel.h"
+#include "store/HexText.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The separator a Format puts between its components: "/" when the three components are
 // separated by three different texts; possibly empty ("yyyyMMdd").
@@ -38,8 +41,11 @@ public:
     bool IsDateOrTime() const { return m_kind != nullptr; }
 
     // DisplayStoredValue appending to `out`. On the conversion error `out` holds a part of the
-    // display.
-    void Append(std::string& out, std::string_view value) const;
+    // display. Inline: a list shows millions of texts.
+    void Append(std::string& out, std::string_view value) const {
+        if (m_kind == nullptr || !TryAppendDateTime(out, value))
+            AppendHexStrToStr(out, value);
+    }
     // A date or time in its Format; false, with nothing appended, when the kind is neither
     // fmDate nor fmTime or the value makes no valid date or time (the empty value among them).
     // Sets the separator of its kind either way.
@@ -50,6 +56,23 @@ private:
     std::string m_format;
     std::optional<char> m_separator;
     TDateTimePattern m_pattern;
+    // A value in the stored form shows as `shown` with its digits copied in, when the Format
+    // writes every number with the digits it is stored with and every separator it uses is the
+    // one its kind sets.
+    struct DigitsCopy {
+        std::uint32_t from; // in the stored form
+        std::uint32_t to;   // in the display
+        std::uint32_t count;
+    };
+    struct Template {
+        std::string shown;
+        std::vector<DigitsCopy> copies;
+    };
+    std::optional<Template> m_template;
+
+    static std::optional<Template> MakeTemplate(const StoredKind& kind,
+                                                std::optional<char> separator,
+                                                const TDateTimePattern::Layout& layout);
 };
 
 // The display of a stored date or time in its Format; nothing when `model` is neither fmDate

@@ -9,6 +9,7 @@ namespace toolkit {
 namespace {
 
 constexpr std::size_t kWord = sizeof(std::uint32_t);
+constexpr const char* kTooLong = "A row's texts are too long to hold";
 
 std::uint32_t ReadWord(const std::byte* at) {
     std::uint32_t word = 0;
@@ -22,15 +23,15 @@ void WriteWord(std::byte* at, std::uint32_t word) {
 
 std::uint32_t CheckedSize(std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("A row's texts are too long to hold");
+        throw std::length_error(kTooLong);
     }
     return static_cast<std::uint32_t>(size);
 }
 
 } // namespace
 
-void TextRow::EndText() {
-    m_ends.push_back(CheckedSize(m_chars.size()));
+void TextRow::TooLong() {
+    throw std::length_error(kTooLong);
 }
 
 std::string_view TextRow::Text(int index) const {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,7 +24,13 @@ public:
         m_ends.clear();
     }
     std::string& Buffer() { return m_chars; }
-    void EndText();
+    void EndText() {
+        // Inline: a list fills millions of texts. Rows stay far below the limit of their ends.
+        if (m_chars.size() > std::numeric_limits<std::uint32_t>::max()) {
+            TooLong();
+        }
+        m_ends.push_back(static_cast<std::uint32_t>(m_chars.size()));
+    }
     void Add(std::string_view text) {
         m_chars.append(text);
         EndText();
@@ -33,6 +40,7 @@ public:
 
 private:
     friend class PackedTexts;
+    [[noreturn]] static void TooLong();
     std::string m_chars;
     std::vector<std::uint32_t> m_ends; // where each text ends in m_chars
 };

@@ -107,3 +107,34 @@ TEST(HexText, EveryByteAtEveryPlaceOfALongValue) {
         }
     }
 }
+
+// The end of a value of at least eight pairs is decoded as one block that may overlap the block
+// before it: at every length about the block size, a bad pair in the last pairs still raises at
+// that pair with what came before it, and blanks there still end the text.
+TEST(HexText, TheLastPairsOfValuesOfEveryLengthAboutTheBlockSize) {
+    for (std::size_t pairs = 7; pairs <= 25; ++pairs) {
+        std::string hex;
+        std::string text;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const auto byte = static_cast<unsigned char>(0x41 + i);
+            hex += StrToHexStr(std::string(1, static_cast<char>(byte)));
+            text += static_cast<char>(byte);
+        }
+        SCOPED_TRACE("pairs " + std::to_string(pairs));
+        std::string out = "kept|";
+        store::AppendHexStrToStr(out, hex + "7");
+        EXPECT_EQ(out, "kept|" + text);
+        for (std::size_t back = 1; back <= 3 && back <= pairs; ++back) {
+            const std::size_t pair = pairs - back;
+            std::string bad = hex;
+            bad[2 * pair + 1] = 'G';
+            out = "kept|";
+            ExpectConvertError([&] { store::AppendHexStrToStr(out, bad); },
+                               "'$" + bad.substr(2 * pair, 2) + "' is not a valid integer value");
+            EXPECT_EQ(out, "kept|" + text.substr(0, pair));
+            std::string blank = hex;
+            blank.replace(2 * pair, 2, "  ");
+            EXPECT_EQ(HexStrToStr(blank), text.substr(0, pair));
+        }
+    }
+}

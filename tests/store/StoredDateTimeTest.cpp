@@ -207,3 +207,38 @@ TEST_F(StoredDateTimeTest, UndecodableValueRaisesTheHexTextError) {
     EXPECT_FALSE(store::TryDisplayStoredDateTime(fmDate, "yyyy-MM-dd", "2G").has_value());
     EXPECT_FALSE(store::TryDisplayStoredDateTime(fmText, "yyyy-MM-dd", "20240305").has_value());
 }
+
+// A list column copies the stored digits of a value when its Format writes every number just as
+// it is stored; any other number is worked out from the value, and a value that is no date or
+// time is decoded as ever.
+TEST_F(StoredDateTimeTest, DisplayCopiesOnlyNumbersWrittenAsStored) {
+    const std::string longText(70, 'x');
+    const DisplayCase cases[] = {
+        {"unpadded month and day", fmDate, "yyyy-M-d", "20240305", "2024-3-5"},
+        {"two-digit year", fmDate, "yy.MM.dd", "20240305", "24.03.05"},
+        {"year one", fmDate, "yyyy-MM-dd", "00010101", "0001-01-01"},
+        {"year zero is no date", fmDate, "yyyy-MM-dd", "00000101", std::string("\0\0\x01\x01", 4)},
+        {"leap day", fmDate, "dd/MM/yyyy", "20000229", "29/02/2000"},
+        {"no leap day", fmDate, "dd/MM/yyyy", "19000229", std::string("\x19\x00\x02\x29", 4)},
+        {"day and month swapped round", fmDate, "MM dd yyyy", "20241231", "12 31 2024"},
+        {"unpadded hour", fmTime, "H:mm", "090500", "9:05"},
+        {"minute 60 is no time", fmTime, "HH:mm:ss", "096000", std::string("\x09\x60\x00", 3)},
+        {"seconds first", fmTime, "ss nn HH", "235958", "58 59 23"},
+        {"a long Format", fmDate, "'" + longText + "'yyyy-MM-dd", "20240305",
+         longText + "2024-03-05"},
+        {"a long Format worked out", fmDate, "'" + longText + "'yyyy-M-d", "20240305",
+         longText + "2024-3-5"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string row = "before|";
+        store::StoredValueDisplay(c.model, c.format).Append(row, c.value);
+        EXPECT_EQ(row, "before|" + c.shown);
+    }
+    // A separator of the other kind is the one in force when each value is shown.
+    const store::StoredValueDisplay date(fmDate, "dd:MM");
+    FormatSettings.TimeSeparator = '.';
+    EXPECT_EQ(DisplayAppended(date, "20240305"), "05.03");
+    FormatSettings.TimeSeparator = 'h';
+    EXPECT_EQ(DisplayAppended(date, "20240305"), "05h03");
+}
