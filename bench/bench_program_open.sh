@@ -10,14 +10,14 @@
 # growing arena with one end offset per field, dates and times checked and written as shown, the
 # ID kept as a number and the first screenful converted for painting, run alone on the same
 # database file, in processor time. Prints min/median/max of both and of the ratio
-# program/yardstick of each round. Each round starts the program afresh, so every open is a
-# first open, as after a login.
+# program/yardstick of each round, each time less the same one's on a register of 30 records.
+# Each round starts the program afresh, so every open is a first open, as after a login.
 #
 # With --instructions it counts instructions instead, with valgrind's callgrind, which the
 # machine's load does not move: one round of each, the program's from its start to its end once
 # the list shows the register picked; each count is the whole process's, less the same
-# process's on a register of 30 records (the start-up). The program's
-# profile stays in <build dir>/bench_program_open.callgrind.
+# process's on a register of 30 records (the start-up). The program's profiles stay in
+# <build dir>/bench_program_open{,-start-up}.callgrind.
 #
 # Usage: bench/bench_program_open.sh [--display :N] [--instructions] [build dir] [records] [rounds]
 #   build dir          default build/bench, a Release tree (quarndex, make_sample_register,
@@ -103,10 +103,8 @@ XDG_DATA_HOME=$work/xdg "$maker" --data "$data" --records "$records" --table "$t
 # The start-up's register, for the instruction counts.
 small_records=30
 small_db=$work/small/xdg/Quarndex/database.db
-if [[ -n $instructions ]]; then
-    XDG_DATA_HOME=$work/small/xdg "$maker" --data "$work/small/xdg/Quarndex" \
-        --records "$small_records" --table "$table" >/dev/null
-fi
+XDG_DATA_HOME=$work/small/xdg "$maker" --data "$work/small/xdg/Quarndex" \
+    --records "$small_records" --table "$table" >/dev/null
 
 # The display: the caller's, or one Xvfb finds free itself.
 if [[ -n $display ]]; then
@@ -206,12 +204,13 @@ program_round() {
 }
 
 # One run of the yardstick, its processor seconds into `yard_seconds` once its rows are checked.
+# On `database` (default the register's) of `count` records (default records).
 yardstick_round() {
     local rows=''
-    "$yardstick" "$db" "$table" >"$work/yardstick.out" ||
+    "$yardstick" "${1:-$db}" "$table" >"$work/yardstick.out" ||
         fail "the yardstick did not run"
     read -r yard_seconds rows _ <"$work/yardstick.out"
-    ((rows == records)) || fail "the yardstick made $rows rows, not $records"
+    ((rows == ${2:-$records})) || fail "the yardstick made $rows rows, not ${2:-$records}"
 }
 
 # The instructions of a whole round of the program under callgrind, from its start to its end
@@ -259,19 +258,29 @@ if [[ -n $instructions ]]; then
     exit 0
 fi
 
-# Both read the file from the page cache.
-cat "$db" >/dev/null
+# Both read the files from the page cache.
+cat "$db" "$small_db" >/dev/null
 yardstick_round
+# Each round also opens the register of 30 records with each, and each figure is the open of
+# the register less that one: what opening any register costs (the menu, the repaint) is left
+# out, as the start-up is from the instruction counts.
+less() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a - b}'; }
 program_times=() yard_times=()
 for round in $(seq "$rounds"); do
+    yardstick_round "$small_db" "$small_records"
+    small_yard=$yard_seconds
+    program_round "$work/small"
+    small_program=$program_seconds
     yardstick_round
     program_round
-    yard_times+=("$yard_seconds")
-    program_times+=("$program_seconds")
-    echo "round $round: program $program_seconds s, yardstick $yard_seconds s"
+    yard_times+=("$(less "$yard_seconds" "$small_yard")")
+    program_times+=("$(less "$program_seconds" "$small_program")")
+    echo "round $round: program $program_seconds s less $small_program s," \
+        "yardstick $yard_seconds s less $small_yard s"
 done
 
-echo "records: $records x 10 fields, $rounds rounds, processor time (min/median/max), display $display"
+echo "records: $records x 10 fields, $rounds rounds, processor time (min/median/max) less the" \
+    "open of $small_records records, display $display"
 echo "program open   s: $(rounds_stats "${program_times[@]}")"
 echo "yardstick      s: $(rounds_stats "${yard_times[@]}")"
 ratios=$(rounds_ratios "$(printf '%s\n' "${program_times[@]}")" "$(printf '%s\n' "${yard_times[@]}")")
