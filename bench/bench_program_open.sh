@@ -49,6 +49,10 @@ source "$root/bench/rounds.sh"
 build=${positional[0]:-$root/build/bench}
 records=${positional[1]:-1000000}
 rounds=${positional[2]:-5}
+if [ ! -d "$build" ]; then
+    echo "bench_program_open: no build folder $build; make it as CONTRIBUTING.md's Benchmark section says" >&2
+    exit 1
+fi
 build=$(cd "$build" && pwd)
 
 app=$build/src/app/quarndex
