@@ -193,8 +193,9 @@ private:
 };
 
 struct SheetImportResult {
+    explicit SheetImportResult(std::size_t fields) : shown(fields) {}
     std::size_t inserted = 0;
-    std::vector<std::string> shown;
+    List shown;
     bool failed = true;
 };
 
@@ -202,7 +203,7 @@ struct SheetImportResult {
 // rows as the list holds them.
 inline SheetImportResult BareSheetImport(const std::string& file, const std::string& dbPath,
                                          const fixtures::Register& reg) {
-    SheetImportResult result;
+    SheetImportResult result(reg.fields.size());
     int error = 0;
     const std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
         zip_open(file.c_str(), ZIP_RDONLY, &error), zip_discard);
@@ -253,7 +254,7 @@ inline SheetImportResult BareSheetImport(const std::string& file, const std::str
     const std::string sql = "SELECT * FROM " + reg.table + "_database order by ID desc";
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        result.shown.push_back(Row(statement, reg));
+        result.shown.AddRow(statement, reg);
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);

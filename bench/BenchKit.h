@@ -309,6 +309,12 @@ public:
     }
 
     std::size_t Rows() const { return m_ids.Count(); }
+    // Row `row`'s display of field `field`, and its ID.
+    std::string_view Field(std::size_t row, std::size_t field) const {
+        const std::size_t end = row * m_fields + field;
+        return m_text.View(end == 0 ? 0 : m_ends[end - 1], m_ends[end]);
+    }
+    std::int64_t Id(std::size_t row) const { return m_ids[row]; }
     // The bytes of the shown texts: the fields' displays and the IDs' digits.
     std::size_t ShownBytes() const {
         std::size_t bytes = m_text.Size();

@@ -112,22 +112,21 @@ void BareExport(const TListView& list, int fields, const std::filesystem::path& 
 }
 
 // Whether the list shows the yardstick's rows: its last row the first one read (the newest
-// record), each as the fields' texts ended by zero bytes and then the ID.
-bool SameRows(const TListView& list, const std::vector<std::string>& rows, std::size_t fields) {
+// record), each field's text and then the ID.
+bool SameRows(const TListView& list, const bench::yardstick::List& rows, std::size_t fields) {
     const auto count = static_cast<std::size_t>(list.Items()->Count());
-    if (rows.size() != count) {
+    if (rows.Rows() != count) {
         return false;
     }
-    std::string row;
     for (std::size_t r = 0; r < count; ++r) {
         const TListSubItems& texts = *list.Items()->Item(static_cast<int>(r))->SubItems();
-        row.clear();
+        const std::size_t read = count - 1 - r;
         for (std::size_t field = 0; field < fields; ++field) {
-            row += texts[static_cast<int>(field)];
-            row.push_back('\0');
+            if (texts[static_cast<int>(field)] != rows.Field(read, field)) {
+                return false;
+            }
         }
-        row += texts[static_cast<int>(fields)];
-        if (row != rows[count - 1 - r]) {
+        if (texts[static_cast<int>(fields)] != std::to_string(rows.Id(read))) {
             return false;
         }
     }
@@ -249,7 +248,7 @@ int main(int argc, char** argv) {
             office::Package::Load(exported).Find("xl/worksheets/sheet1.xml")->bytes.size();
 
         std::filesystem::copy_file(main.DbPath, root / "bare.db");
-        bench::yardstick::SheetImportResult bare;
+        bench::yardstick::SheetImportResult bare(reg.fields.size());
         const double bareImport = Seconds([&] {
             bare = bench::yardstick::BareSheetImport(exported.string(), (root / "bare.db").string(),
                                                      reg);
@@ -274,7 +273,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "the yardstick's import differs: %zu rows inserted, %lld records "
                          "differ, %zu rows shown\n",
-                         bare.inserted, differing, bare.shown.size());
+                         bare.inserted, differing, bare.shown.Rows());
             status = 1;
         }
         // Of the import's peak, this much is the register shown again with the new records.
