@@ -1,8 +1,28 @@
 #include "store/Backend.h"
 
+#include "store/AttachmentNames.h"
 #include "store/BridgeQueryReply.h"
 
 namespace store {
+
+std::string QueryRow::Value(std::size_t column) const {
+    if (m_reply != nullptr) {
+        return m_reply->Value(m_row, column);
+    }
+    return m_table->FieldAsString((*m_positions)[column]);
+}
+
+std::string QueryRow::ValueOrEmpty(std::size_t column) const {
+    if (m_reply != nullptr) {
+        return m_reply->ValueOrEmpty(m_row, column);
+    }
+    return m_table->FieldAsString((*m_positions)[column]);
+}
+
+Backend Backend::Quietly() && {
+    m_quiet = true;
+    return std::move(*this);
+}
 
 TSQLiteDatabase& Backend::Local() const {
     if (m_db == nullptr) {
@@ -14,7 +34,7 @@ TSQLiteDatabase& Backend::Local() const {
 
 bool Backend::Exec(std::string_view dbtable, std::string_view sql) const {
     if (m_bridge) {
-        return m_session.Exec(dbtable, sql);
+        return m_quiet ? m_session.ExecQuietly(dbtable, sql) : m_session.Exec(dbtable, sql);
     }
     SqliteExecStatement(Local(), sql);
     return true;
@@ -22,7 +42,7 @@ bool Backend::Exec(std::string_view dbtable, std::string_view sql) const {
 
 bool Backend::CreateTable(std::string_view table, std::string_view sql) const {
     if (m_bridge) {
-        return m_session.Exec(table, sql);
+        return Exec(table, sql);
     }
     if (!SqliteTableExists(Local(), table)) {
         SqliteExecStatement(Local(), sql);
@@ -33,7 +53,7 @@ bool Backend::CreateTable(std::string_view table, std::string_view sql) const {
 bool Backend::DropTable(std::string_view dbtable, std::string_view table,
                         std::string_view sql) const {
     if (m_bridge) {
-        return m_session.Exec(dbtable, sql);
+        return Exec(dbtable, sql);
     }
     if (SqliteTableExists(Local(), table)) {
         SqliteExecStatement(Local(), sql);
@@ -48,38 +68,59 @@ std::optional<bool> Backend::TableExists(std::string_view table) const {
     return SqliteTableExists(Local(), table);
 }
 
+bool Backend::LocalFileLacks(std::string_view table) const {
+    return !m_bridge && !SqliteTableExists(Local(), table);
+}
+
+bool Backend::TakesAttachment(std::uint64_t size) const {
+    return !m_bridge || size <= kBridgeAttachmentLimit;
+}
+
 std::optional<QueryRows> Backend::Query(std::string_view dbtable, std::string_view sql,
                                         std::initializer_list<std::string_view> columns,
                                         std::string_view notXmlMessage,
                                         BridgeQueryReply* into) const {
     QueryRows rows;
+    const std::size_t count = columns.size();
+    if (!ForEachRow(dbtable, sql, columns, notXmlMessage, into, [&](const QueryRow& row) {
+            std::vector<std::string>& values = rows.emplace_back();
+            values.reserve(count);
+            for (std::size_t column = 0; column < count; ++column) {
+                values.push_back(row.ValueOrEmpty(column));
+            }
+        })) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool Backend::ForEachRow(std::string_view dbtable, std::string_view sql,
+                         std::initializer_list<std::string_view> columns,
+                         std::string_view notXmlMessage, BridgeQueryReply* into,
+                         const std::function<void(const QueryRow&)>& visit) const {
     if (m_bridge) {
         BridgeQueryReply own;
         BridgeQueryReply& reply = into != nullptr ? *into : own;
-        if (!m_session.QueryWithNotice(dbtable, sql, reply, notXmlMessage)) {
-            return std::nullopt;
+        const bool loaded = m_quiet ? m_session.QueryQuietly(dbtable, sql, reply)
+                                    : m_session.QueryWithNotice(dbtable, sql, reply, notXmlMessage);
+        if (!loaded) {
+            return false;
         }
-        rows.reserve(reply.RowCount());
         for (std::size_t row = 0; row < reply.RowCount(); ++row) {
-            std::vector<std::string>& values = rows.emplace_back();
-            for (std::size_t column = 0; column < columns.size(); ++column) {
-                values.push_back(reply.ValueOrEmpty(row, column));
-            }
+            visit(QueryRow(reply, row));
         }
-        return rows;
+        return true;
     }
     TSQLiteTable table = SqliteQueryTable(Local(), sql);
     std::vector<int> positions;
+    positions.reserve(columns.size());
     for (const std::string_view name : columns) {
         positions.push_back(table.FieldIndex(name));
     }
     for (; !table.Eof(); table.Next()) {
-        std::vector<std::string>& values = rows.emplace_back();
-        for (const int position : positions) {
-            values.push_back(table.FieldAsString(position));
-        }
+        visit(QueryRow(table, positions));
     }
-    return rows;
+    return true;
 }
 
 Backend::Transaction::Transaction(const Backend& backend) {

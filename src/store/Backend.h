@@ -19,6 +19,8 @@
 #include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -32,6 +34,26 @@ namespace store {
 // A query's rows, each with the values of the columns asked for, in that order.
 using QueryRows = std::vector<std::vector<std::string>>;
 
+// One row of a query read where it stands, its columns in the order they were asked for.
+class QueryRow {
+public:
+    QueryRow(const BridgeQueryReply& reply, std::size_t row) : m_reply(&reply), m_row(row) {}
+    QueryRow(const TSQLiteTable& table, const std::vector<int>& positions)
+        : m_table(&table), m_positions(&positions) {}
+
+    // The column's value. A bridge column without one raises the framework's error for a null
+    // value, as reading the reply does; the local file gives the empty text for NULL.
+    std::string Value(std::size_t column) const;
+    // Value, or the empty text when the column has none.
+    std::string ValueOrEmpty(std::size_t column) const;
+
+private:
+    const BridgeQueryReply* m_reply = nullptr;
+    std::size_t m_row = 0;
+    const TSQLiteTable* m_table = nullptr;
+    const std::vector<int>* m_positions = nullptr;
+};
+
 class Backend {
 public:
     // On the database file the handler opened.
@@ -41,6 +63,11 @@ public:
     // backend never opens it).
     Backend(bool bridge, BridgeSession session, std::string dbPath)
         : m_bridge(bridge), m_session(std::move(session)), m_dbPath(std::move(dbPath)) {}
+
+    // The same backend whose bridge requests tell nobody of a failure: the login's start-up and
+    // the saves made while a window closes end silently instead. Local errors are raised as ever.
+    //   const store::Backend backend = LoginForm->BackendFor(this, dbPath).Quietly();
+    Backend Quietly() &&;
 
     bool IsBridge() const { return m_bridge; }
     store::Dialect Dialect() const { return m_bridge ? Dialect::Bridge : Dialect::Local; }
@@ -60,6 +87,12 @@ public:
                                  std::string_view sql) const;
     // Whether the table exists; nothing after the bridge's network box.
     [[nodiscard]] std::optional<bool> TableExists(std::string_view table) const;
+    // True only when the local file has no such table. The bridge is asked nothing: its next
+    // request on the table tells.
+    [[nodiscard]] bool LocalFileLacks(std::string_view table) const;
+    // Whether a chosen file of `size` bytes may become an attachment: the bridge takes at most
+    // kBridgeAttachmentLimit bytes in an upload, the attachment folder any size.
+    bool TakesAttachment(std::uint64_t size) const;
 
     // Runs a query written in Dialect() and reads `columns` of every row: the bridge dialect's
     // statement selects them in this order and its reply is read by position; the local one may
@@ -70,6 +103,12 @@ public:
                                                  std::initializer_list<std::string_view> columns,
                                                  std::string_view notXmlMessage,
                                                  BridgeQueryReply* into = nullptr) const;
+    // The same, handing each row to `visit` where it stands instead of copying the rows: what
+    // visit raises leaves with the rows before it handled.
+    [[nodiscard]] bool ForEachRow(std::string_view dbtable, std::string_view sql,
+                                  std::initializer_list<std::string_view> columns,
+                                  std::string_view notXmlMessage, BridgeQueryReply* into,
+                                  const std::function<void(const QueryRow&)>& visit) const;
 
     // Statements of one command that reach the local file together: a local transaction for the
     // scope's life, rolled back unless committed. The bridge runs each statement on its own.
@@ -84,6 +123,7 @@ public:
 
 private:
     bool m_bridge;
+    bool m_quiet = false;
     BridgeSession m_session;
     mutable TSQLiteDatabase* m_db = nullptr;
     std::string m_dbPath;
