@@ -68,10 +68,9 @@ private:
     void BuildControls();
     // IsMySQL and the Option button follow the backend box's index.
     void ApplyBackendChoice();
-    // The user table, its Administrator row, the password hint and the user list; the bridge
-    // variant answers false when a request failed, which ends the start-up silently.
-    bool StartBridge();
-    void StartLocal();
+    // The user table, its Administrator row, the password hint and the user list; false when a
+    // bridge request failed, which ends the start-up silently.
+    bool StartUsers();
     void ApplyPasswordHint(const std::string& adminDigest);
 
     // The start-up main window: its database path (which the login's local work before the
@@ -83,15 +82,11 @@ private:
     // The login's user check: the stored digest and last register of CurUser, or false after
     // the failure was shown.
     bool LookUpUser(std::string& storedDigest, std::string& lastTable);
-    bool LookUpBridgeUser(std::string& storedDigest, std::string& lastTable);
-    bool LookUpLocalUser(std::string& storedDigest, std::string& lastTable);
     void ReenableLogin();
     // Steps of the hand-over to the new main window; the register menu answers false after a
     // handled bridge failure.
     void HandOver(const std::string& lastTable);
     bool FillRegisterMenu();
-    bool FillBridgeRegisterMenu();
-    void FillLocalRegisterMenu();
     void ApplyListFilters();
     void ShowToolsForUser();
 };

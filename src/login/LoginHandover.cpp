@@ -62,7 +62,7 @@ void TLoginForm::HandOver(const std::string& lastTable) {
         ApplyListFilters();
         mainForm->StatusBar1->Panels()->Items(1)->SetText(
             "Current user: " + CurUser + " / Database: " +
-            std::string(IsMySQL ? login::kBridgeBackendItem : login::kLocalBackendItem));
+            std::string(login::BackendItem(BackendFor(this, mainForm->DbPath).Dialect())));
         mainForm->CurTable = ArgTable.size() > kMinOpenedTableArgument ? ArgTable : lastTable;
         TIniFile ini(platform::OptionIniPath(DataDir));
         ini.WriteString(login::kOptionSection, login::kLastUserKey, CurUser);
@@ -86,57 +86,40 @@ void TLoginForm::HandOver(const std::string& lastTable) {
 }
 
 bool TLoginForm::FillRegisterMenu() {
-    if (IsMySQL) {
-        if (!FillBridgeRegisterMenu()) {
-            return false;
+    const store::Backend backend = BackendFor(mainForm, mainForm->DbPath);
+    // The bridge made the index table with the user table at the user check.
+    if (!backend.IsBridge()) {
+        (void)backend.CreateTable(store::kIndexTable,
+                                  store::CreateIndexTableSql(store::Dialect::Local));
+    }
+    bool ended = false;
+    const auto addItem = [&](const store::QueryRow& row) {
+        if (ended) {
+            return;
         }
-    } else {
-        FillLocalRegisterMenu();
+        try {
+            login::AddRegisterItem(*mainForm, row.Value(0), row.Value(1));
+        } catch (const Exception& error) {
+            // A row that cannot become an item: the bridge's rows end there. The local file's go
+            // on without it when its display name does not decode or its table name cannot name
+            // a menu item; any other error goes on to the default error box.
+            if (backend.IsBridge()) {
+                ended = true;
+                return;
+            }
+            if (dynamic_cast<const EConvertError*>(&error) == nullptr &&
+                dynamic_cast<const EComponentError*>(&error) == nullptr) {
+                throw;
+            }
+        }
+    };
+    if (!backend.ForEachRow(store::kUserTable,
+                            store::SelectRegisterListSql(backend.Dialect(), StrToHexStr(CurUser)),
+                            {"PN", "TN"}, "ErrCode:0302", &mainForm->XMLDocument1, addItem)) {
+        return false;
     }
     login::AddFixedRegisterItems(*mainForm);
     return true;
-}
-
-bool TLoginForm::FillBridgeRegisterMenu() {
-    BridgeQueryReply& rows = mainForm->XMLDocument1;
-    if (!BridgeFor(mainForm).Query(
-            store::kUserTable,
-            store::SelectRegisterListSql(store::Dialect::Bridge, StrToHexStr(CurUser)), rows,
-            "0302")) {
-        return false;
-    }
-    try {
-        for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-            login::AddRegisterItem(*mainForm, rows.Value(row, 0), rows.Value(row, 1));
-        }
-    } catch (const Exception&) {
-        // A row that cannot become an item ends the register items.
-    }
-    return true;
-}
-
-void TLoginForm::FillLocalRegisterMenu() {
-    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    if (!SqliteTableExists(db, store::kIndexTable)) {
-        SqliteExecStatement(db, store::CreateIndexTableSql(store::Dialect::Local));
-    }
-    TSQLiteTable registers = SqliteQueryTable(
-        db, store::SelectRegisterListSql(store::Dialect::Local, StrToHexStr(CurUser)));
-    if (SqliteTableRowCount(registers) == 0) {
-        return;
-    }
-    const int displayColumn = SqliteFieldIndex(registers, "PN");
-    const int tableColumn = SqliteFieldIndex(registers, "TN");
-    for (; !registers.Eof(); SqliteTableNext(registers)) {
-        try {
-            login::AddRegisterItem(*mainForm, SqliteFieldAsString(registers, displayColumn),
-                                   SqliteFieldAsString(registers, tableColumn));
-        } catch (const EConvertError&) {
-            // A display name that does not decode: the register is left out.
-        } catch (const EComponentError&) {
-            // A table name that cannot name a menu item: the register is left out.
-        }
-    }
 }
 
 void TLoginForm::ApplyListFilters() {
@@ -151,6 +134,7 @@ void TLoginForm::ApplyListFilters() {
 void TLoginForm::ShowToolsForUser() {
     mainForm->N5->SetVisible(false);
     mainForm->N16->SetVisible(false);
+    // The server keeps the data, so no backup of it here; the bridge has a preview cache.
     if (IsMySQL) {
         mainForm->N21->SetVisible(true);
         mainForm->N9->SetVisible(false);
@@ -168,49 +152,38 @@ void TLoginForm::ReenableLogin() {
 }
 
 bool TLoginForm::LookUpUser(std::string& storedDigest, std::string& lastTable) {
-    return IsMySQL ? LookUpBridgeUser(storedDigest, lastTable)
-                   : LookUpLocalUser(storedDigest, lastTable);
-}
-
-bool TLoginForm::LookUpBridgeUser(std::string& storedDigest, std::string& lastTable) {
-    const store::BridgeSession bridge = BridgeFor(this);
+    const store::Backend backend = BackendFor(this, LocalDbPath());
     const std::string userHex = StrToHexStr(CurUser);
-    if (!bridge.Exec(store::kIndexTable, store::CreateIndexTableSql(store::Dialect::Bridge)) ||
-        !bridge.Exec(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge)) ||
-        !bridge.Query(store::kUserTable, store::SelectUserSql(store::Dialect::Bridge, userHex),
-                      XMLDocument1, "0301")) {
+    // The local file makes the index table with the register menu, after the password check.
+    if (backend.IsBridge() &&
+        !backend.Exec(store::kIndexTable, store::CreateIndexTableSql(store::Dialect::Bridge))) {
         return false;
     }
-    if (XMLDocument1.RowCount() == 0) {
-        if (CurUser != store::kAdministratorName) {
+    if (!backend.CreateTable(store::kUserTable, store::CreateUserTableSql(backend.Dialect()))) {
+        return false;
+    }
+    const std::optional<store::QueryRows> user =
+        backend.Query(store::kUserTable, store::SelectUserSql(backend.Dialect(), userHex),
+                      {"Password", "X"}, "ErrCode:0301", &XMLDocument1);
+    if (!user) {
+        return false;
+    }
+    if (user->empty()) {
+        // A lost Administrator row is written again on the server; the local file lets nobody in
+        // without a row.
+        if (!backend.IsBridge() || CurUser != store::kAdministratorName) {
             ShowLoginError(this, "User does not exist.");
             return false;
         }
         const std::string defaultDigest = PasswordDigest(store::kDefaultAdministratorPassword);
-        if (!bridge.Exec(store::kUserTable, store::InsertUserSql(userHex, defaultDigest))) {
+        if (!backend.Exec(store::kUserTable, store::InsertUserSql(userHex, defaultDigest))) {
             return false;
         }
         storedDigest = defaultDigest;
         lastTable.clear();
         return true;
     }
-    storedDigest = XMLDocument1.ValueOrEmpty(0, 0);
-    lastTable = XMLDocument1.ValueOrEmpty(0, 1);
-    return true;
-}
-
-bool TLoginForm::LookUpLocalUser(std::string& storedDigest, std::string& lastTable) {
-    TSQLiteDatabase db = SqliteOpenDatabase(LocalDbPath());
-    if (!SqliteTableExists(db, store::kUserTable)) {
-        SqliteExecStatement(db, store::CreateUserTableSql(store::Dialect::Local));
-    }
-    TSQLiteTable user =
-        SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, StrToHexStr(CurUser)));
-    if (SqliteTableRowCount(user) == 0) {
-        ShowLoginError(this, "User does not exist.");
-        return false;
-    }
-    storedDigest = SqliteFieldAsString(user, SqliteFieldIndex(user, "Password"));
-    lastTable = SqliteFieldAsString(user, SqliteFieldIndex(user, "X"));
+    storedDigest = user->front()[0];
+    lastTable = user->front()[1];
     return true;
 }

@@ -56,12 +56,8 @@ void TLoginForm::FormCreate(TObject* /*Sender*/) {
     ServerDatabase = server.database;
     PhpSqlUrl = server.bridgeUrl;
 
-    if (IsMySQL) {
-        if (!StartBridge()) {
-            return;
-        }
-    } else {
-        StartLocal();
+    if (!StartUsers()) {
+        return;
     }
 
     for (int i = 0; i < ComboBox2->Items()->Count(); ++i) {
@@ -97,51 +93,30 @@ store::Backend TLoginForm::BackendFor(const TWinControl* owner, const std::strin
 }
 
 // The start-up tells nobody about a bridge it cannot reach: the window comes up as designed.
-bool TLoginForm::StartBridge() {
-    const store::BridgeSession bridge = BridgeFor(this);
+bool TLoginForm::StartUsers() {
+    const store::Backend backend = BackendFor(this, LocalDbPath()).Quietly();
     const std::string adminHex = AdministratorHex();
-    if (!bridge.ExecQuietly(store::kUserTable, store::CreateUserTableSql(store::Dialect::Bridge)) ||
-        !bridge.QueryQuietly(store::kUserTable, store::SelectPasswordSql(adminHex), XMLDocument1)) {
+    if (!backend.CreateTable(store::kUserTable, store::CreateUserTableSql(backend.Dialect()))) {
+        return false;
+    }
+    const std::optional<store::QueryRows> admin = backend.Query(
+        store::kUserTable, store::SelectStoredPasswordSql(backend.Dialect(), adminHex),
+        {"Password"}, {}, &XMLDocument1);
+    if (!admin) {
         return false;
     }
     std::string adminDigest;
-    if (XMLDocument1.RowCount() == 0) {
-        if (!bridge.ExecQuietly(store::kUserTable,
-                                store::InsertUserSql(adminHex, DefaultAdministratorDigest()))) {
+    if (admin->empty()) {
+        if (!backend.Exec(store::kUserTable,
+                          store::InsertUserSql(adminHex, DefaultAdministratorDigest()))) {
             return false;
         }
         adminDigest = DefaultAdministratorDigest();
     } else {
-        adminDigest = XMLDocument1.ValueOrEmpty(0, 0);
+        adminDigest = admin->front().front();
     }
     ApplyPasswordHint(adminDigest);
-    if (!bridge.QueryQuietly(store::kUserTable, store::SelectUsersSql(store::Dialect::Bridge),
-                             XMLDocument1)) {
-        return false;
-    }
-    login::FillUserBox(*ComboBox2, XMLDocument1);
-    return true;
-}
-
-void TLoginForm::StartLocal() {
-    TSQLiteDatabase db = SqliteOpenDatabase(LocalDbPath());
-    if (!SqliteTableExists(db, store::kUserTable)) {
-        SqliteExecStatement(db, store::CreateUserTableSql(store::Dialect::Local));
-    }
-    const std::string adminHex = AdministratorHex();
-    std::string adminDigest;
-    {
-        TSQLiteTable admin =
-            SqliteQueryTable(db, store::SelectUserSql(store::Dialect::Local, adminHex));
-        if (SqliteTableRowCount(admin) == 0) {
-            SqliteExecStatement(db, store::InsertUserSql(adminHex, DefaultAdministratorDigest()));
-            adminDigest = DefaultAdministratorDigest();
-        } else {
-            adminDigest = SqliteFieldAsString(admin, SqliteFieldIndex(admin, "Password"));
-        }
-    }
-    ApplyPasswordHint(adminDigest);
-    login::FillUserBox(*ComboBox2, db);
+    return login::FillUserBox(*ComboBox2, backend, XMLDocument1);
 }
 
 void TLoginForm::ApplyPasswordHint(const std::string& adminDigest) {
@@ -153,13 +128,6 @@ void TLoginForm::ApplyPasswordHint(const std::string& adminDigest) {
 
 void TLoginForm::ComboBox1Change(TObject* /*Sender*/) {
     ApplyBackendChoice();
-    if (IsMySQL) {
-        if (BridgeFor(this).QueryQuietly(
-                store::kUserTable, store::SelectUsersSql(store::Dialect::Bridge), XMLDocument1)) {
-            login::FillUserBox(*ComboBox2, XMLDocument1);
-        }
-        return;
-    }
-    TSQLiteDatabase db = SqliteOpenDatabase(LocalDbPath());
-    login::FillUserBox(*ComboBox2, db);
+    // A bridge that cannot be reached leaves the names of the other backend, silently.
+    (void)login::FillUserBox(*ComboBox2, BackendFor(this, LocalDbPath()).Quietly(), XMLDocument1);
 }

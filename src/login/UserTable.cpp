@@ -7,40 +7,28 @@
 
 namespace login {
 
-namespace {
-
-void EmptyBox(TComboBox& box) {
-    box.Items()->Clear();
-    box.SetText("");
-}
-
-} // namespace
-
-void FillUserBox(TComboBox& box, const BridgeQueryReply& reply) {
-    if (reply.RowCount() == 0) {
-        return;
-    }
-    EmptyBox(box);
-    for (std::size_t row = 0; row < reply.RowCount(); ++row) {
-        box.Items()->Add(HexStrToStr(reply.Value(row, 0)));
-    }
-}
-
-void FillUserBox(TComboBox& box, TSQLiteDatabase& db) {
-    TSQLiteTable users = SqliteQueryTable(db, store::SelectUsersSql(store::Dialect::Local));
-    if (SqliteTableRowCount(users) == 0) {
-        return;
-    }
-    EmptyBox(box);
-    const int userColumn = SqliteFieldIndex(users, "User");
-    for (; !users.Eof(); SqliteTableNext(users)) {
-        const std::string stored = SqliteFieldAsString(users, userColumn);
-        try {
-            box.Items()->Add(HexStrToStr(stored));
-        } catch (const EConvertError&) {
-            SqliteExecStatement(db, store::DeleteStoredUserSql(stored));
-        }
-    }
+bool FillUserBox(TComboBox& box, const store::Backend& backend, BridgeQueryReply& document) {
+    bool emptied = false;
+    return backend.ForEachRow(store::kUserTable, store::SelectUsersSql(backend.Dialect()), {"User"},
+                              {}, &document, [&](const store::QueryRow& row) {
+                                  if (!emptied) {
+                                      box.Items()->Clear();
+                                      box.SetText("");
+                                      emptied = true;
+                                  }
+                                  const std::string stored = row.Value(0);
+                                  try {
+                                      box.Items()->Add(HexStrToStr(stored));
+                                  } catch (const EConvertError&) {
+                                      // The bridge's user table is the server's to mend: its error
+                                      // is shown. The local file forgets a user nobody could pick.
+                                      if (backend.IsBridge()) {
+                                          throw;
+                                      }
+                                      (void)backend.Exec(store::kUserTable,
+                                                         store::DeleteStoredUserSql(stored));
+                                  }
+                              });
 }
 
 } // namespace login

@@ -1,18 +1,18 @@
 #pragma once
 
-// The filling of the login's user box from a user table of either backend.
+// The filling of the login's user box from the user table of the chosen backend.
 
+#include "store/Backend.h"
 #include "store/BridgeQueryReply.h"
-#include "store/SQLiteDatabase.h"
 
 class TComboBox;
 
 namespace login {
 
-// When the reply has rows: empties the box (text and items) and adds the decoded first column of
-// every row. A name that does not decode raises the conversion error, leaving the names before it.
-void FillUserBox(TComboBox& box, const BridgeQueryReply& reply);
-// The same from the local user table; a row whose User does not decode is deleted instead.
-void FillUserBox(TComboBox& box, TSQLiteDatabase& db);
+// When the user table has rows: empties the box (text and items) and adds the decoded User of
+// every row, in the backend's order; the bridge's reply is loaded into `document`. A name that
+// does not decode raises the conversion error with the bridge, leaving the names before it; the
+// local file deletes its row instead. False after a failed bridge request.
+bool FillUserBox(TComboBox& box, const store::Backend& backend, BridgeQueryReply& document);
 
 } // namespace login
