@@ -66,7 +66,7 @@ void TmainForm::Edit3KeyPress(TObject* /*Sender*/, char& Key) {
 void TmainForm::SpeedButton1Click(TObject* /*Sender*/) {
     TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
     const store::Backend backend = LoginForm->BackendFor(this, db);
-    if (!backend.IsBridge() && !SqliteTableExists(db, store::RecordsTableName(CurTable))) {
+    if (backend.LocalFileLacks(store::RecordsTableName(CurTable))) {
         return;
     }
     const int index = ComboBox1->ItemIndex();
