@@ -70,7 +70,7 @@ void TFormA::Button4Click(TObject* /*Sender*/) {
     TmainForm& main = *mainForm;
     TSQLiteDatabase db = SqliteOpenDatabase(main.DbPath);
     const store::Backend backend = LoginForm->BackendFor(this, db);
-    if (!backend.IsBridge() && !SqliteTableExists(db, store::RecordsTableName(main.CurTable))) {
+    if (backend.LocalFileLacks(store::RecordsTableName(main.CurTable))) {
         return;
     }
     // A showing that stopped part-way left no complete set of conditions to search by.
