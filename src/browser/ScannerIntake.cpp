@@ -82,7 +82,7 @@ void TmainForm::FindRecordsByBarcode(const std::string& code) {
     }
     TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
     const store::Backend backend = LoginForm->BackendFor(this, db);
-    if (!backend.IsBridge() && !SqliteTableExists(db, store::RecordsTableName(CurTable))) {
+    if (backend.LocalFileLacks(store::RecordsTableName(CurTable))) {
         return;
     }
     std::optional<std::string> limit;
