@@ -4,10 +4,10 @@
 #include "login/Options.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace browser {
 
@@ -15,20 +15,18 @@ void ReloadOpenRegister(TmainForm& form) {
     form.OpenTROV(form.CurTable);
 }
 
-bool SaveColumnWidths(TmainForm& form, const store::Backend& backend, std::string_view dbtable) {
+bool SaveColumnWidths(TmainForm& form, store::Backend backend, std::string_view dbtable) {
     if (form.CurTable.empty()) {
         return true;
     }
+    const store::Backend quiet = std::move(backend).Quietly();
     const TListColumns& columns = *form.ListView1->Columns();
     // Column 0 is the running number; a load that stopped early may have left fewer columns
     // than fields, and only the widths shown are saved.
     const int fields = std::min(form.FieldCount, columns.Count() - 1);
     for (int field = 1; field <= fields; ++field) {
-        const std::string sql =
-            store::UpdateFieldWidthSql(form.CurTable, field, columns.Items(field)->Width());
-        if (!backend.IsBridge()) {
-            SqliteExecStatement(backend.Local(), sql);
-        } else if (!backend.Bridge().ExecQuietly(dbtable, sql)) {
+        if (!quiet.Exec(dbtable, store::UpdateFieldWidthSql(form.CurTable, field,
+                                                            columns.Items(field)->Width()))) {
             return false;
         }
     }

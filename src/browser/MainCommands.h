@@ -20,7 +20,7 @@ template <class Action> void RunThenReload(TmainForm& form, Action&& action);
 // The width of every field's list column into the register's field definitions, field after
 // field; false at the first failed bridge request (nothing is shown). Errors of the local
 // database are raised.
-bool SaveColumnWidths(TmainForm& form, const store::Backend& backend, std::string_view dbtable);
+bool SaveColumnWidths(TmainForm& form, store::Backend backend, std::string_view dbtable);
 
 // The four last-N filter settings into option.ini. Raises EIniFileException.
 void SaveListFilters(const TmainForm& form);
