@@ -41,8 +41,8 @@ std::optional<std::string> ChooseAttachment(TFormA& form) {
         return std::nullopt;
     }
     const std::string chosen = form.OpenDialog1->FileName();
-    if (LoginForm->IsMySQL &&
-        platform::FileSize(chosen).value_or(0) > store::kBridgeAttachmentLimit) {
+    if (!LoginForm->BackendFor(&form, mainForm->DbPath)
+             .TakesAttachment(platform::FileSize(chosen).value_or(0))) {
         MessageBox(&form, "The file size exceeds the 8MB limit.", "Error",
                    MB_OK | MB_ICONEXCLAMATION);
         return std::nullopt;
@@ -145,6 +145,8 @@ void TFormA::myBt2Click(TObject* Sender) {
             return;
         }
         const std::string name = store::AttachmentFileName(recordId, itemNames[index], stored);
+        // The server's copy comes down in the background behind a wait window; the local
+        // copy is written at once.
         if (LoginForm->IsMySQL) {
             StartFileDownload(store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase,
                                                    records, name),
