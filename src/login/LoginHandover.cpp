@@ -87,10 +87,8 @@ void TLoginForm::HandOver(const std::string& lastTable) {
 
 bool TLoginForm::FillRegisterMenu() {
     const store::Backend backend = BackendFor(mainForm, mainForm->DbPath);
-    // The bridge made the index table with the user table at the user check.
-    if (!backend.IsBridge()) {
-        (void)backend.CreateTable(store::kIndexTable,
-                                  store::CreateIndexTableSql(store::Dialect::Local));
+    if (!backend.CreateTables(store::RegisterMenuTables(backend.Dialect()))) {
+        return false;
     }
     bool ended = false;
     const auto addItem = [&](const store::QueryRow& row) {
@@ -154,12 +152,7 @@ void TLoginForm::ReenableLogin() {
 bool TLoginForm::LookUpUser(std::string& storedDigest, std::string& lastTable) {
     const store::Backend backend = BackendFor(this, LocalDbPath());
     const std::string userHex = StrToHexStr(CurUser);
-    // The local file makes the index table with the register menu, after the password check.
-    if (backend.IsBridge() &&
-        !backend.Exec(store::kIndexTable, store::CreateIndexTableSql(store::Dialect::Bridge))) {
-        return false;
-    }
-    if (!backend.CreateTable(store::kUserTable, store::CreateUserTableSql(backend.Dialect()))) {
+    if (!backend.CreateTables(store::UserCheckTables(backend.Dialect()))) {
         return false;
     }
     const std::optional<store::QueryRows> user =

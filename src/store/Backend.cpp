@@ -50,6 +50,15 @@ bool Backend::CreateTable(std::string_view table, std::string_view sql) const {
     return true;
 }
 
+bool Backend::CreateTables(const std::vector<SystemTable>& tables) const {
+    for (const SystemTable& table : tables) {
+        if (!CreateTable(table.name, table.createSql)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Backend::DropTable(std::string_view dbtable, std::string_view table,
                         std::string_view sql) const {
     if (m_bridge) {

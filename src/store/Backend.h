@@ -80,6 +80,8 @@ public:
     // Runs a creating statement written in Dialect() for `table`. The bridge dialect's says
     // "IF NOT EXISTS" itself; the local one runs only when the table-exists test says no.
     [[nodiscard]] bool CreateTable(std::string_view table, std::string_view sql) const;
+    // CreateTable for each table in turn; false after the first failed bridge request.
+    [[nodiscard]] bool CreateTables(const std::vector<SystemTable>& tables) const;
     // Runs a dropping statement written in Dialect() for `table`; dbtable is the table the bridge
     // request concerns. The bridge dialect's says "IF EXISTS" itself; the local one runs only
     // when the table exists.

@@ -64,6 +64,21 @@ std::string CreateUserTableSql(Dialect dialect) {
            "[User] VARCHAR (255),[Password] VARCHAR (255),[X] VARCHAR (255));";
 }
 
+std::vector<SystemTable> UserCheckTables(Dialect dialect) {
+    if (dialect == Dialect::Bridge) {
+        return {{kIndexTable, CreateIndexTableSql(dialect)},
+                {kUserTable, CreateUserTableSql(dialect)}};
+    }
+    return {{kUserTable, CreateUserTableSql(dialect)}};
+}
+
+std::vector<SystemTable> RegisterMenuTables(Dialect dialect) {
+    if (dialect == Dialect::Bridge) {
+        return {};
+    }
+    return {{kIndexTable, CreateIndexTableSql(dialect)}};
+}
+
 std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest) {
     return Concat({"INSERT INTO ", kUserTable, "(User,Password) VALUES (\"", userHex, "\",\"",
                    passwordDigest, "\");"});

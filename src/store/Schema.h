@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -30,6 +31,17 @@ std::string FieldColumnName(std::string_view itemName);   // "x_<ItemName>"
 // The local dialect's creating statements are run only after a table-exists test says no.
 std::string CreateIndexTableSql(Dialect dialect);
 std::string CreateUserTableSql(Dialect dialect);
+// A system table and the statement that creates it.
+struct SystemTable {
+    std::string_view name;
+    std::string createSql;
+};
+// The system tables the login's user check makes before it reads the user: the bridge both, the
+// local file the user table alone.
+std::vector<SystemTable> UserCheckTables(Dialect dialect);
+// The system tables the login's register menu makes before it reads the registers: the local
+// file's index table; the bridge's came with the user check.
+std::vector<SystemTable> RegisterMenuTables(Dialect dialect);
 // Same text in both dialects; also used for every other user.
 std::string InsertUserSql(std::string_view userHex, std::string_view passwordDigest);
 // A user's row: bridge `Password` and `X` (the last register) by position, local every column.
