@@ -1,7 +1,10 @@
 #include "store/Backend.h"
 
+#include "platform/IntegerText.h"
 #include "store/AttachmentNames.h"
 #include "store/BridgeQueryReply.h"
+
+#include <exception>
 
 namespace store {
 
@@ -17,6 +20,16 @@ std::string QueryRow::ValueOrEmpty(std::size_t column) const {
         return m_reply->ValueOrEmpty(m_row, column);
     }
     return m_table->FieldAsString((*m_positions)[column]);
+}
+
+std::optional<std::int64_t> StreamedRow::Integer(std::size_t column) const {
+    if (m_reply == nullptr) {
+        return CellInteger(m_rows->Value((*m_positions)[column]));
+    }
+    if (!m_reply->HasValue(0, column)) {
+        return std::nullopt;
+    }
+    return StrToInt(m_reply->Value(0, column));
 }
 
 Backend Backend::Quietly() && {
@@ -128,6 +141,29 @@ bool Backend::ForEachRow(std::string_view dbtable, std::string_view sql,
     }
     for (; !table.Eof(); table.Next()) {
         visit(QueryRow(table, positions));
+    }
+    return true;
+}
+
+bool Backend::StreamBridgeRows(std::string_view dbtable, std::string_view sql,
+                               std::string_view notXmlMessage, BridgeQueryReply& into,
+                               const std::function<void(const StreamedRow&)>& visit) const {
+    std::exception_ptr rowError;
+    const auto sink = [&](const BridgeQueryReply& row) {
+        if (rowError) {
+            return;
+        }
+        try {
+            visit(StreamedRow(row));
+        } catch (...) {
+            rowError = std::current_exception();
+        }
+    };
+    if (!m_session.QueryRowsWithNotice(dbtable, sql, into, notXmlMessage, sink)) {
+        return false;
+    }
+    if (rowError) {
+        std::rethrow_exception(rowError);
     }
     return true;
 }

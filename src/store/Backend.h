@@ -16,6 +16,7 @@
 
 #include "store/BridgeSession.h"
 #include "store/SQLiteDatabase.h"
+#include "store/SQLiteRowReader.h"
 #include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 
@@ -24,6 +25,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +53,31 @@ private:
     const BridgeQueryReply* m_reply = nullptr;
     std::size_t m_row = 0;
     const TSQLiteTable* m_table = nullptr;
+    const std::vector<int>* m_positions = nullptr;
+};
+
+// A row of a streamed query, valid during its visit only: the bridge's row read by position, the
+// local file's by the columns found by name.
+class StreamedRow {
+public:
+    explicit StreamedRow(const BridgeQueryReply& reply) : m_reply(&reply) {}
+    StreamedRow(const RowReader& rows, const std::vector<int>& positions)
+        : m_rows(&rows), m_positions(&positions) {}
+
+    // The column's value, the empty text when it has none; a local number's text is written to
+    // numberText and viewed there.
+    std::string_view Text(std::size_t column, std::string& numberText) const {
+        if (m_reply != nullptr) {
+            return m_reply->ValueOrEmptyView(0, column);
+        }
+        return CellText(m_rows->Value((*m_positions)[column]), numberText);
+    }
+    // The column as an integer; nothing when a bridge column has no value.
+    std::optional<std::int64_t> Integer(std::size_t column) const;
+
+private:
+    const BridgeQueryReply* m_reply = nullptr;
+    const RowReader* m_rows = nullptr;
     const std::vector<int>* m_positions = nullptr;
 };
 
@@ -112,6 +139,18 @@ public:
                                   std::string_view notXmlMessage, BridgeQueryReply* into,
                                   const std::function<void(const QueryRow&)>& visit) const;
 
+    // Runs a query handing each row to `visit` as it is read, so that the reply is never held
+    // whole, for as long as `wanted()` says so (the bridge's later rows are passed over). The
+    // bridge dialect's statement selects `columns` in this order; the local one is read by these
+    // names. Nothing after the bridge's network box or the plain message notXmlMessage (the
+    // bridge's requests here always tell); `into` is left without rows. What visit raises leaves
+    // once the bridge's reply is known whole, since a reply that is not XML is told instead.
+    template <class Wanted, class Visit>
+    [[nodiscard]] bool StreamRows(std::string_view dbtable, std::string_view sql,
+                                  std::span<const std::string> columns,
+                                  std::string_view notXmlMessage, BridgeQueryReply& into,
+                                  Wanted&& wanted, Visit&& visit) const;
+
     // Statements of one command that reach the local file together: a local transaction for the
     // scope's life, rolled back unless committed. The bridge runs each statement on its own.
     class Transaction {
@@ -124,6 +163,10 @@ public:
     };
 
 private:
+    [[nodiscard]] bool StreamBridgeRows(std::string_view dbtable, std::string_view sql,
+                                        std::string_view notXmlMessage, BridgeQueryReply& into,
+                                        const std::function<void(const StreamedRow&)>& visit) const;
+
     bool m_bridge;
     bool m_quiet = false;
     BridgeSession m_session;
@@ -131,5 +174,28 @@ private:
     std::string m_dbPath;
     mutable std::unique_ptr<TSQLiteDatabase> m_opened;
 };
+
+template <class Wanted, class Visit>
+bool Backend::StreamRows(std::string_view dbtable, std::string_view sql,
+                         std::span<const std::string> columns, std::string_view notXmlMessage,
+                         BridgeQueryReply& into, Wanted&& wanted, Visit&& visit) const {
+    if (m_bridge) {
+        return StreamBridgeRows(dbtable, sql, notXmlMessage, into, [&](const StreamedRow& row) {
+            if (wanted()) {
+                visit(row);
+            }
+        });
+    }
+    RowReader rows(Local(), sql);
+    std::vector<int> positions;
+    positions.reserve(columns.size());
+    for (const std::string& name : columns) {
+        positions.push_back(FindColumn(rows.Names(), name));
+    }
+    while (wanted() && rows.Next()) {
+        visit(StreamedRow(rows, positions));
+    }
+    return true;
+}
 
 } // namespace store
