@@ -4,10 +4,8 @@
 #include "browser/RegisterRows.h"
 #include "browser/mainUnit.h"
 #include "platform/Errors.h"
-#include "platform/IntegerText.h"
 #include "store/Backend.h"
-#include "store/BridgeSession.h"
-#include "store/SQLiteRowReader.h"
+#include "store/Schema.h"
 #include "store/SearchSql.h"
 #include "toolkit/Prompter.h"
 
@@ -91,59 +89,14 @@ private:
     std::exception_ptr m_error;
 };
 
-void ReadLocalRows(TSQLiteDatabase& db, const store::SearchPlan& plan,
-                   const std::vector<std::string>& fieldNames, FoundRows& found) {
-    store::RowReader rows(db, plan.sql);
-    const browser::RecordColumns columns(rows, fieldNames);
-    std::string numberText;
-    while (found.Wanted() && rows.Next()) {
-        found.Offer(
-            [&](std::size_t field) {
-                return store::CellText(rows.Value(columns.fields[field]), numberText);
-            },
-            [&]() -> std::optional<std::int64_t> {
-                return store::CellInteger(rows.Value(columns.id));
-            });
+// The columns of a records-table row as a search reads them: the ID, then every field.
+std::vector<std::string> RecordColumnNames(const std::vector<std::string>& fieldNames) {
+    std::vector<std::string> names{"ID"};
+    names.reserve(fieldNames.size() + 1);
+    for (const std::string& name : fieldNames) {
+        names.push_back(store::FieldColumnName(name));
     }
-}
-
-void OfferBridgeRow(const BridgeQueryReply& row, FoundRows& found) {
-    found.Offer([&](std::size_t field) { return row.ValueOrEmpty(0, field + 1); },
-                [&]() -> std::optional<std::int64_t> {
-                    if (!row.HasValue(0, 0)) {
-                        return std::nullopt;
-                    }
-                    return StrToInt(row.Value(0, 0));
-                });
-}
-
-// Runs the search on the bridge, offering each row as it arrives so that the reply is never
-// held whole. False after the session told the user of a failed request or a reply that is not
-// XML. What reading a row raises leaves only once the reply is known to be whole, as it would
-// after reading the reply first: a reply that is not XML is told instead.
-bool ReadBridgeRows(const store::BridgeSession& bridge, const std::string& dbtable,
-                    const store::SearchPlan& plan, BridgeQueryReply& reply,
-                    std::string_view notXmlMessage, FoundRows& found) {
-    std::exception_ptr rowError;
-    auto offer = [&](const BridgeQueryReply& row) {
-        if (rowError || !found.Wanted()) {
-            return;
-        }
-        try {
-            OfferBridgeRow(row, found);
-        } catch (...) {
-            rowError = std::current_exception();
-        }
-    };
-    if (!(notXmlMessage.empty()
-              ? bridge.QueryRows(dbtable, plan.sql, reply, "0404", offer)
-              : bridge.QueryRowsWithNotice(dbtable, plan.sql, reply, notXmlMessage, offer))) {
-        return false;
-    }
-    if (rowError) {
-        std::rethrow_exception(rowError);
-    }
-    return true;
+    return names;
 }
 
 } // namespace
@@ -152,13 +105,16 @@ bool TmainForm::ShowFoundRecords(const store::SearchPlan& plan, const store::Bac
                                  BridgeQueryReply& reply, const TWinControl* owner,
                                  bool tellNoneFound, std::string_view notXmlMessage) {
     FoundRows found(*this, plan);
-    if (backend.IsBridge()) {
-        if (!ReadBridgeRows(backend.Bridge(), store::RecordsTableName(CurTable), plan, reply,
-                            notXmlMessage, found)) {
-            return false;
-        }
-    } else {
-        ReadLocalRows(backend.Local(), plan, FieldNames, found);
+    std::string numberText;
+    const auto offer = [&](const store::StreamedRow& row) {
+        found.Offer([&](std::size_t field) { return row.Text(field + 1, numberText); },
+                    [&] { return row.Integer(0); });
+    };
+    if (!backend.StreamRows(
+            store::RecordsTableName(CurTable), plan.sql, RecordColumnNames(FieldNames),
+            notXmlMessage.empty() ? "ErrCode:0404" : notXmlMessage, reply,
+            [&] { return found.Wanted(); }, offer)) {
+        return false;
     }
     if (found.Empty()) {
         if (!tellNoneFound) {
