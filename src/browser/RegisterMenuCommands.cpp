@@ -41,13 +41,13 @@ const ReBackUpTexts& DeleteConfirmation() {
     return texts;
 }
 
-// Removes a register from both backends: its index row, its field definitions, its records,
-// then its row in every user's rights table. Each step answers false after a handled bridge
-// failure; errors of the local database are raised.
+// Removes a register from the backend: its index row, its field definitions, its records, then
+// its row in every user's rights table. Each step answers false after a handled bridge failure;
+// errors of the local database are raised.
 class RegisterRemoval {
 public:
     RegisterRemoval(TmainForm& form, TSQLiteDatabase& db)
-        : m_form(form), m_table(form.CurTable), m_db(db), m_bridge(LoginForm->PhpSqlUrl, &form) {}
+        : m_form(form), m_table(form.CurTable), m_backend(LoginForm->BackendFor(&form, db)) {}
 
     bool Run() { return RemoveTables() && RemoveRights(); }
 
@@ -55,13 +55,7 @@ private:
     // The bridge's requests for these statements name no table of their own.
     static constexpr std::string_view kNoTable = "NONE";
 
-    bool Exec(const std::string& sql) {
-        if (LoginForm->IsMySQL) {
-            return m_bridge.Exec(kNoTable, sql);
-        }
-        SqliteExecStatement(m_db, sql);
-        return true;
-    }
+    bool Exec(const std::string& sql) { return m_backend.Exec(kNoTable, sql); }
 
     bool RemoveTables() {
         return Exec(store::DeleteRegisterIndexSql(m_table)) && Exec(store::DropTableSql(m_table)) &&
@@ -69,19 +63,22 @@ private:
     }
 
     bool RemoveRights() {
-        std::vector<std::string> users;
-        if (!ReadUsers(users)) {
+        const std::optional<store::QueryRows> users =
+            m_backend.Query(store::kUserTable, store::SelectUsersSql(m_backend.Dialect()), {"User"},
+                            "ErrCode:0405", &m_form.XMLDocument1);
+        if (!users) {
             return false;
         }
-        for (const std::string& stored : users) {
-            const std::string name = HexStrToStr(stored);
+        for (const std::vector<std::string>& user : *users) {
+            const std::string name = HexStrToStr(user.front());
             if (name == store::kAdministratorName) {
                 continue;
             }
             const std::string userHex = StrToHexStr(name);
             // A user who was never given rights has no table to clean; on the bridge a
             // statement on a missing table fails, and would stop the clean-up half-way.
-            const std::optional<bool> hasRights = RightsTableExists(userHex);
+            const std::optional<bool> hasRights =
+                m_backend.TableExists(store::RightsTableName(userHex));
             if (!hasRights) {
                 return false;
             }
@@ -95,40 +92,9 @@ private:
         return true;
     }
 
-    // Nothing after the bridge's network box.
-    std::optional<bool> RightsTableExists(const std::string& userHex) {
-        const std::string rights = store::RightsTableName(userHex);
-        if (LoginForm->IsMySQL) {
-            return m_bridge.TableExists(rights);
-        }
-        return SqliteTableExists(m_db, rights);
-    }
-
-    // The stored User values, in the order the user table gives them.
-    bool ReadUsers(std::vector<std::string>& users) {
-        if (LoginForm->IsMySQL) {
-            BridgeQueryReply& reply = m_form.XMLDocument1;
-            if (!m_bridge.Query(store::kUserTable, store::SelectUsersSql(store::Dialect::Bridge),
-                                reply, "0405")) {
-                return false;
-            }
-            for (std::size_t row = 0; row < reply.RowCount(); ++row) {
-                users.push_back(reply.ValueOrEmpty(row, 0));
-            }
-            return true;
-        }
-        TSQLiteTable table = SqliteQueryTable(m_db, store::SelectUsersSql(store::Dialect::Local));
-        const int column = table.FieldIndex("User");
-        for (; !table.Eof(); table.Next()) {
-            users.push_back(table.FieldAsString(column));
-        }
-        return true;
-    }
-
     TmainForm& m_form;
     const std::string m_table;
-    TSQLiteDatabase& m_db;
-    const store::BridgeSession m_bridge;
+    const store::Backend m_backend;
 };
 
 } // namespace
