@@ -6,10 +6,10 @@
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
+#include "store/Backend.h"
 #include "store/RecordSql.h"
 #include "store/RemovalSql.h"
 #include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
 #include "toolkit/Questions.h"
 #include "users/ReBackUp.h"
 
@@ -42,17 +42,22 @@ bool AnyRowTicked(const TListView& list) {
     return false;
 }
 
-// One transaction for all rows: a failure commits what ran before it, so the records deleted
-// before the failing one stay deleted, as with the bridge. `deleted` gets each record gone.
-void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
-                 const std::vector<std::int64_t>& ids, std::vector<std::int64_t>& deleted) {
-    if (!SqliteTableExists(db, store::RecordsTableName(table))) {
+// One statement per row. The local file takes them in one transaction, and a failure commits
+// what ran before it, so the records deleted before the failing one stay deleted, as with the
+// bridge, whose first failed request shows the network box and stops. `deleted` gets each
+// record gone.
+void DeleteRecords(const store::Backend& backend, const std::string& table,
+                   const std::vector<std::int64_t>& ids, std::vector<std::int64_t>& deleted) {
+    const std::string records = store::RecordsTableName(table);
+    if (backend.LocalFileLacks(records)) {
         return;
     }
-    TSQLiteTransaction transaction(db);
+    store::Backend::Transaction transaction(backend);
     try {
         for (const std::int64_t id : ids) {
-            SqliteExecStatement(db, store::DeleteRecordSql(table, id));
+            if (!backend.Exec(records, store::DeleteRecordSql(table, id))) {
+                break;
+            }
             deleted.push_back(id);
         }
     } catch (...) {
@@ -60,18 +65,6 @@ void DeleteLocal(TSQLiteDatabase& db, const std::string& table,
         throw;
     }
     transaction.Commit();
-}
-
-// One request per row; the first failed request shows the network box and stops.
-void DeleteThroughBridge(const store::BridgeSession& bridge, const std::string& table,
-                         const std::vector<std::int64_t>& ids, std::vector<std::int64_t>& deleted) {
-    const std::string records = store::RecordsTableName(table);
-    for (const std::int64_t id : ids) {
-        if (!bridge.Exec(records, store::DeleteRecordSql(table, id))) {
-            return;
-        }
-        deleted.push_back(id);
-    }
 }
 
 const ReBackUpTexts& ClearConfirmation() {
@@ -100,12 +93,7 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
         const std::vector<std::int64_t> ids = TickedIds(*this);
         std::vector<std::int64_t> deleted;
         try {
-            if (LoginForm->IsMySQL) {
-                DeleteThroughBridge(store::BridgeSession(LoginForm->PhpSqlUrl, this), CurTable, ids,
-                                    deleted);
-            } else {
-                DeleteLocal(db, CurTable, ids, deleted);
-            }
+            DeleteRecords(LoginForm->BackendFor(this, db), CurTable, ids, deleted);
         } catch (...) {
             browser::ForgetRecordPreviews(CurTable, deleted);
             throw;
@@ -124,15 +112,12 @@ void TmainForm::clrbtnClick(TObject* /*Sender*/) {
     browser::RunThenReload(*this, [this] {
         const auto wait = browser::ShowWaitWindow(browser::WaitOperation::ClearRegister);
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
-        if (LoginForm->IsMySQL) {
-            // A failed request has shown the network box; the reload follows all the same.
-            if (!store::BridgeSession(LoginForm->PhpSqlUrl, this)
-                     .Exec(store::RecordsTableName(CurTable),
-                           store::DropRecordsTableSql(store::Dialect::Bridge, CurTable))) {
-                return;
-            }
-        } else if (SqliteTableExists(db, store::RecordsTableName(CurTable))) {
-            SqliteExecStatement(db, store::DropRecordsTableSql(store::Dialect::Local, CurTable));
+        const store::Backend backend = LoginForm->BackendFor(this, db);
+        const std::string records = store::RecordsTableName(CurTable);
+        // A failed request has shown the network box; the reload follows all the same.
+        if (!backend.DropTable(records, records,
+                               store::DropRecordsTableSql(backend.Dialect(), CurTable))) {
+            return;
         }
         browser::ForgetRegisterPreviews(CurTable);
     });
