@@ -11,12 +11,12 @@
 #include "login/Login.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "store/Backend.h"
 #include "store/BridgeNotice.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
 #include "store/RecordInsertSql.h"
 #include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
 #include "store/Schema.h"
 #include "store/StoredDateTime.h"
 
@@ -124,18 +124,15 @@ public:
         }
         auto wait = browser::ShowWaitWindow(browser::WaitOperation::Import);
         TSQLiteDatabase db = SqliteOpenDatabase(m_form.DbPath);
+        bool reached = true;
         try {
-            if (LoginForm->IsMySQL) {
-                ForEachStatement(sheet, *header, rows, [](const std::string&) { return true; });
-            } else {
-                InsertLocally(db, sheet, *header, rows);
-            }
+            reached = Insert(LoginForm->BackendFor(&m_form, db).Quietly(), sheet, *header, rows);
         } catch (...) {
             // The waiting window goes before the workbook closes and the error box shows.
             wait.reset();
             throw;
         }
-        if (LoginForm->IsMySQL && !InsertThroughBridge(sheet, *header, rows)) {
+        if (!reached) {
             wait.reset();
             sheet.Close();
             store::ShowNetworkError(&m_form);
@@ -222,25 +219,22 @@ private:
         return StrToHexStr(text);
     }
 
-    // Runs after every row was converted once, so no insert is sent for a sheet that is
-    // refused; false when the bridge could not be reached.
-    bool InsertThroughBridge(const OpenedSheet& sheet, int header, int rows) const {
-        const store::BridgeSession bridge = LoginForm->BridgeFor(&m_form);
+    // A refused sheet adds nothing. The local file's inserts run in one transaction; the bridge
+    // keeps none, so there every row is converted once before the first insert is sent. False
+    // when the bridge could not be reached.
+    bool Insert(const store::Backend& backend, const OpenedSheet& sheet, int header,
+                int rows) const {
+        if (backend.IsBridge()) {
+            ForEachStatement(sheet, header, rows, [](const std::string&) { return true; });
+        }
+        store::Backend::Transaction transaction(backend);
         bool reached = true;
         ForEachStatement(sheet, header, rows, [&](const std::string& sql) {
-            reached = bridge.ExecQuietly("NONE", sql);
+            reached = backend.Exec("NONE", sql);
             return reached;
         });
-        return reached;
-    }
-
-    void InsertLocally(TSQLiteDatabase& db, const OpenedSheet& sheet, int header, int rows) const {
-        TSQLiteTransaction transaction(db);
-        ForEachStatement(sheet, header, rows, [&](const std::string& sql) {
-            SqliteExecStatement(db, sql);
-            return true;
-        });
         transaction.Commit();
+        return reached;
     }
 
     TmainForm& m_form;
