@@ -32,6 +32,13 @@ std::optional<std::int64_t> StreamedRow::Integer(std::size_t column) const {
     return StrToInt(m_reply->Value(0, column));
 }
 
+std::optional<std::string> QueryRow::ValueIfAny(std::size_t column) const {
+    if (m_reply != nullptr && !m_reply->HasValue(m_row, column)) {
+        return std::nullopt;
+    }
+    return Value(column);
+}
+
 Backend Backend::Quietly() && {
     m_quiet = true;
     return std::move(*this);

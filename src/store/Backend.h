@@ -48,6 +48,8 @@ public:
     std::string Value(std::size_t column) const;
     // Value, or the empty text when the column has none.
     std::string ValueOrEmpty(std::size_t column) const;
+    // Value, or nothing when a bridge column has none; the local file always has one.
+    std::optional<std::string> ValueIfAny(std::size_t column) const;
 
 private:
     const BridgeQueryReply* m_reply = nullptr;
