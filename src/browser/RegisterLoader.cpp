@@ -64,7 +64,7 @@ class RegisterLoader {
 public:
     RegisterLoader(TmainForm& form, const std::string& tableName, TSQLiteDatabase& db)
         : m_form(form), m_table(tableName), m_db(db), m_backend(LoginForm->BackendFor(&form, db)),
-          m_bridge(m_backend.IsBridge()), m_dialect(m_backend.Dialect()) {}
+          m_dialect(m_backend.Dialect()) {}
 
     void Run();
 
@@ -86,7 +86,6 @@ private:
     const std::string& m_table;
     TSQLiteDatabase& m_db;
     const store::Backend m_backend;
-    const bool m_bridge;
     const Dialect m_dialect;
     DefinitionCarry m_carry;
     int m_dateField = 0; // 1-based; 0 when the register has no date field
@@ -122,7 +121,9 @@ void RegisterLoader::Run() {
     if (!RecordLastRegister() || !ReadTitle()) {
         return;
     }
-    if (m_bridge) {
+    // The bridge reads every definition row at once and applies each row of a position; the
+    // local file counts the rows, then reads the first row of each position.
+    if (m_backend.IsBridge()) {
         if (!ReadBridgeDefinitions()) {
             return;
         }
@@ -133,7 +134,9 @@ void RegisterLoader::Run() {
         return;
     }
     const std::string sql = RowQuery();
-    if (m_bridge) {
+    // The local file's rows go through the list's own reader of the file, the least work per
+    // value; the bridge's are shown as its reply arrives.
+    if (m_backend.IsBridge()) {
         if (!FillFromBridge(sql)) {
             return;
         }
@@ -149,7 +152,9 @@ void RegisterLoader::Run() {
 }
 
 bool RegisterLoader::RegisterExists() {
-    if (m_bridge) {
+    // A register whose definitions are gone is forgotten only by the local file; the bridge asks
+    // whether its query is answered at all.
+    if (m_backend.IsBridge()) {
         // What the reply holds does not matter, only that the bridge answered with a document.
         return m_backend.Bridge().Query(m_table, store::RegisterExistsSql(m_table),
                                         m_form.XMLDocument1);
@@ -177,30 +182,21 @@ bool RegisterLoader::RecordLastRegister() {
 }
 
 bool RegisterLoader::ReadTitle() {
-    const std::string sql = store::SelectRegisterTitleSql(m_dialect, m_table);
-    if (m_bridge) {
-        BridgeQueryReply& document = m_form.XMLDocument1;
-        if (!m_backend.Bridge().Query(store::kIndexTable, sql, document, "0402")) {
-            return false;
-        }
-        if (document.RowCount() > 0) {
-            if (document.HasValue(0, 0)) {
-                m_form.Label1->SetCaption(HexStrToStr(document.Value(0, 0)));
+    bool first = true;
+    return m_backend.ForEachRow(
+        store::kIndexTable, store::SelectRegisterTitleSql(m_dialect, m_table), {"PN", "MB"},
+        "ErrCode:0402", &m_form.XMLDocument1, [&](const store::QueryRow& row) {
+            if (!first) {
+                return;
             }
-            if (document.HasValue(0, 1)) {
-                m_form.TemplatePath = HexStrToStr(document.Value(0, 1));
+            first = false;
+            if (const std::optional<std::string> title = row.ValueIfAny(0)) {
+                m_form.Label1->SetCaption(HexStrToStr(*title));
             }
-        }
-        return true;
-    }
-    TSQLiteTable index = SqliteQueryTable(m_db, sql);
-    if (SqliteTableRowCount(index) > 0) {
-        m_form.Label1->SetCaption(
-            HexStrToStr(SqliteFieldAsString(index, SqliteFieldIndex(index, "PN"))));
-        m_form.TemplatePath =
-            HexStrToStr(SqliteFieldAsString(index, SqliteFieldIndex(index, "MB")));
-    }
-    return true;
+            if (const std::optional<std::string> path = row.ValueIfAny(1)) {
+                m_form.TemplatePath = HexStrToStr(*path);
+            }
+        });
 }
 
 void RegisterLoader::ResizeFieldState(int count) {
