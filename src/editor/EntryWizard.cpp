@@ -9,10 +9,9 @@
 #include "login/Login.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 
 #include <initializer_list>
@@ -204,12 +203,7 @@ bool TFormA::AdvanceSerialDefault(const std::string& value) {
     }
     const std::string sql =
         store::UpdateFieldDefaultSql(mainForm->CurTable, FieldPos, StrToHexStr(*next));
-    if (LoginForm->IsMySQL) {
-        return store::BridgeSession(LoginForm->PhpSqlUrl, this).Exec(mainForm->CurTable, sql);
-    }
-    TSQLiteDatabase db = SqliteOpenDatabase(mainForm->DbPath);
-    SqliteExecStatement(db, sql);
-    return true;
+    return LoginForm->BackendFor(this, mainForm->DbPath).Exec(mainForm->CurTable, sql);
 }
 
 void TFormA::PlaceWizardField(const std::string& value) {
