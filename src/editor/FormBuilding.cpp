@@ -10,7 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/IntegerText.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
 #include "store/RecordSql.h"
@@ -29,8 +29,7 @@ using editor::FocusIfPossible;
 class FormBuilder {
 public:
     explicit FormBuilder(TFormA& form)
-        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
-          m_session(LoginForm->PhpSqlUrl, &form) {}
+        : m_form(form), m_main(*mainForm), m_backend(LoginForm->BackendFor(&form, m_main.DbPath)) {}
 
     // False when the showing stopped on a failure that was shown already.
     bool Run(int mode);
@@ -42,13 +41,10 @@ private:
     // bridge's box.
     std::optional<std::string> ReadStoredValue(int field);
     void SetPickerValue(TDateTimePicker& picker, const std::optional<std::string>& stored);
-    TSQLiteDatabase& Database();
 
     TFormA& m_form;
     TmainForm& m_main;
-    const bool m_bridge;
-    const store::BridgeSession m_session;
-    std::optional<TSQLiteDatabase> m_db;
+    const store::Backend m_backend;
     // The record of the modify mode, as its row's last sub-item gives it.
     std::string m_recordIdText;
     // The local row of the record, read once for every date and time of the showing.
@@ -88,8 +84,7 @@ bool FormBuilder::Run(int mode) {
     m_form.BitBtn2->Hide();
     m_form.N6->Clear();
     if (mode == emModify || mode == emSearch) {
-        const auto db = m_bridge ? nullptr : &Database();
-        if (!editor::BuildRegisterSubmenu(m_form, m_session, db)) {
+        if (!editor::BuildRegisterSubmenu(m_form, m_backend)) {
             return false;
         }
     }
@@ -183,9 +178,11 @@ bool FormBuilder::BuildRecordFields(bool scanEntry) {
 std::optional<std::string> FormBuilder::ReadStoredValue(int field) {
     const std::string& itemName = m_main.FieldNames[static_cast<std::size_t>(field - 1)];
     const std::int64_t id = store::ParseRecordId(m_recordIdText);
-    if (m_bridge) {
+    // The bridge is asked for the one column; the local file's row is read once for every date
+    // and time of the showing.
+    if (m_backend.IsBridge()) {
         BridgeQueryReply& reply = m_form.XMLDocument1;
-        if (!m_session.Query(
+        if (!m_backend.Bridge().Query(
                 store::kIndexTable,
                 store::SelectRecordFieldSql(store::Dialect::Bridge, m_main.CurTable, itemName, id),
                 reply, "0403")) {
@@ -199,7 +196,7 @@ std::optional<std::string> FormBuilder::ReadStoredValue(int field) {
     }
     if (!m_localRecord) {
         m_localRecord.emplace(
-            Database(),
+            m_backend.Local(),
             store::SelectRecordFieldSql(store::Dialect::Local, m_main.CurTable, itemName, id));
     }
     return SqliteFieldAsString(*m_localRecord,
@@ -270,13 +267,6 @@ void FormBuilder::BuildSearchFields() {
         }
         editor::ScrollCanvasPast(y);
     }
-}
-
-TSQLiteDatabase& FormBuilder::Database() {
-    if (!m_db) {
-        m_db.emplace(SqliteOpenDatabase(m_main.DbPath));
-    }
-    return *m_db;
 }
 
 void TFormA::myKeyPress(TObject*, char& Key) {

@@ -3,7 +3,7 @@
 #include "browser/mainUnit.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
@@ -91,10 +91,12 @@ bool BuildFromLocal(TFormA& form, TSQLiteDatabase& db, const std::string& userHe
 
 } // namespace
 
-bool BuildRegisterSubmenu(TFormA& form, const store::BridgeSession& session, TSQLiteDatabase* db) {
+bool BuildRegisterSubmenu(TFormA& form, const store::Backend& backend) {
     const std::string userHex = StrToHexStr(LoginForm->CurUser);
-    return db == nullptr ? BuildFromBridge(form, session, userHex)
-                         : BuildFromLocal(form, *db, userHex);
+    // The bridge asks about every listed register's records table; the local file first tests
+    // the list's own table and offers none for a list of one row.
+    return backend.IsBridge() ? BuildFromBridge(form, backend.Bridge(), userHex)
+                              : BuildFromLocal(form, backend.Local(), userHex);
 }
 
 } // namespace editor
