@@ -63,6 +63,10 @@ public:
     // The same for a handler that leaves the database file at dbPath unopened until a local
     // step needs it.
     store::Backend BackendFor(const TWinControl* owner, const std::string& dbPath) const;
+    // Where the attachment files of the register `table` are kept, for the database file at
+    // dbPath and the server database of the login.
+    store::AttachmentPlace AttachmentPlaceOf(const std::string& dbPath,
+                                             const std::string& table) const;
 
 private:
     void BuildControls();

@@ -92,6 +92,13 @@ store::Backend TLoginForm::BackendFor(const TWinControl* owner, const std::strin
     return store::Backend(IsMySQL, BridgeFor(owner), dbPath);
 }
 
+store::AttachmentPlace TLoginForm::AttachmentPlaceOf(const std::string& dbPath,
+                                                     const std::string& table) const {
+    const std::string records = store::RecordsTableName(table);
+    return {records, platform::FileStorageFolder(dbPath, records),
+            platform::CacheFolder(DataDir, ServerDatabase, records)};
+}
+
 // The start-up tells nobody about a bridge it cannot reach: the window comes up as designed.
 bool TLoginForm::StartUsers() {
     const store::Backend backend = BackendFor(this, LocalDbPath()).Quietly();

@@ -1,8 +1,14 @@
 #include "store/Backend.h"
 
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/FileQueries.h"
 #include "platform/IntegerText.h"
+#include "platform/Paths.h"
 #include "store/AttachmentNames.h"
+#include "store/Bridge.h"
 #include "store/BridgeQueryReply.h"
+#include "store/RecordSql.h"
 
 #include <exception>
 
@@ -32,6 +38,10 @@ std::optional<std::int64_t> StreamedRow::Integer(std::size_t column) const {
     return StrToInt(m_reply->Value(0, column));
 }
 
+bool QueryRow::Has(std::size_t column) const {
+    return m_reply == nullptr || column < m_reply->ColumnCount(m_row);
+}
+
 std::optional<std::string> QueryRow::ValueIfAny(std::size_t column) const {
     if (m_reply != nullptr && !m_reply->HasValue(m_row, column)) {
         return std::nullopt;
@@ -50,6 +60,19 @@ TSQLiteDatabase& Backend::Local() const {
         m_db = m_opened.get();
     }
     return *m_db;
+}
+
+void Backend::OpenLocalFile() const {
+    if (!m_bridge) {
+        (void)Local();
+    }
+}
+
+void Backend::CloseLocalFile() const {
+    if (m_opened) {
+        m_opened.reset();
+        m_db = nullptr;
+    }
 }
 
 bool Backend::Exec(std::string_view dbtable, std::string_view sql) const {
@@ -173,6 +196,65 @@ bool Backend::StreamBridgeRows(std::string_view dbtable, std::string_view sql,
         std::rethrow_exception(rowError);
     }
     return true;
+}
+
+bool Backend::Insert(std::string_view dbtable, std::string_view sql,
+                     std::optional<std::string>& id) const {
+    if (m_bridge) {
+        const std::optional<std::string> reply = m_session.ExecForReply(dbtable, sql);
+        if (!reply) {
+            return false;
+        }
+        id = InsertedRecordId(*reply);
+        return true;
+    }
+    SqliteExecStatement(Local(), sql);
+    id = std::to_string(SqliteLastInsertRowId(Local()));
+    return true;
+}
+
+void Backend::PrepareAttachments(const AttachmentPlace& place) const {
+    if (!m_bridge) {
+        platform::ForceFolder(place.folder);
+    }
+}
+
+void Backend::PutAttachment(const AttachmentPlace& place, const std::string& source,
+                            const std::string& stored) const {
+    if (!m_bridge) {
+        platform::CopyFileReplacing(source, platform::JoinPath(place.folder, stored));
+        return;
+    }
+    BridgeUploadFile(m_session.Url(), stored, place.records, source);
+    if (!place.cache.empty()) {
+        platform::RemoveFile(platform::JoinPath(place.cache, stored));
+    }
+}
+
+void Backend::RemoveAttachments(const AttachmentPlace& place, const std::string& stem) const {
+    if (!m_bridge) {
+        platform::DeleteFilesByMask(platform::JoinPath(place.folder, stem + ".*"));
+        return;
+    }
+    BridgeDeleteFile(m_session.Url(), actDeleteFile, place.records, stem);
+    if (!place.cache.empty() && platform::FolderExists(place.cache)) {
+        platform::DeleteFilesByMask(platform::JoinPath(place.cache, stem + ".*"));
+    }
+}
+
+void Backend::CopyAttachment(const AttachmentPlace& from, const std::string& source,
+                             const AttachmentPlace& to, const std::string& target) const {
+    if (!m_bridge) {
+        platform::CopyFileReplacing(platform::JoinPath(from.folder, source),
+                                    platform::JoinPath(to.folder, target));
+        return;
+    }
+    const std::string reply =
+        BridgeCopyFile(m_session.Url(), actCopyFile, to.records, from.records + "/" + source,
+                       to.records + "/" + target);
+    if (reply != "ok") {
+        throw Exception(reply);
+    }
 }
 
 Backend::Transaction::Transaction(const Backend& backend) {

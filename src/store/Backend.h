@@ -48,6 +48,8 @@ public:
     std::string Value(std::size_t column) const;
     // Value, or the empty text when the column has none.
     std::string ValueOrEmpty(std::size_t column) const;
+    // Whether the row has the column at all: a bridge row may have fewer than asked for.
+    bool Has(std::size_t column) const;
     // Value, or nothing when a bridge column has none; the local file always has one.
     std::optional<std::string> ValueIfAny(std::size_t column) const;
 
@@ -83,6 +85,15 @@ private:
     const std::vector<int>* m_positions = nullptr;
 };
 
+// A register's attachment files where the backend keeps them: `folder` in the local attachment
+// folder, or on the bridge's web server in the folder named by the records table, whose previews
+// this program caches in `cache` (empty: no preview to forget).
+struct AttachmentPlace {
+    std::string records;
+    std::string folder;
+    std::string cache;
+};
+
 class Backend {
 public:
     // On the database file the handler opened.
@@ -102,6 +113,11 @@ public:
     store::Dialect Dialect() const { return m_bridge ? Dialect::Bridge : Dialect::Local; }
     const BridgeSession& Bridge() const { return m_session; }
     TSQLiteDatabase& Local() const;
+    // Opens the local file now, for a handler that opens it at a step of its own; the bridge
+    // backend opens nothing.
+    void OpenLocalFile() const;
+    // Frees the local file the backend opened itself, before the handler ends.
+    void CloseLocalFile() const;
 
     // Runs a statement written in Dialect(); dbtable is the table the bridge request concerns.
     // False only after the bridge's network box.
@@ -152,6 +168,28 @@ public:
                                   std::span<const std::string> columns,
                                   std::string_view notXmlMessage, BridgeQueryReply& into,
                                   Wanted&& wanted, Visit&& visit) const;
+
+    // Runs an inserting statement written in Dialect() and gives the new row's ID: the local
+    // file's last row ID, or the one the bridge's reply names ("id:(<n>)"). False after the
+    // bridge's network box (also for a quiet backend); `id` stays empty when the bridge's reply
+    // names none.
+    [[nodiscard]] bool Insert(std::string_view dbtable, std::string_view sql,
+                              std::optional<std::string>& id) const;
+
+    // The file actions of the attachments. Each raises what its transfer or file operation
+    // raises.
+    // Makes the local folder of the register's files; the web server keeps its own.
+    void PrepareAttachments(const AttachmentPlace& place) const;
+    // Stores the file at `source` as `stored`: uploaded, with its cached preview forgotten, or
+    // copied into the folder over a file of that name.
+    void PutAttachment(const AttachmentPlace& place, const std::string& source,
+                       const std::string& stored) const;
+    // Deletes the register's files named `stem` with any extension, and their cached previews.
+    void RemoveAttachments(const AttachmentPlace& place, const std::string& stem) const;
+    // Copies the stored file `source` of one register as the stored file `target` of another:
+    // on the web server (raising the reply when it is not "ok"), or between the local folders.
+    void CopyAttachment(const AttachmentPlace& from, const std::string& source,
+                        const AttachmentPlace& to, const std::string& target) const;
 
     // Statements of one command that reach the local file together: a local transaction for the
     // scope's life, rolled back unless committed. The bridge runs each statement on its own.
