@@ -8,21 +8,19 @@
 class TFormA;
 
 namespace store {
-class BridgeSession;
+class Backend;
 }
 
 namespace editor {
 
-// Before anything is written: every newly chosen file (a text with a folder part) exists and,
-// on the bridge, is at most the bridge's limit. False after the message of the first that
-// is not.
-bool CheckChosenAttachments(TFormA& form, bool bridge);
+// Before anything is written: every newly chosen file (a text with a folder part) exists and
+// the backend takes its size. False after the message of the first that is not.
+bool CheckChosenAttachments(TFormA& form, const store::Backend& backend);
 
 // Stores the attachments of the record written as `recordId`: a chosen file under its stored
-// name, a cleared field's stored files deleted, a stored name kept as it is. Bridge backend
-// through `bridge`, local backend (bridge null) in the storage folder beside `dbPath`. A failed
-// request or copy raises its error.
-void SaveAttachments(const std::string& recordId, const store::BridgeSession* bridge,
+// name, a cleared field's stored files deleted, a stored name kept as it is; the local backend
+// keeps them in the storage folder beside `dbPath`. A failed request or copy raises its error.
+void SaveAttachments(const std::string& recordId, const store::Backend& backend,
                      const std::string& dbPath);
 
 } // namespace editor

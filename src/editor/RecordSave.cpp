@@ -9,9 +9,9 @@
 #include "editor/UniqueFieldCheck.h"
 #include "editor/UnitA.h"
 #include "login/Login.h"
+#include "store/Backend.h"
 #include "store/Bridge.h"
 #include "store/BridgeNotice.h"
-#include "store/BridgeSession.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
 #include "store/StoredDateTime.h"
@@ -22,8 +22,8 @@
 class RecordSaver {
 public:
     explicit RecordSaver(TFormA& form)
-        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
-          m_session(LoginForm->PhpSqlUrl, &form) {}
+        : m_form(form), m_main(*mainForm), m_db(SqliteOpenDatabase(m_main.DbPath)),
+          m_backend(LoginForm->BackendFor(&form, m_db)) {}
 
     void Run();
 
@@ -33,7 +33,7 @@ private:
     std::optional<std::string> RecordToRewrite() const;
     void ReadStoredValues();
     // Runs the statement; false after the bridge's box. Sets m_recordId.
-    bool WriteRecord(TSQLiteDatabase& db);
+    bool WriteRecord();
     // The network box of a statement that failed on the bridge.
     void ShowWriteFailure(const store::BridgeExecReply& reply) const;
     void RewriteListRow();
@@ -43,8 +43,9 @@ private:
 
     TFormA& m_form;
     TmainForm& m_main;
-    const bool m_bridge;
-    const store::BridgeSession m_session;
+    // The local file is opened with either backend, before anything else.
+    TSQLiteDatabase m_db;
+    const store::Backend m_backend;
     std::optional<std::string> m_recordId;
     std::vector<std::string> m_stored;
 };
@@ -59,7 +60,6 @@ void TFormA::Button2Click(TObject*) {
 
 void RecordSaver::Run() {
     const bool modify = m_main.EditorMode == emModify;
-    TSQLiteDatabase db = SqliteOpenDatabase(m_main.DbPath);
     m_recordId = RecordToRewrite();
     if (modify && !m_recordId) {
         return;
@@ -72,12 +72,12 @@ void RecordSaver::Run() {
     // The values are the ones the user saved: read before any box or wait lets messages run.
     ReadStoredValues();
     if (!editor::CheckStorableValues(m_form, m_main.FieldModels, m_main.FieldNames) ||
-        !editor::CheckChosenAttachments(m_form, m_bridge) ||
-        !editor::UniqueFieldCheck(m_form, m_bridge ? &m_session : nullptr, db, m_recordId)) {
+        !editor::CheckChosenAttachments(m_form, m_backend) ||
+        !editor::UniqueFieldCheck(m_form, m_backend, m_recordId)) {
         return;
     }
     const auto wait = browser::ShowWaitWindow(browser::WaitOperation::SaveRecord);
-    if (!WriteRecord(db)) {
+    if (!WriteRecord()) {
         return;
     }
     if (modify) {
@@ -92,7 +92,7 @@ void RecordSaver::Run() {
         }
     }
     if (m_recordId) {
-        editor::SaveAttachments(*m_recordId, m_bridge ? &m_session : nullptr, m_main.DbPath);
+        editor::SaveAttachments(*m_recordId, m_backend, m_main.DbPath);
     }
     m_form.Hide();
 }
@@ -117,14 +117,15 @@ void RecordSaver::ReadStoredValues() {
     }
 }
 
-bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
+bool RecordSaver::WriteRecord() {
     const std::string& table = m_main.CurTable;
     const std::string sql = m_recordId ? store::UpdateRecordSql(table, m_main.FieldNames, m_stored,
                                                                 store::ParseRecordId(*m_recordId))
                                        : store::InsertRecordSql(table, m_main.FieldNames, m_stored);
-    if (m_bridge) {
+    // Only the bridge can lose the reply to an insert it took, and says so in its own box.
+    if (m_backend.IsBridge()) {
         const store::BridgeExecReply reply =
-            m_session.ExecTellingHow(store::RecordsTableName(table), sql);
+            m_backend.Bridge().ExecTellingHow(store::RecordsTableName(table), sql);
         if (reply.text == store::kBridgeFailed) {
             ShowWriteFailure(reply);
             return false;
@@ -134,9 +135,9 @@ bool RecordSaver::WriteRecord(TSQLiteDatabase& db) {
         }
         return true;
     }
-    SqliteExecStatement(db, sql);
+    SqliteExecStatement(m_db, sql);
     if (!m_recordId) {
-        m_recordId = std::to_string(SqliteLastInsertRowId(db));
+        m_recordId = std::to_string(SqliteLastInsertRowId(m_db));
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include "editor/CanvasFields.h"
 #include "editor/UnitA.h"
 #include "platform/CodePage.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/HexText.h"
 #include "store/RecordSql.h"
 #include "store/SQLiteDatabase.h"
@@ -40,33 +40,29 @@ int LastFieldNamed(const std::string& name) {
 }
 
 // The IDs of the records holding the value; nothing when the check cannot be made (it is then
-// passed over) or the bridge's box was shown (`stopped`).
-std::optional<std::vector<std::string>> HoldersOf(TFormA& form, const store::BridgeSession* bridge,
-                                                  TSQLiteDatabase& db, const std::string& sql,
-                                                  bool& stopped) {
+// passed over: the local file cannot run it, or a bridge row has no column) or the bridge's box
+// was shown (`stopped`).
+std::optional<std::vector<std::string>> HoldersOf(TFormA& form, const store::Backend& backend,
+                                                  const std::string& sql, bool& stopped) {
     std::vector<std::string> ids;
-    if (bridge != nullptr) {
-        BridgeQueryReply& reply = form.XMLDocument1;
-        if (!bridge->QueryWithNotice(store::RecordsTableName(mainForm->CurTable), sql, reply,
-                                     platform::ProgramText("出现未知错误！(错误代码:0303)"))) {
+    bool unreadable = false;
+    try {
+        if (!backend.ForEachRow(store::RecordsTableName(mainForm->CurTable), sql, {"ID"},
+                                platform::ProgramText("出现未知错误！(错误代码:0303)"),
+                                &form.XMLDocument1, [&](const store::QueryRow& row) {
+                                    if (unreadable || !row.Has(0)) {
+                                        unreadable = true;
+                                        return;
+                                    }
+                                    ids.push_back(row.ValueOrEmpty(0));
+                                })) {
             stopped = true;
             return std::nullopt;
         }
-        for (std::size_t row = 0; row < reply.RowCount(); ++row) {
-            if (reply.ColumnCount(row) == 0) {
-                return std::nullopt;
-            }
-            ids.push_back(reply.ValueOrEmpty(row, 0));
-        }
-        return ids;
-    }
-    try {
-        TSQLiteTable rows = SqliteQueryTable(db, sql);
-        const int idColumn = SqliteFieldIndex(rows, "ID");
-        for (; !rows.Eof(); rows.Next()) {
-            ids.push_back(SqliteFieldAsString(rows, idColumn));
-        }
     } catch (const ESQLiteException&) {
+        return std::nullopt;
+    }
+    if (unreadable) {
         return std::nullopt;
     }
     return ids;
@@ -74,7 +70,7 @@ std::optional<std::vector<std::string>> HoldersOf(TFormA& form, const store::Bri
 
 } // namespace
 
-bool UniqueFieldCheck(TFormA& form, const store::BridgeSession* bridge, TSQLiteDatabase& db,
+bool UniqueFieldCheck(TFormA& form, const store::Backend& backend,
                       const std::optional<std::string>& ownId) {
     if (!store::IsDocumentRegister(mainForm->CurTable)) {
         return true;
@@ -94,7 +90,7 @@ bool UniqueFieldCheck(TFormA& form, const store::BridgeSession* bridge, TSQLiteD
             mainForm->CurTable, mainForm->FieldNames[static_cast<std::size_t>(field - 1)],
             StrToHexStr(value));
         bool stopped = false;
-        const auto holders = HoldersOf(form, bridge, db, sql, stopped);
+        const auto holders = HoldersOf(form, backend, sql, stopped);
         if (stopped) {
             return false;
         }

@@ -7,19 +7,17 @@
 #include <string>
 
 class TFormA;
-class TSQLiteDatabase;
 
 namespace store {
-class BridgeSession;
+class Backend;
 }
 
 namespace editor {
 
 // Whether the record on the canvas may be saved: true outside the four registers; false after
 // the message of the first numbering field whose value another record holds, or after the
-// bridge's box. `ownId` is the record being rewritten, whose own value passes. Bridge backend
-// through `bridge`, local backend (bridge null) on `db`.
-bool UniqueFieldCheck(TFormA& form, const store::BridgeSession* bridge, TSQLiteDatabase& db,
+// bridge's box. `ownId` is the record being rewritten, whose own value passes.
+bool UniqueFieldCheck(TFormA& form, const store::Backend& backend,
                       const std::optional<std::string>& ownId);
 
 } // namespace editor
