@@ -11,18 +11,13 @@
 #include "editor/UnitA.h"
 #include "login/Login.h"
 #include "platform/CodePage.h"
-#include "platform/DataFolder.h"
 #include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/Paths.h"
 #include "store/AttachmentNames.h"
-#include "store/Bridge.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
 #include "store/RecordInsertSql.h"
 #include "store/RecordSql.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 
 #include <algorithm>
@@ -32,8 +27,13 @@
 class RecordCopier {
 public:
     RecordCopier(TFormA& form, std::string sourceId)
-        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
-          m_session(LoginForm->PhpSqlUrl, &form), m_sourceId(std::move(sourceId)) {}
+        : m_form(form), m_main(*mainForm), m_backend(LoginForm->BackendFor(&form, m_main.DbPath)),
+          m_source(LoginForm->AttachmentPlaceOf(m_main.DbPath, m_main.CurTable)),
+          m_target(LoginForm->AttachmentPlaceOf(m_main.DbPath, form.TargetTable)),
+          m_sourceId(std::move(sourceId)) {
+        // The new record's files have no preview to forget.
+        m_target.cache.clear();
+    }
 
     void Run();
 
@@ -48,10 +48,10 @@ private:
 
     TFormA& m_form;
     TmainForm& m_main;
-    const bool m_bridge;
-    const store::BridgeSession m_session;
+    const store::Backend m_backend;
+    const store::AttachmentPlace m_source;
+    store::AttachmentPlace m_target;
     const std::string m_sourceId;
-    std::optional<TSQLiteDatabase> m_db;
 };
 
 void TFormA::BitBtn2Click(TObject*) {
@@ -73,9 +73,7 @@ void RecordCopier::Run() {
         !editor::CheckStorableValues(m_form, m_form.TargetModels, m_form.TargetNames)) {
         return;
     }
-    if (!m_bridge) {
-        m_db.emplace(SqliteOpenDatabase(m_main.DbPath));
-    }
+    m_backend.OpenLocalFile();
     const auto wait = browser::ShowWaitWindow(browser::WaitOperation::CopyRecord);
     if (!m_form.m_copiedId) {
         const std::optional<std::string> id = InsertRecord();
@@ -87,12 +85,8 @@ void RecordCopier::Run() {
         m_form.m_copiedAttachments.clear();
     }
     const std::string newId = *m_form.m_copiedId;
-    if (!m_bridge) {
-        platform::ForceFolder(
-            platform::FileStorageFolder(m_main.DbPath, store::RecordsTableName(m_main.CurTable)));
-        platform::ForceFolder(platform::FileStorageFolder(
-            m_main.DbPath, store::RecordsTableName(m_form.TargetTable)));
-    }
+    m_backend.PrepareAttachments(m_source);
+    m_backend.PrepareAttachments(m_target);
     std::vector<int>& done = m_form.m_copiedAttachments;
     for (int i = 1; i <= m_form.TargetFieldCount; ++i) {
         if (m_form.TargetModels[static_cast<std::size_t>(i - 1)] != fmAttachment ||
@@ -105,7 +99,7 @@ void RecordCopier::Run() {
         done.push_back(i);
     }
     m_main.OpenTROV(m_main.CurTable);
-    m_db.reset();
+    m_backend.CloseLocalFile();
     m_form.Hide();
 }
 
@@ -117,16 +111,10 @@ std::optional<std::string> RecordCopier::InsertRecord() {
     }
     const std::string sql =
         store::InsertCopiedRecordSql(m_form.TargetTable, m_form.TargetNames, values);
-    if (!m_bridge) {
-        SqliteExecStatement(*m_db, sql);
-        return std::to_string(SqliteLastInsertRowId(*m_db));
-    }
-    const std::optional<std::string> reply =
-        m_session.ExecForReply(store::RecordsTableName(m_form.TargetTable), sql);
-    if (!reply) {
+    std::optional<std::string> id;
+    if (!m_backend.Insert(m_target.records, sql, id)) {
         return std::nullopt;
     }
-    std::optional<std::string> id = store::InsertedRecordId(*reply);
     if (!id) {
         MessageBox(&m_form, platform::ProgramText("文件上传出错，请检查网络及配置后重试！"),
                    platform::ProgramText("错误"), MB_OK | MB_ICONEXCLAMATION);
@@ -141,17 +129,10 @@ bool RecordCopier::CopyAttachment(int field, const std::string& newId) {
     }
     const std::string& itemName = m_form.TargetNames[static_cast<std::size_t>(field - 1)];
     const std::string target = store::AttachmentFileName(newId, itemName, text);
-    const std::string targetRecords = store::RecordsTableName(m_form.TargetTable);
     try {
         if (editor::HasFolderPart(text)) {
             // A file chosen with Load.
-            if (m_bridge) {
-                BridgeUploadFile(m_session.Url(), target, targetRecords, text);
-            } else {
-                platform::CopyFileReplacing(
-                    text, platform::JoinPath(
-                              platform::FileStorageFolder(m_main.DbPath, targetRecords), target));
-            }
+            m_backend.PutAttachment(m_target, text, target);
         } else {
             CopyStoredFile(field, text, newId);
         }
@@ -164,23 +145,9 @@ bool RecordCopier::CopyAttachment(int field, const std::string& newId) {
 
 void RecordCopier::CopyStoredFile(int field, const std::string& text, const std::string& newId) {
     const auto index = static_cast<std::size_t>(field - 1);
-    const std::string& sourceName = m_form.m_copySourceNames[index];
-    const std::string source = store::AttachmentFileName(m_sourceId, sourceName, text);
-    const std::string target = store::AttachmentFileName(newId, m_form.TargetNames[index], text);
-    const std::string sourceRecords = store::RecordsTableName(m_main.CurTable);
-    const std::string targetRecords = store::RecordsTableName(m_form.TargetTable);
-    if (m_bridge) {
-        const std::string reply =
-            BridgeCopyFile(m_session.Url(), actCopyFile, targetRecords,
-                           sourceRecords + "/" + source, targetRecords + "/" + target);
-        if (reply != "ok") {
-            throw Exception(reply);
-        }
-        return;
-    }
-    platform::CopyFileReplacing(
-        platform::JoinPath(platform::FileStorageFolder(m_main.DbPath, sourceRecords), source),
-        platform::JoinPath(platform::FileStorageFolder(m_main.DbPath, targetRecords), target));
+    m_backend.CopyAttachment(
+        m_source, store::AttachmentFileName(m_sourceId, m_form.m_copySourceNames[index], text),
+        m_target, store::AttachmentFileName(newId, m_form.TargetNames[index], text));
 }
 
 void RecordCopier::ShowCopyFailure(int field, const std::string& reason) const {
