@@ -17,7 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CachedPreviews(const std::string& table) {
+// The folder of the register's cached previews; nothing with the local backend, whose files are
+// read where they are stored and never cached.
+std::optional<std::string> CachedPreviews(const std::string& table) {
+    if (!LoginForm->IsMySQL) {
+        return std::nullopt;
+    }
     return platform::CacheFolder(LoginForm->DataDir, LoginForm->ServerDatabase,
                                  store::RecordsTableName(table));
 }
@@ -45,19 +50,19 @@ void RemoveCachedFiles(const std::string& folder, const std::string& prefix) {
 } // namespace
 
 void ForgetRecordPreviews(const std::string& table, const std::vector<std::int64_t>& ids) {
-    if (!LoginForm->IsMySQL) {
+    const std::optional<std::string> folder = CachedPreviews(table);
+    if (!folder) {
         return;
     }
-    const std::string folder = CachedPreviews(table);
     for (const std::int64_t id : ids) {
         // "<ID>_x_": the record's previews and no other record's (1_x_ is no prefix of 11_x_).
-        RemoveCachedFiles(folder, store::AttachmentStem(std::to_string(id), ""));
+        RemoveCachedFiles(*folder, store::AttachmentStem(std::to_string(id), ""));
     }
 }
 
 void ForgetRegisterPreviews(const std::string& table) {
-    if (LoginForm->IsMySQL) {
-        DeleteFolderTree(CachedPreviews(table));
+    if (const std::optional<std::string> folder = CachedPreviews(table)) {
+        DeleteFolderTree(*folder);
     }
 }
 
