@@ -11,7 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
-#include "store/BridgeSession.h"
+#include "store/Backend.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
 #include "store/RecordSql.h"
@@ -64,8 +64,8 @@ std::string TextValueOf(const SourceValue& source) {
 class CopyFormBuilder {
 public:
     CopyFormBuilder(TFormA& form, std::string recordId)
-        : m_form(form), m_main(*mainForm), m_bridge(LoginForm->IsMySQL),
-          m_session(LoginForm->PhpSqlUrl, &form), m_recordIdText(std::move(recordId)) {}
+        : m_form(form), m_main(*mainForm), m_backend(LoginForm->BackendFor(&form, m_main.DbPath)),
+          m_recordIdText(std::move(recordId)) {}
 
     // False when the building stopped after its message.
     bool Run();
@@ -82,10 +82,8 @@ private:
 
     TFormA& m_form;
     TmainForm& m_main;
-    const bool m_bridge;
-    const store::BridgeSession m_session;
+    const store::Backend m_backend;
     const std::string m_recordIdText;
-    std::optional<TSQLiteDatabase> m_db;
     std::optional<TSQLiteTable> m_localRecord;
     std::optional<TSQLiteTable> m_localTargetDefs;
 };
@@ -149,30 +147,34 @@ bool CopyFormBuilder::Run() {
 
 bool CopyFormBuilder::ReadRecord() {
     const std::int64_t id = store::ParseRecordId(m_recordIdText);
-    if (m_bridge) {
-        return m_session.QueryWithNotice(
+    // The bridge's reply is read by position, the local row by column name (see MatchOf).
+    if (m_backend.IsBridge()) {
+        return m_backend.Bridge().QueryWithNotice(
             store::RecordsTableName(m_main.CurTable),
             store::SelectWholeRecordSql(store::Dialect::Bridge, m_main.CurTable, m_main.FieldNames,
                                         id),
             m_form.XMLDocument2, platform::ProgramText("出现未知错误！(错误代码:0204)"));
     }
-    m_db.emplace(SqliteOpenDatabase(m_main.DbPath));
-    m_localRecord.emplace(*m_db, store::SelectWholeRecordSql(store::Dialect::Local, m_main.CurTable,
-                                                             m_main.FieldNames, id));
+    m_localRecord.emplace(
+        m_backend.Local(),
+        store::SelectWholeRecordSql(store::Dialect::Local, m_main.CurTable, m_main.FieldNames, id));
     return true;
 }
 
 std::optional<int> CopyFormBuilder::ReadTargetCount() {
     const std::string& target = m_form.TargetTable;
-    if (m_bridge) {
-        if (!m_session.QueryWithNotice(target, store::SelectCopyTargetFieldDefsSql(target),
-                                       m_form.XMLDocument1,
-                                       platform::ProgramText("出现未知错误！(错误代码:0204)"))) {
+    // The bridge reads the target's definitions at once; the local file counts them here and
+    // reads each field's row by its position (ReadTargetDefinition).
+    if (m_backend.IsBridge()) {
+        if (!m_backend.Bridge().QueryWithNotice(
+                target, store::SelectCopyTargetFieldDefsSql(target), m_form.XMLDocument1,
+                platform::ProgramText("出现未知错误！(错误代码:0204)"))) {
             return std::nullopt;
         }
         return static_cast<int>(m_form.XMLDocument1.RowCount());
     }
-    m_localTargetDefs.emplace(*m_db, store::SelectFieldDefsSql(store::Dialect::Local, target));
+    m_localTargetDefs.emplace(m_backend.Local(),
+                              store::SelectFieldDefsSql(store::Dialect::Local, target));
     return SqliteTableRowCount(*m_localTargetDefs);
 }
 
@@ -180,7 +182,7 @@ void CopyFormBuilder::ReadTargetDefinition(int field) {
     const auto index = static_cast<std::size_t>(field - 1);
     std::string model;
     std::string format;
-    if (m_bridge) {
+    if (m_backend.IsBridge()) {
         // The definitions' columns by position: ItemName, ShowTips, DefaultValue, Model, Format.
         const BridgeQueryReply& reply = m_form.XMLDocument1;
         m_form.TargetNames[index] = reply.ValueOrEmpty(index, 0);
@@ -189,7 +191,8 @@ void CopyFormBuilder::ReadTargetDefinition(int field) {
         m_form.TargetModels[index] = model.empty() ? 0 : StrToInt(model);
     } else {
         // Locally the fields are taken by their NoId, 1, 2, 3 and so on.
-        const TSQLiteTable row(*m_db, store::SelectFieldDefSql(m_form.TargetTable, field));
+        const TSQLiteTable row(m_backend.Local(),
+                               store::SelectFieldDefSql(m_form.TargetTable, field));
         m_form.TargetModels[index] =
             StrToInt(SqliteFieldAsString(row, SqliteFieldIndex(row, "Model")));
         m_form.TargetNames[index] = SqliteFieldAsString(row, SqliteFieldIndex(row, "ItemName"));
@@ -206,7 +209,7 @@ std::optional<SourceValue> CopyFormBuilder::MatchOf(int field) {
             continue;
         }
         SourceValue source{m_main.FieldModels[index], m_main.FieldFormats[index], {}};
-        if (m_bridge) {
+        if (m_backend.IsBridge()) {
             // Column 0 is the ID; a reply without the record raises.
             const BridgeQueryReply& reply = m_form.XMLDocument2;
             const auto column = static_cast<std::size_t>(j);
