@@ -191,6 +191,12 @@ public:
     void CopyAttachment(const AttachmentPlace& from, const std::string& source,
                         const AttachmentPlace& to, const std::string& target) const;
 
+    // Forgets the cached previews of the register's files whose names begin with `prefix`, or
+    // every cached preview of the register; only the bridge's files are cached. A preview that
+    // stays is only fetched again, so a failure is not worth a word.
+    void ForgetPreviews(const AttachmentPlace& place, std::string_view prefix) const;
+    void ForgetAllPreviews(const AttachmentPlace& place) const;
+
     // Statements of one command that reach the local file together: a local transaction for the
     // scope's life, rolled back unless committed. The bridge runs each statement on its own.
     class Transaction {
