@@ -92,13 +92,15 @@ void TmainForm::delbtnClick(TObject* /*Sender*/) {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         const std::vector<std::int64_t> ids = TickedIds(*this);
         std::vector<std::int64_t> deleted;
+        const store::Backend backend = LoginForm->BackendFor(this, db);
+        const store::AttachmentPlace place = LoginForm->AttachmentPlaceOf(DbPath, CurTable);
         try {
-            DeleteRecords(LoginForm->BackendFor(this, db), CurTable, ids, deleted);
+            DeleteRecords(backend, CurTable, ids, deleted);
         } catch (...) {
-            browser::ForgetRecordPreviews(CurTable, deleted);
+            browser::ForgetRecordPreviews(backend, place, deleted);
             throw;
         }
-        browser::ForgetRecordPreviews(CurTable, deleted);
+        browser::ForgetRecordPreviews(backend, place, deleted);
     });
 }
 
@@ -119,6 +121,6 @@ void TmainForm::clrbtnClick(TObject* /*Sender*/) {
                                store::DropRecordsTableSql(backend.Dialect(), CurTable))) {
             return;
         }
-        browser::ForgetRegisterPreviews(CurTable);
+        backend.ForgetAllPreviews(LoginForm->AttachmentPlaceOf(DbPath, CurTable));
     });
 }

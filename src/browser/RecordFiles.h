@@ -5,15 +5,15 @@
 // server); only the previews this program cached of them go, so that a record of a restarted
 // ID is never shown another record's picture.
 
+#include "store/Backend.h"
+
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace browser {
 
-// The cached previews of these records of the register `table` (bridge backend only).
-void ForgetRecordPreviews(const std::string& table, const std::vector<std::int64_t>& ids);
-// Every cached preview of the register `table` (bridge backend only).
-void ForgetRegisterPreviews(const std::string& table);
+// The cached previews of these records of the register at `place`.
+void ForgetRecordPreviews(const store::Backend& backend, const store::AttachmentPlace& place,
+                          const std::vector<std::int64_t>& ids);
 
 } // namespace browser

@@ -3,7 +3,6 @@
 // a delete the column widths of the open register are saved.
 
 #include "browser/MainCommands.h"
-#include "browser/RecordFiles.h"
 #include "browser/WaitTexts.h"
 #include "browser/mainUnit.h"
 #include "login/Login.h"
@@ -172,7 +171,8 @@ void TmainForm::DeleteOpenRegister() {
         TSQLiteDatabase db = SqliteOpenDatabase(DbPath);
         removed = RegisterRemoval(*this, db).Run();
         if (removed) {
-            browser::ForgetRegisterPreviews(CurTable);
+            LoginForm->BackendFor(this, db).ForgetAllPreviews(
+                LoginForm->AttachmentPlaceOf(DbPath, CurTable));
         }
     } catch (...) {
         failure = std::current_exception();

@@ -114,9 +114,14 @@ protected:
 
     // The names of the stored attachment files, sorted.
     std::vector<std::string> StoredFiles(const fixtures::Register& reg) const {
+        return FileNamesIn(StorageFolder(reg));
+    }
+
+    // The names of the files in a folder, sorted; none when it is missing.
+    static std::vector<std::string> FileNamesIn(const std::filesystem::path& folder) {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(StorageFolder(reg), error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());

@@ -1,3 +1,4 @@
+#include "platform/DataFolder.h"
 #include "windows/FakeBridge.h"
 #include "windows/MainCommandsFixture.h"
 
@@ -75,6 +76,30 @@ TEST_P(RecordDeleteTest, ClearEmptiesTheRegisterButKeepsItsFields) {
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(4, main->ListView1->Columns()->Count());
     EXPECT_TRUE(TableExists(store::RecordsTableName(reg.table))) << "made again by the reload";
+}
+
+// Only the bridge's files are cached: deleting records drops their previews alone, clearing the
+// register drops its cache folder, and the local backend leaves a cache folder (of an earlier
+// bridge login with the same data folder) as it is.
+TEST_P(RecordDeleteTest, DeleteAndClearForgetOnlyTheBridgesCachedPreviews) {
+    const std::filesystem::path cache = platform::CacheFolder(
+        LoginForm->DataDir, LoginForm->ServerDatabase, store::RecordsTableName(reg.table));
+    const std::vector<std::string> cached{"12_x_61.jpg", "1_x_61.jpg", "2_x_61.jpg", "2_x_62.png",
+                                          "3_x_61.gif"};
+    for (const std::string& name : cached) {
+        WriteStoredFile(cache / name);
+    }
+    kit::TickRow(*main->ListView1, 1); // record 2
+    env.prompter.ExpectBox("Confirm to delete the selected records?", IDYES);
+    kit::Choose(*main->N3);
+    const std::vector<std::string> bridgeLeft{"12_x_61.jpg", "1_x_61.jpg", "3_x_61.gif"};
+    EXPECT_EQ(GetParam() == Backend::Bridge ? bridgeLeft : cached, FileNamesIn(cache));
+
+    ExpectAdministratorConfirmation();
+    env.prompter.ExpectBox("Are you sure you want to clear the data?", IDYES);
+    kit::Choose(*main->N4);
+    env.prompter.Verify();
+    EXPECT_EQ(GetParam() == Backend::Bridge, !std::filesystem::exists(cache));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordDeleteTest,
