@@ -104,8 +104,10 @@ public:
     Backend(bool bridge, BridgeSession session, std::string dbPath)
         : m_bridge(bridge), m_session(std::move(session)), m_dbPath(std::move(dbPath)) {}
 
-    // The same backend whose bridge requests tell nobody of a failure: the login's start-up and
-    // the saves made while a window closes end silently instead. Local errors are raised as ever.
+    // The same backend whose statements and queries (Exec, the table creations and drops, Query,
+    // ForEachRow) tell nobody of a failed bridge request: the login's start-up and the saves made
+    // while a window closes end silently instead. TableExists, StreamRows and Insert still tell.
+    // Local errors are raised as ever.
     //   const store::Backend backend = LoginForm->BackendFor(this, dbPath).Quietly();
     Backend Quietly() &&;
 
