@@ -12,35 +12,8 @@
 #include "store/RecordSql.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 namespace store {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Deletes the files of the folder whose names begin with `prefix`, as far as it can.
-void RemoveFilesStartingWith(const std::string& folder, std::string_view prefix) {
-    const std::optional<fs::path> native = platform::NativePath(folder);
-    std::error_code error;
-    if (!native || !fs::is_directory(*native, error)) {
-        return;
-    }
-    std::vector<fs::path> doomed;
-    for (fs::directory_iterator it(*native, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        if (it->path().filename().string().starts_with(prefix)) {
-            doomed.push_back(it->path());
-        }
-    }
-    for (const fs::path& file : doomed) {
-        fs::remove(file, error);
-    }
-}
-
-} // namespace
 
 std::string QueryRow::Value(std::size_t column) const {
     if (m_reply != nullptr) {
@@ -286,13 +259,14 @@ void Backend::CopyAttachment(const AttachmentPlace& from, const std::string& sou
 }
 
 void Backend::ForgetPreviews(const AttachmentPlace& place, std::string_view prefix) const {
-    if (m_bridge) {
-        RemoveFilesStartingWith(place.cache, prefix);
+    // No cache folder named: nothing of ours to forget (an empty folder would be the current one).
+    if (m_bridge && !place.cache.empty()) {
+        platform::DeleteFilesByMask(platform::JoinPath(place.cache, std::string(prefix) + "*"));
     }
 }
 
 void Backend::ForgetAllPreviews(const AttachmentPlace& place) const {
-    if (m_bridge) {
+    if (m_bridge && !place.cache.empty()) {
         DeleteFolderTree(place.cache);
     }
 }

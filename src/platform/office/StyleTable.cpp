@@ -46,15 +46,8 @@ xmlNode* FontChild(xmlNode* font, const char* name) {
     return xmlAddChild(font, child);
 }
 
-// What a number format code shows of a date-time number: a date or time part at all, and a
-// time-of-day part (hours or seconds; an "m" alone is a month).
-struct ShownParts {
-    bool dateOrTime = false;
-    bool timeOfDay = false;
-};
-
-ShownParts ReadShownParts(const std::string& code) {
-    ShownParts shown;
+StyleTable::DateParts ReadDateParts(const std::string& code) {
+    StyleTable::DateParts shown;
     bool quoted = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
@@ -165,12 +158,8 @@ std::string StyleTable::NumberFormat(std::uint32_t style) const {
     return builtIn.empty() ? "General" : builtIn;
 }
 
-bool StyleTable::IsDateStyle(std::uint32_t style) const {
-    return ReadShownParts(NumberFormat(style)).dateOrTime;
-}
-
-bool StyleTable::IsTimeOfDayStyle(std::uint32_t style) const {
-    return ReadShownParts(NumberFormat(style)).timeOfDay;
+StyleTable::DateParts StyleTable::DatePartsOf(std::uint32_t style) const {
+    return ReadDateParts(NumberFormat(style));
 }
 
 bool StyleTable::IsTextStyle(std::uint32_t style) {

@@ -28,10 +28,13 @@ public:
     explicit StyleTable(XmlTree tree);
 
     std::uint32_t Derive(std::uint32_t style, const StyleChange& change);
-    // Whether the number format of the style shows numbers as dates or times.
-    bool IsDateStyle(std::uint32_t style) const;
-    // Whether it shows a time of day (hours or seconds).
-    bool IsTimeOfDayStyle(std::uint32_t style) const;
+    // What the number format of the style shows of a number as a date-time: a date or time
+    // part at all, and a time of day (hours or seconds; an "m" alone is a month).
+    struct DateParts {
+        bool dateOrTime = false;
+        bool timeOfDay = false;
+    };
+    DateParts DatePartsOf(std::uint32_t style) const;
     // Whether the style's number format is text ("@"): what is typed stays as typed.
     bool IsTextStyle(std::uint32_t style);
     // The number format code of the style ("General", "@", "yyyy-mm-dd" ...).

@@ -341,11 +341,11 @@ Variant RangeObject::GetValue(const DispatchArgs&) {
     // A date cell gives its date (and time of day, when it has one), which reads as their text in
     // the program's forms. A time typed alone is a number below 1 in a time style: it reads as
     // the time of day alone.
-    const StyleTable& styles = m_ref.Book().Styles();
-    if (styles.IsDateStyle(cell->style) && number >= 0 && number < 2958466) {
+    const StyleTable::DateParts shown = m_ref.Book().Styles().DatePartsOf(cell->style);
+    if (shown.dateOrTime && number >= 0 && number < 2958466) {
         if (number >= 1)
             return FormatDateTime("c", number);
-        if (styles.IsTimeOfDayStyle(cell->style))
+        if (shown.timeOfDay)
             return FormatDateTime("tt", number);
     }
     return number;
