@@ -13,8 +13,8 @@
 #include "store/Backend.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
+#include "store/RecordReaders.h"
 #include "store/RecordSql.h"
-#include "store/SQLiteDatabase.h"
 
 #include <optional>
 
@@ -47,8 +47,8 @@ private:
     const store::Backend m_backend;
     // The record of the modify mode, as its row's last sub-item gives it.
     std::string m_recordIdText;
-    // The local row of the record, read once for every date and time of the showing.
-    std::optional<TSQLiteTable> m_localRecord;
+    // Its stored dates and times, read at the first one.
+    std::optional<store::RecordFields> m_record;
 };
 
 void TFormA::FormShow(TObject*) {
@@ -176,31 +176,12 @@ bool FormBuilder::BuildRecordFields(bool scanEntry) {
 }
 
 std::optional<std::string> FormBuilder::ReadStoredValue(int field) {
-    const std::string& itemName = m_main.FieldNames[static_cast<std::size_t>(field - 1)];
-    const std::int64_t id = store::ParseRecordId(m_recordIdText);
-    // The bridge is asked for the one column; the local file's row is read once for every date
-    // and time of the showing.
-    if (m_backend.IsBridge()) {
-        BridgeQueryReply& reply = m_form.XMLDocument1;
-        if (!m_backend.Bridge().Query(
-                store::kIndexTable,
-                store::SelectRecordFieldSql(store::Dialect::Bridge, m_main.CurTable, itemName, id),
-                reply, "0403")) {
-            return std::nullopt;
-        }
-        // A missing row or column is the reply's error; an empty column is an empty value.
-        if (reply.RowCount() == 0 || reply.ColumnCount(0) == 0) {
-            return reply.Value(0, 0);
-        }
-        return reply.ValueOrEmpty(0, 0);
+    if (!m_record) {
+        m_record.emplace(m_backend, m_main.CurTable, store::ParseRecordId(m_recordIdText),
+                         store::kIndexTable, "ErrCode:0403", m_form.XMLDocument1);
     }
-    if (!m_localRecord) {
-        m_localRecord.emplace(
-            m_backend.Local(),
-            store::SelectRecordFieldSql(store::Dialect::Local, m_main.CurTable, itemName, id));
-    }
-    return SqliteFieldAsString(*m_localRecord,
-                               SqliteFieldIndex(*m_localRecord, store::FieldColumnName(itemName)));
+    // A record that is gone raises the backend's error; an empty column is an empty value.
+    return m_record->Value(m_main.FieldNames[static_cast<std::size_t>(field - 1)]);
 }
 
 void FormBuilder::SetPickerValue(TDateTimePicker& picker,

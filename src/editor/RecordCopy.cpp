@@ -12,10 +12,11 @@
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
 #include "store/Backend.h"
+#include "store/FieldDefinitions.h"
 #include "store/FieldModel.h"
 #include "store/HexText.h"
+#include "store/RecordReaders.h"
 #include "store/RecordSql.h"
-#include "store/SQLiteDatabase.h"
 #include "store/Schema.h"
 #include "store/StoredDateTime.h"
 
@@ -59,6 +60,11 @@ std::string TextValueOf(const SourceValue& source) {
     return HexStrToStr(source.stored);
 }
 
+// The message of a reply of the copy's bridge reads that is not XML.
+std::string UnknownErrorText() {
+    return platform::ProgramText("出现未知错误！(错误代码:0204)");
+}
+
 } // namespace
 
 class CopyFormBuilder {
@@ -72,8 +78,7 @@ public:
 
 private:
     bool ReadRecord();
-    // The target's field count, its definitions read on the bridge; nothing after the box.
-    std::optional<int> ReadTargetCount();
+    bool ReadTargetDefinitions();
     void ReadTargetDefinition(int field);
     // The shown record's field whose stored name is the target field's; nothing without one.
     std::optional<SourceValue> MatchOf(int field);
@@ -84,8 +89,8 @@ private:
     TmainForm& m_main;
     const store::Backend m_backend;
     const std::string m_recordIdText;
-    std::optional<TSQLiteTable> m_localRecord;
-    std::optional<TSQLiteTable> m_localTargetDefs;
+    std::optional<store::WholeRecord> m_record;
+    std::optional<store::FieldDefinitions> m_targetDefinitions;
 };
 
 void TFormA::SubmitItemClick(TObject* Sender) {
@@ -125,20 +130,17 @@ void TFormA::SubmitItemClick(TObject* Sender) {
 }
 
 bool CopyFormBuilder::Run() {
-    if (!ReadRecord()) {
+    if (!ReadRecord() || !ReadTargetDefinitions()) {
         return false;
     }
-    const std::optional<int> count = ReadTargetCount();
-    if (!count) {
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(std::max(*count, 0));
+    const int count = m_targetDefinitions->Count();
+    const auto size = static_cast<std::size_t>(count);
     m_form.TargetModels.assign(size, 0);
     m_form.TargetNames.assign(size, std::string());
     m_form.TargetFormats.assign(size, std::string());
     m_form.m_copySourceNames.assign(size, std::string());
-    m_form.TargetFieldCount = *count;
-    for (int i = 1; i <= *count; ++i) {
+    m_form.TargetFieldCount = count;
+    for (int i = 1; i <= count; ++i) {
         ReadTargetDefinition(i);
         BuildField(i);
     }
@@ -146,59 +148,32 @@ bool CopyFormBuilder::Run() {
 }
 
 bool CopyFormBuilder::ReadRecord() {
-    const std::int64_t id = store::ParseRecordId(m_recordIdText);
-    // The bridge's reply is read by position, the local row by column name (see MatchOf).
-    if (m_backend.IsBridge()) {
-        return m_backend.Bridge().QueryWithNotice(
-            store::RecordsTableName(m_main.CurTable),
-            store::SelectWholeRecordSql(store::Dialect::Bridge, m_main.CurTable, m_main.FieldNames,
-                                        id),
-            m_form.XMLDocument2, platform::ProgramText("出现未知错误！(错误代码:0204)"));
-    }
-    m_localRecord.emplace(
-        m_backend.Local(),
-        store::SelectWholeRecordSql(store::Dialect::Local, m_main.CurTable, m_main.FieldNames, id));
-    return true;
+    m_record = store::WholeRecord::Read(m_backend, m_main.CurTable, m_main.FieldNames,
+                                        store::ParseRecordId(m_recordIdText), UnknownErrorText(),
+                                        m_form.XMLDocument2);
+    return m_record.has_value();
 }
 
-std::optional<int> CopyFormBuilder::ReadTargetCount() {
+bool CopyFormBuilder::ReadTargetDefinitions() {
     const std::string& target = m_form.TargetTable;
-    // The bridge reads the target's definitions at once; the local file counts them here and
-    // reads each field's row by its position (ReadTargetDefinition).
-    if (m_backend.IsBridge()) {
-        if (!m_backend.Bridge().QueryWithNotice(
-                target, store::SelectCopyTargetFieldDefsSql(target), m_form.XMLDocument1,
-                platform::ProgramText("出现未知错误！(错误代码:0204)"))) {
-            return std::nullopt;
-        }
-        return static_cast<int>(m_form.XMLDocument1.RowCount());
-    }
-    m_localTargetDefs.emplace(m_backend.Local(),
-                              store::SelectFieldDefsSql(store::Dialect::Local, target));
-    return SqliteTableRowCount(*m_localTargetDefs);
+    m_targetDefinitions = store::FieldDefinitions::Read(
+        m_backend, target, store::SelectCopyTargetFieldDefsSql(m_backend.Dialect(), target),
+        {"ItemName", "ShowTips", "DefaultValue", "Model", "Format"}, UnknownErrorText(),
+        m_form.XMLDocument1);
+    return m_targetDefinitions.has_value();
 }
 
 void CopyFormBuilder::ReadTargetDefinition(int field) {
     const auto index = static_cast<std::size_t>(field - 1);
-    std::string model;
-    std::string format;
-    if (m_backend.IsBridge()) {
-        // The definitions' columns by position: ItemName, ShowTips, DefaultValue, Model, Format.
-        const BridgeQueryReply& reply = m_form.XMLDocument1;
-        m_form.TargetNames[index] = reply.ValueOrEmpty(index, 0);
-        model = reply.ValueOrEmpty(index, 3);
-        format = reply.ValueOrEmpty(index, 4);
-        m_form.TargetModels[index] = model.empty() ? 0 : StrToInt(model);
-    } else {
-        // Locally the fields are taken by their NoId, 1, 2, 3 and so on.
-        const TSQLiteTable row(m_backend.Local(),
-                               store::SelectFieldDefSql(m_form.TargetTable, field));
-        m_form.TargetModels[index] =
-            StrToInt(SqliteFieldAsString(row, SqliteFieldIndex(row, "Model")));
-        m_form.TargetNames[index] = SqliteFieldAsString(row, SqliteFieldIndex(row, "ItemName"));
-        format = SqliteFieldAsString(row, SqliteFieldIndex(row, "Format"));
-    }
-    m_form.TargetFormats[index] = HexStrToStr(format);
+    m_targetDefinitions->ForField(field, [&](const store::QueryRow& row) {
+        // The bridge's row without a kind is a text field; the local file's empty kind raises.
+        const std::optional<std::string> model = row.ValueIfAny(3);
+        const std::string name = row.ValueOrEmpty(0);
+        const std::string format = row.ValueOrEmpty(4);
+        m_form.TargetModels[index] = model ? StrToInt(*model) : 0;
+        m_form.TargetNames[index] = name;
+        m_form.TargetFormats[index] = HexStrToStr(format);
+    });
 }
 
 std::optional<SourceValue> CopyFormBuilder::MatchOf(int field) {
@@ -208,18 +183,9 @@ std::optional<SourceValue> CopyFormBuilder::MatchOf(int field) {
         if (m_main.FieldNames[index] != name) {
             continue;
         }
-        SourceValue source{m_main.FieldModels[index], m_main.FieldFormats[index], {}};
-        if (m_backend.IsBridge()) {
-            // Column 0 is the ID; a reply without the record raises.
-            const BridgeQueryReply& reply = m_form.XMLDocument2;
-            const auto column = static_cast<std::size_t>(j);
-            source.stored =
-                reply.RowCount() == 0 ? reply.Value(0, column) : reply.ValueOrEmpty(0, column);
-        } else {
-            source.stored = SqliteFieldAsString(
-                *m_localRecord, SqliteFieldIndex(*m_localRecord, store::FieldColumnName(name)));
-        }
-        return source;
+        // A record that is gone raises here, at the first field matched.
+        return SourceValue{m_main.FieldModels[index], m_main.FieldFormats[index],
+                           m_record->Value(index)};
     }
     return std::nullopt;
 }

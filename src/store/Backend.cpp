@@ -19,14 +19,18 @@ std::string QueryRow::Value(std::size_t column) const {
     if (m_reply != nullptr) {
         return m_reply->Value(m_row, column);
     }
-    return m_table->FieldAsString((*m_positions)[column]);
+    return m_table->FieldAsString(LocalColumn(column));
 }
 
 std::string QueryRow::ValueOrEmpty(std::size_t column) const {
     if (m_reply != nullptr) {
         return m_reply->ValueOrEmpty(m_row, column);
     }
-    return m_table->FieldAsString((*m_positions)[column]);
+    return m_table->FieldAsString(LocalColumn(column));
+}
+
+int QueryRow::LocalColumn(std::size_t column) const {
+    return m_names != nullptr ? m_table->FieldIndex((*m_names)[column]) : (*m_positions)[column];
 }
 
 std::optional<std::int64_t> StreamedRow::Integer(std::size_t column) const {

@@ -42,6 +42,10 @@ public:
     QueryRow(const BridgeQueryReply& reply, std::size_t row) : m_reply(&reply), m_row(row) {}
     QueryRow(const TSQLiteTable& table, const std::vector<int>& positions)
         : m_table(&table), m_positions(&positions) {}
+    // A local row whose columns are found by these names as each value is read, so that a
+    // column the file lacks raises only when it is read.
+    QueryRow(const TSQLiteTable& table, const std::vector<std::string>& names)
+        : m_table(&table), m_names(&names) {}
 
     // The column's value. A bridge column without one raises the framework's error for a null
     // value, as reading the reply does; the local file gives the empty text for NULL.
@@ -56,8 +60,12 @@ public:
 private:
     const BridgeQueryReply* m_reply = nullptr;
     std::size_t m_row = 0;
+    // The local column of the column asked for.
+    int LocalColumn(std::size_t column) const;
+
     const TSQLiteTable* m_table = nullptr;
     const std::vector<int>* m_positions = nullptr;
+    const std::vector<std::string>* m_names = nullptr;
 };
 
 // A row of a streamed query, valid during its visit only: the bridge's row read by position, the

@@ -178,7 +178,10 @@ std::string SelectFieldDefSql(std::string_view tableName, int fieldNo) {
     return Concat({"SELECT * FROM ", tableName, NoIdCondition(fieldNo)});
 }
 
-std::string SelectCopyTargetFieldDefsSql(std::string_view tableName) {
+std::string SelectCopyTargetFieldDefsSql(Dialect dialect, std::string_view tableName) {
+    if (dialect == Dialect::Local) {
+        return SelectFieldDefsSql(dialect, tableName);
+    }
     return Concat(
         {"SELECT `ItemName`,`ShowTips`,`DefaultValue`,`Model`,`Format` FROM ", tableName});
 }

@@ -77,9 +77,9 @@ std::string CreateRecordsTableSql(Dialect dialect, std::string_view tableName,
 std::string SelectFieldDefsSql(Dialect dialect, std::string_view tableName);
 // ... and, local dialect, the row of field fieldNo (1-based NoId).
 std::string SelectFieldDefSql(std::string_view tableName, int fieldNo);
-// Bridge dialect: the definitions of the register a record is copied into, the five columns
-// the copy form reads by position.
-std::string SelectCopyTargetFieldDefsSql(std::string_view tableName);
+// The definitions of the register a record is copied into: the bridge's five columns the copy
+// form reads by position, the local file every row (which it counts) as SelectFieldDefsSql.
+std::string SelectCopyTargetFieldDefsSql(Dialect dialect, std::string_view tableName);
 std::string UpdateFieldDefaultSql(std::string_view tableName, int fieldNo,
                                   std::string_view defaultValueHex);
 std::string UpdateFieldWidthSql(std::string_view tableName, int fieldNo, int width);
