@@ -8,7 +8,9 @@
 #include "platform/DateTime.h"
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
+#include "store/FieldDefinitions.h"
 #include "store/HexText.h"
+#include "store/RegisterReads.h"
 #include "store/RegisterSql.h"
 #include "store/RowLimit.h"
 #include "store/SQLiteDatabase.h"
@@ -73,8 +75,7 @@ private:
     void ResetSearchState();
     bool RecordLastRegister();
     bool ReadTitle();
-    bool ReadBridgeDefinitions();
-    void ReadLocalDefinitions();
+    bool ReadDefinitions();
     void ResizeFieldState(int count);
     void ApplyDefinition(int field, const FieldDefinition& definition);
     bool CreateRecordsTable();
@@ -121,21 +122,13 @@ void RegisterLoader::Run() {
     if (!RecordLastRegister() || !ReadTitle()) {
         return;
     }
-    // The bridge reads every definition row at once and applies each row of a position; the
-    // local file counts the rows, then reads the first row of each position.
-    if (m_backend.IsBridge()) {
-        if (!ReadBridgeDefinitions()) {
-            return;
-        }
-    } else {
-        ReadLocalDefinitions();
-    }
-    if (!CreateRecordsTable()) {
+    if (!ReadDefinitions() || !CreateRecordsTable()) {
         return;
     }
     const std::string sql = RowQuery();
     // The local file's rows go through the list's own reader of the file, the least work per
     // value; the bridge's are shown as its reply arrives.
+    // Seen to differ: the bridge's rows fail with "ErrCode:0404" and show no ID they lack.
     if (m_backend.IsBridge()) {
         if (!FillFromBridge(sql)) {
             return;
@@ -152,18 +145,13 @@ void RegisterLoader::Run() {
 }
 
 bool RegisterLoader::RegisterExists() {
-    // A register whose definitions are gone is forgotten only by the local file; the bridge asks
-    // whether its query is answered at all.
-    if (m_backend.IsBridge()) {
-        // What the reply holds does not matter, only that the bridge answered with a document.
-        return m_backend.Bridge().Query(m_table, store::RegisterExistsSql(m_table),
-                                        m_form.XMLDocument1);
-    }
-    if (!SqliteTableExists(m_db, m_table)) {
+    const std::optional<bool> exists =
+        store::RegisterExists(m_backend, m_table, m_form.XMLDocument1);
+    // A register whose definitions are gone is forgotten; a bridge that did not answer is not.
+    if (exists && !*exists) {
         m_form.CurTable.clear();
-        return false;
     }
-    return true;
+    return exists.value_or(false);
 }
 
 void RegisterLoader::ResetSearchState() {
@@ -209,46 +197,23 @@ void RegisterLoader::ResizeFieldState(int count) {
     m_form.FieldDefaults.assign(size, std::string());
 }
 
-bool RegisterLoader::ReadBridgeDefinitions() {
-    BridgeQueryReply& document = m_form.XMLDocument1;
-    if (!m_backend.Bridge().Query(m_table, store::SelectFieldDefsSql(Dialect::Bridge, m_table),
-                                  document, "0403")) {
+bool RegisterLoader::ReadDefinitions() {
+    const std::optional<store::FieldDefinitions> definitions = store::FieldDefinitions::Read(
+        m_backend, m_table, store::SelectFieldDefsSql(m_dialect, m_table),
+        {"ItemName", "ShowTips", "DefaultValue", "Model", "Format", "Width", "NoId"},
+        "ErrCode:0403", m_form.XMLDocument1);
+    if (!definitions) {
         return false;
     }
-    ResizeFieldState(static_cast<int>(document.RowCount()));
-    auto column = [&document](std::size_t row, std::size_t col) -> std::optional<std::string> {
-        if (!document.HasValue(row, col)) {
-            return std::nullopt;
-        }
-        return document.Value(row, col);
-    };
-    constexpr std::size_t kNoIdColumn = 6;
+    ResizeFieldState(definitions->Count());
     for (int field = 1; field <= m_form.FieldCount; ++field) {
-        const std::string fieldText = std::to_string(field);
-        for (std::size_t row = 0; row < document.RowCount(); ++row) {
-            if (document.ValueOrEmpty(row, kNoIdColumn) != fieldText) {
-                continue;
-            }
-            ApplyDefinition(field, FieldDefinition{column(row, 0), column(row, 1), column(row, 2),
-                                                   column(row, 3), column(row, 4), column(row, 5)});
-        }
+        definitions->ForField(field, [&](const store::QueryRow& row) {
+            ApplyDefinition(field, FieldDefinition{row.ValueIfAny(0), row.ValueIfAny(1),
+                                                   row.ValueIfAny(2), row.ValueIfAny(3),
+                                                   row.ValueIfAny(4), row.ValueIfAny(5)});
+        });
     }
     return true;
-}
-
-void RegisterLoader::ReadLocalDefinitions() {
-    const TSQLiteTable all =
-        SqliteQueryTable(m_db, store::SelectFieldDefsSql(Dialect::Local, m_table));
-    ResizeFieldState(SqliteTableRowCount(all));
-    for (int field = 1; field <= m_form.FieldCount; ++field) {
-        const TSQLiteTable row = SqliteQueryTable(m_db, store::SelectFieldDefSql(m_table, field));
-        auto column = [&row](const char* name) -> std::optional<std::string> {
-            return SqliteFieldAsString(row, SqliteFieldIndex(row, name));
-        };
-        ApplyDefinition(field, FieldDefinition{column("ItemName"), column("ShowTips"),
-                                               column("DefaultValue"), column("Model"),
-                                               column("Format"), column("Width")});
-    }
 }
 
 void RegisterLoader::ApplyDefinition(int field, const FieldDefinition& definition) {
