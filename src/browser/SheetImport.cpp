@@ -1,7 +1,7 @@
 // Import: the rows of a spreadsheet file below its header row become new records of the open
-// register. A cell that cannot be stored refuses the import and adds nothing: local inserts run
-// in one transaction, and before the first insert through the bridge every row is converted
-// once. No row's statement is kept after it ran, so an import holds one row at a time.
+// register. A cell that cannot be stored refuses the import and adds nothing: every row is
+// converted once before the first insert, and local inserts run in one transaction. No row's
+// statement is kept after it ran, so an import holds one row at a time.
 // Only the workbook the import opened is closed, and only a server it started is told to quit:
 // a spreadsheet program that was running keeps the user's own workbooks.
 
@@ -219,14 +219,12 @@ private:
         return StrToHexStr(text);
     }
 
-    // A refused sheet adds nothing. The local file's inserts run in one transaction; the bridge
-    // keeps none, so there every row is converted once before the first insert is sent. False
+    // A refused sheet adds nothing: every row is converted once before the first insert, since
+    // the bridge keeps no transaction (the local file's inserts run in one all the same). False
     // when the bridge could not be reached.
     bool Insert(const store::Backend& backend, const OpenedSheet& sheet, int header,
                 int rows) const {
-        if (backend.IsBridge()) {
-            ForEachStatement(sheet, header, rows, [](const std::string&) { return true; });
-        }
+        ForEachStatement(sheet, header, rows, [](const std::string&) { return true; });
         store::Backend::Transaction transaction(backend);
         bool reached = true;
         ForEachStatement(sheet, header, rows, [&](const std::string& sql) {
