@@ -145,8 +145,7 @@ void TFormA::myBt2Click(TObject* Sender) {
             return;
         }
         const std::string name = store::AttachmentFileName(recordId, itemNames[index], stored);
-        // The server's copy comes down in the background behind a wait window; the local
-        // copy is written at once.
+        // Seen to differ: the server's copy comes down behind a wait window, the local at once.
         if (LoginForm->IsMySQL) {
             StartFileDownload(store::ServerFileUrl(LoginForm->PhpSqlUrl, LoginForm->ServerDatabase,
                                                    records, name),

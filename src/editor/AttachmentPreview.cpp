@@ -37,8 +37,7 @@ void TFormA::ShowStoredPreview(int field, const std::string& itemName, const std
     }
     const std::string records = store::RecordsTableName(mainForm->CurTable);
     const std::string stored = store::AttachmentFileName(recordId, itemName, fileName);
-    // The local attachment folder is read at once; the server's file is cached in the data
-    // folder and fetched in the background when the cache has no current copy.
+    // Seen to differ: the server's picture comes from the cache, or later from a download.
     if (!LoginForm->IsMySQL) {
         LoadPreview(*image, platform::JoinPath(
                                 platform::FileStorageFolder(mainForm->DbPath, records), stored));

@@ -122,7 +122,7 @@ bool RecordSaver::WriteRecord() {
     const std::string sql = m_recordId ? store::UpdateRecordSql(table, m_main.FieldNames, m_stored,
                                                                 store::ParseRecordId(*m_recordId))
                                        : store::InsertRecordSql(table, m_main.FieldNames, m_stored);
-    // Only the bridge can lose the reply to an insert it took, and says so in its own box.
+    // Seen to differ: only the bridge can lose an insert's reply, and says so in its own box.
     if (m_backend.IsBridge()) {
         const store::BridgeExecReply reply =
             m_backend.Bridge().ExecTellingHow(store::RecordsTableName(table), sql);

@@ -98,13 +98,13 @@ bool TLoginForm::FillRegisterMenu() {
         try {
             login::AddRegisterItem(*mainForm, row.Value(0), row.Value(1));
         } catch (const Exception& error) {
-            // A row that cannot become an item: the bridge's rows end there. The local file's go
-            // on without it when its display name does not decode or its table name cannot name
-            // a menu item; any other error goes on to the default error box.
+            // Seen to differ: the bridge's menu ends at a row that cannot become an item.
             if (backend.IsBridge()) {
                 ended = true;
                 return;
             }
+            // The local file's rows go on when a display name does not decode or a table name
+            // cannot name a menu item; any other error reaches the default error box.
             if (dynamic_cast<const EConvertError*>(&error) == nullptr &&
                 dynamic_cast<const EComponentError*>(&error) == nullptr) {
                 throw;
@@ -132,7 +132,7 @@ void TLoginForm::ApplyListFilters() {
 void TLoginForm::ShowToolsForUser() {
     mainForm->N5->SetVisible(false);
     mainForm->N16->SetVisible(false);
-    // The server keeps the data, so no backup of it here; the bridge has a preview cache.
+    // Seen to differ: no backup of the server's data here, but the bridge's preview cache.
     if (IsMySQL) {
         mainForm->N21->SetVisible(true);
         mainForm->N9->SetVisible(false);
@@ -162,8 +162,7 @@ bool TLoginForm::LookUpUser(std::string& storedDigest, std::string& lastTable) {
         return false;
     }
     if (user->empty()) {
-        // A lost Administrator row is written again on the server; the local file lets nobody in
-        // without a row.
+        // Seen to differ: the server writes a lost Administrator row again and lets them in.
         if (!backend.IsBridge() || CurUser != store::kAdministratorName) {
             ShowLoginError(this, "User does not exist.");
             return false;

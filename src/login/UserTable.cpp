@@ -20,11 +20,11 @@ bool FillUserBox(TComboBox& box, const store::Backend& backend, BridgeQueryReply
                                   try {
                                       box.Items()->Add(HexStrToStr(stored));
                                   } catch (const EConvertError&) {
-                                      // The bridge's user table is the server's to mend: its error
-                                      // is shown. The local file forgets a user nobody could pick.
+                                      // Seen to differ: the bridge's bad name is an error box.
                                       if (backend.IsBridge()) {
                                           throw;
                                       }
+                                      // The local file forgets a user nobody could pick.
                                       (void)backend.Exec(store::kUserTable,
                                                          store::DeleteStoredUserSql(stored));
                                   }
