@@ -272,6 +272,57 @@ TEST_P(RecordCopyTest, NothingHappensWithoutASelectedRow) {
     EXPECT_TRUE(Has(editor::kConditionPrefix, 1)) << "the search form stands";
 }
 
+// The bridge's target definitions are taken in reply order, the local file's by NoId.
+TEST_P(RecordCopyTest, TargetFieldsFollowTheBridgesReplyOrderAndTheLocalNoIds) {
+    OpenRegister({FieldOf("a", fmText), FieldOf("b", fmText), FieldOf("c", fmText)},
+                 {{StrToHexStr("1"), StrToHexStr("2"), StrToHexStr("3")}});
+    std::vector<fixtures::Field> fields{FieldOf("c", fmText), FieldOf("a", fmText),
+                                        FieldOf("b", fmText)};
+    fields[0].noId = "3";
+    fields[1].noId = "1";
+    fields[2].noId = "2";
+    BuildCopyForm(TargetRegister(fields));
+    std::vector<std::string> shown;
+    for (int field = 1; field <= 3; ++field) {
+        shown.push_back(On<TEdit>(kValuePrefix, field).Text());
+    }
+    const std::vector<std::string> expected = Bridge() ? std::vector<std::string>{"3", "1", "2"}
+                                                       : std::vector<std::string>{"1", "2", "3"};
+    EXPECT_EQ(expected, shown);
+}
+
+// A record deleted since the list was read: the modify form's re-read of a date and the copy
+// form's read of the record stop in the default error box with the backend's own error.
+TEST_P(RecordCopyTest, ARecordGoneSinceTheListWasReadStopsWithTheBackendsError) {
+    const std::string error = Bridge() ? "The reply has no row 0." : "Table is at End of File.";
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy form" : "modify form");
+        const fixtures::Register source =
+            OpenRegister({FieldOf("t", fmText), FieldOf("d", fmDate, "yyyy-MM-dd")},
+                         {{StrToHexStr("x"), "20240305"}});
+        const fixtures::Register target = TargetRegister({FieldOf("t", fmText)});
+        const std::string records = store::RecordsTableName(source.table);
+        if (copy) {
+            OpenModify(0);
+            ASSERT_TRUE(FormA->Button2->Visible());
+        }
+        Sink().Exec(records, "DELETE FROM " + records);
+        env.prompter.ExpectBox(error);
+        if (copy) {
+            TMenuItem* item = SubmenuItem(target);
+            ASSERT_NE(nullptr, item);
+            kit::Choose(*item);
+        } else {
+            OpenModify(0);
+        }
+        env.prompter.Verify();
+        EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+        EXPECT_FALSE(FormA->BitBtn2->Visible());
+        EXPECT_FALSE(FormA->Button2->Visible());
+        kit::Click(*FormA->Button6);
+    }
+}
+
 TEST_P(RecordCopyTest, OutInTheCopyFormWritesTheFileOfTheFieldItWasFilledFrom) {
     if (GetParam() == Backend::Bridge) {
         GTEST_SKIP() << "the download of a stored file is covered by the attachment tests";

@@ -294,6 +294,28 @@ TEST_P(RecordWindowShowTest, OnlyTheOpenRegisterGivesNoneLocallyAndNothingOnTheB
     EXPECT_EQ("None", FormA->N6->Items(0)->Caption());
 }
 
+// A user never granted a register has no rights table: the local file offers None, the bridge's
+// list query is refused and the showing stops with its error code.
+TEST_P(RecordWindowShowTest, AUserWithoutARightsTableIsOfferedNoneLocallyAndStoppedOnTheBridge) {
+    OpenRegister({FieldOf("A", fmText)}, {{StrToHexStr("x")}});
+    LoginForm->CurUser = kit::UniqueTable("nobody");
+    const std::string userHex = StrToHexStr(LoginForm->CurUser);
+    ASSERT_FALSE(Sink().TableExists(store::RightsTableName(userHex)));
+    if (Bridge()) {
+        env.prompter.ExpectBox("ErrCode:0201");
+    }
+    OpenModify(0);
+    env.prompter.Verify();
+    if (Bridge()) {
+        EXPECT_TRUE(SubmenuNames().empty());
+        EXPECT_FALSE(FormA->Button2->Visible());
+    } else {
+        EXPECT_EQ((std::vector<std::string>{"none"}), SubmenuNames());
+        EXPECT_TRUE(FormA->Button2->Visible());
+    }
+    kit::Click(*FormA->Button6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordWindowShowTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 
