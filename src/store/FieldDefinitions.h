@@ -27,9 +27,9 @@ namespace store {
 class FieldDefinitions {
 public:
     // Reads the definitions of `table` with `sql`, a statement of backend.Dialect() that selects
-    // every definition row; the bridge's reply is loaded into `into` (the window's XML document),
-    // which must outlive the reading. Nothing after the bridge's network box or the plain message
-    // notXmlMessage when its reply is not XML.
+    // every definition row; the bridge's reply is loaded into `into` (the window's XML document).
+    // The backend and `into` must outlive the reading. Nothing after the bridge's network box or
+    // the plain message notXmlMessage when its reply is not XML.
     [[nodiscard]] static std::optional<FieldDefinitions>
     Read(const Backend& backend, std::string_view table, std::string_view sql,
          std::initializer_list<std::string_view> columns, std::string_view notXmlMessage,

@@ -16,7 +16,8 @@
 
 namespace store {
 
-// A whole record read at once with SelectWholeRecordSql; the bridge's reply stays in `into`.
+// A whole record read at once with SelectWholeRecordSql; the bridge's reply stays in `into`,
+// which must outlive it.
 class WholeRecord {
 public:
     // Reads record `id` of the register `table`, whose fields' stored names are itemNames in
@@ -41,7 +42,7 @@ private:
 class RecordFields {
 public:
     // Record `id` of the register `table`; dbtable and notXmlMessage are those of the bridge's
-    // requests, whose replies are loaded into `into`.
+    // requests, whose replies are loaded into `into`. The backend and `into` must outlive it.
     RecordFields(const Backend& backend, std::string table, std::int64_t id,
                  std::string_view dbtable, std::string_view notXmlMessage, BridgeQueryReply& into)
         : m_backend(backend), m_table(std::move(table)), m_id(id), m_dbtable(dbtable),
