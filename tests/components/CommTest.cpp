@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -188,6 +189,19 @@ protected:
         return got;
     }
 
+    // Waits until the line holds `count` received bytes that nobody has read, within `ms`
+    // milliseconds: what the master end writes reaches the line through a kernel worker, and
+    // the port's thread reads it from there.
+    bool WaitForUnread(int count, int ms = 5000) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        int unread = -1;
+        while ((::ioctl(m_slave, FIONREAD, &unread) != 0 || unread != count) &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return unread == count;
+    }
+
     termios SlaveTermios() const {
         termios t{};
         ::tcgetattr(m_slave, &t);
@@ -293,10 +307,18 @@ TEST_F(CommTest, BytesAreFramedByQuietGaps) {
 
 TEST_F(CommTest, AHangUpHandsOverTheBytesBeforeIt) {
     // A scanner unplugged right after a scan: the line hangs up before the read interval
-    // passes, and the scan must still arrive, once.
+    // passes, and the scan must still arrive, once. A hang-up discards what is still on the
+    // line, so the scan is on the line when the port opens and the line hangs up once the port
+    // has read it; the long interval leaves the hang-up alone to end the block.
+    m_comm->SetReadIntervalTimeout(60000);
+    termios raw = SlaveTermios();
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(0, ::tcsetattr(m_slave, TCSANOW, &raw)); // the scan waits on the line as sent
+    const std::string scan = "6901234567892\r";
+    Send(scan);
+    ASSERT_TRUE(WaitForUnread(static_cast<int>(scan.size())));
     Open();
-    Send("6901234567892\r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForUnread(0)) << "the port read the scan";
     ::close(m_master);
     m_master = -1;
     WaitForBlocks(1, 1000);
