@@ -46,7 +46,6 @@ TEST_F(BridgeDeployment, ConfigurationFilesAreNotServed) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Fetch(SiteUrl(name)).status, 403);
     }
-    fs::remove(Site() / conf);
 }
 
 // A link put into the store by other means never makes the web server hand out a file from
@@ -67,8 +66,6 @@ TEST_F(BridgeDeployment, LinksInTheStoreAreNotServed) {
         EXPECT_EQ(fetched.status, 403);
         EXPECT_EQ(fetched.body.find("outside"), std::string::npos);
     }
-    fs::remove(linkedFolder);
-    fs::remove_all(StoredPath(m_table, ""));
 }
 
 // The bridge bounds an upload itself: the client's limit passes, one byte over the bridge's
@@ -99,7 +96,6 @@ TEST_F(BridgeDeployment, AnUploadOverTheLimitIsRefusedBeforeAnythingIsStored) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(StoredPath(m_table, "")), fs::directory_iterator()),
         1);
-    fs::remove_all(StoredPath(m_table, ""));
 }
 
 // A storage folder that is itself a link (the store moved to another disk) is used; links
@@ -132,7 +128,6 @@ TEST_F(BridgeDeployment, AStorageFolderThatIsALinkIsUsed) {
               }),
               400);
     EXPECT_FALSE(fs::exists(m_local.Path() / "1_x_41.txt"));
-    fs::remove_all(Site() / folder);
 }
 
 } // namespace

@@ -70,6 +70,7 @@ TEST_F(BridgeDatabase, SystemTablesTakeUsersAndAnswerTheNewId) {
 
 TEST_F(BridgeDatabase, RightsTableIsMadeAfresh) {
     using store::Dialect;
+    const bridgetest::SharedDatabaseLock lock(m_services);
     const std::string userHex = "5573" + std::to_string(::getpid());
     const std::string rights = store::RightsTableName(userHex);
     for (int round = 0; round < 2; ++round) {
@@ -84,7 +85,6 @@ TEST_F(BridgeDatabase, RightsTableIsMadeAfresh) {
         EXPECT_EQ(reply.Value(0, 1), "Reg");
         EXPECT_EQ(reply.Value(0, 2), "526567");
     }
-    Exec(actExec, "NONE", store::DropRightsTableSql(Dialect::Bridge, userHex));
 }
 
 TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
@@ -115,7 +115,6 @@ TEST_F(BridgeDatabase, RecordsKeepTheirBytesBothWays) {
 
     EXPECT_EQ(Exec(actExec, table, "delete from " + table + " where ID=" + id + " "), "ok");
     EXPECT_EQ(Query(table, "select ID from " + table).RowCount(), 0u);
-    Exec(actExec, "NONE", "DROP TABLE " + table);
 }
 
 TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
@@ -127,7 +126,6 @@ TEST_F(BridgeDatabase, ARegisterWithoutFieldsHasOnlyIdAndTheExtraColumn) {
     BridgeQueryReply reply = Query(table, "select * from " + table);
     ASSERT_EQ(reply.RowCount(), 1u);
     EXPECT_EQ(reply.ColumnCount(0), 2u);
-    Exec(actExec, "NONE", "DROP TABLE " + table);
 }
 
 TEST_F(BridgeDatabase, AFailedStatementFailsTheRequest) {
@@ -202,9 +200,6 @@ TEST_F(BridgeFiles, UploadCopyAndDeleteByRecord) {
     EXPECT_EQ(Fetch(FileUrl(m_table, "50_x_41.jpg")).body, "other record")
         << "record 50 is not record 5";
     EXPECT_EQ(Fetch(FileUrl(target, "9_x_43.jpg")).status, 200);
-
-    std::filesystem::remove_all(StoredPath(m_table, ""));
-    std::filesystem::remove_all(StoredPath(target, ""));
 }
 
 TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
@@ -248,7 +243,6 @@ TEST_F(BridgeFiles, StoringWritesTheScriptGuardIntoTheStorageRoot) {
     BridgeUploadFile(m_services.url, "3_x_41.txt", m_table, LocalFile("t", "t"));
     EXPECT_EQ(kit::ReadFileBytes(guard), former + "# mine\n");
     std::filesystem::remove(guard);
-    std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
 // Links put into the store by other means are never written or read through: a stored file
@@ -310,8 +304,6 @@ TEST_F(BridgeFiles, NoFileActionGoesThroughASymbolicLink) {
     EXPECT_FALSE(fs::exists(m_local.Path() / "6_x_41.txt"));
     EXPECT_EQ(kit::ReadFileBytes(sentinel), "kept");
     EXPECT_EQ(kit::ReadFileBytes(secret), "secret");
-    fs::remove(linkedFolder);
-    fs::remove_all(StoredPath(m_table, ""));
 }
 
 TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
@@ -327,7 +319,6 @@ TEST_F(BridgeFiles, DeletingOneFieldLeavesTheRecordsOtherFiles) {
     for (const char* kept : {"7_x_4142.txt", "7_x_42.txt", "70_x_41.jpg"}) {
         EXPECT_TRUE(std::filesystem::exists(StoredPath(m_table, kept))) << kept;
     }
-    std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
 // A request names one record's files: one for every file of a table is refused and deletes
@@ -347,7 +338,6 @@ TEST_F(BridgeFiles, DeletingEveryFileOfATableIsRefused) {
     for (const char* name : names) {
         EXPECT_EQ(kit::ReadFileBytes(StoredPath(m_table, name)), name);
     }
-    std::filesystem::remove_all(StoredPath(m_table, ""));
 }
 
 TEST_F(BridgeFiles, RefusesNamesThatLeaveTheStore) {

@@ -69,14 +69,15 @@ protected:
     }
 
     // Takes the bridge of the test services for the helpers below (users, rights, registers)
-    // and holds the shared database's lock until the test ends; false when the services are not
-    // running.
+    // and holds the shared database's lock until the test ends, when what the test made there
+    // goes; false when the services are not running.
     bool UseBridgeServices() {
         const auto services = bridgetest::BridgeServices::FromEnvironment();
         if (services.url.empty()) {
             return false;
         }
         m_databaseLock = std::make_unique<bridgetest::SharedDatabaseLock>(services);
+        m_ownNames = std::make_unique<bridgetest::OwnNamesCleanup>(services);
         m_bridgeUrl = services.url;
         return true;
     }
@@ -177,6 +178,7 @@ private:
     kit::ScopedEnv m_dataHome;
     std::string m_bridgeUrl;
     std::unique_ptr<bridgetest::SharedDatabaseLock> m_databaseLock;
+    std::unique_ptr<bridgetest::OwnNamesCleanup> m_ownNames;
 };
 
 using LoginFixture = LoginFixtureOf<kit::ToolkitTest>;

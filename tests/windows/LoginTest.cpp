@@ -25,11 +25,6 @@ protected:
         }
         StartAfresh();
     }
-    void TearDown() override {
-        if (OnBridge() && !BridgeUrl().empty()) {
-            DropUserTable(); // the users of this test go; whoever logs in next makes it again
-        }
-    }
 
     bool OnBridge() const { return GetParam() == Backend::Bridge; }
 

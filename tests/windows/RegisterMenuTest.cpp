@@ -230,14 +230,6 @@ TEST_P(RegisterMenuBackendTest, DeleteRemovesTheRegisterEverywhereAndSkipsUsersW
     // With nothing open, Delete asks nothing and does nothing.
     kit::Choose(Item("delPop"));
     EXPECT_TRUE(TableExists(kept.table));
-
-    if (Bridge()) { // the bridge's database outlives the test
-        for (const std::string& user : {ann, bob}) {
-            Sink().Exec(store::kUserTable, store::DeleteStoredUserSql(StrToHexStr(user)));
-            Sink().Exec("", store::DropDeletedUserRightsSql(StrToHexStr(user)));
-        }
-        Sink().Exec("", store::DropDeletedUserRightsSql(StrToHexStr("Administrator")));
-    }
 }
 
 TEST_F(RegisterMenuTest, ALocalFailureReloadsWhatIsLeftAndShowsTheError) {

@@ -111,12 +111,6 @@ protected:
         SetAdministratorPassword("604173");
         user = "u" + std::to_string(::getpid() % 100000);
     }
-    void TearDown() override {
-        // The bridge's database outlives the test.
-        Sink().Exec(store::kUserTable,
-                    "delete from ZDatabase_User where User=\"" + StrToHexStr(user) + "\"");
-        Sink().Exec("", store::DropRightsTableSql(store::Dialect::Bridge, StrToHexStr(user)));
-    }
     std::string user;
 };
 
