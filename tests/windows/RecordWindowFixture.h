@@ -9,6 +9,7 @@
 #include "kit/Input.h"
 #include "platform/CodePage.h"
 #include "store/BridgeQueryReply.h"
+#include "store/RemovalSql.h"
 #include "windows/MainWindowFixture.h"
 
 #include <algorithm>
@@ -70,12 +71,11 @@ protected:
     void DropRegister(const std::string& table) {
         for (const std::string& name : {table, store::RecordsTableName(table)}) {
             if (Sink().TableExists(name)) {
-                Sink().Exec(name, "DROP TABLE " + name);
+                Sink().Exec(name, store::DropTableSql(name));
             }
         }
         if (Sink().TableExists(store::kIndexTable)) {
-            Sink().Exec(store::kIndexTable,
-                        "DELETE FROM ZDatabase_index where TN=\"" + table + "\"");
+            Sink().Exec(store::kIndexTable, store::DeleteRegisterIndexSql(table));
         }
     }
 
