@@ -267,6 +267,24 @@ function run_exec(array $config, string $body): void
     reply(200, $id ? 'id:(' . $id . ')' : 'ok');
 }
 
+// Whether xml_text() would leave the text as it is, answered without looking at each byte in
+// PHP: in strict mode base64_decode() accepts only letters, digits, "+", "/", a closing "=" and
+// the blanks, tabs, line feeds and carriage returns it skips, all of them plain XML text but the
+// carriage return. Stored values (hexadecimal text, dates, times, numbers) pass; any other text
+// is still answered correctly, only more slowly, by xml_text().
+function is_plain_text(string $text): bool
+{
+    // The decoder also refuses a last group of four with one character in it.
+    if (strlen($text) % 4 === 1) {
+        $text .= 'A';
+    }
+    return base64_decode($text, true) !== false && !str_contains($text, "\r");
+}
+
+// The size of the blocks the reply goes out in: the program reads a block while the next one is
+// made, and the reply never lies whole in memory.
+const REPLY_BLOCK = 65536;
+
 function run_query(array $config, string $body): void
 {
     $db = connect($config, null);
@@ -276,35 +294,43 @@ function run_query(array $config, string $body): void
         return;
     }
     header('Content-Type: text/xml; charset=utf-8');
-    // Each row goes out as it is read, so the reply never lies whole in memory; an output
-    // buffer of 64 KiB gathers the small writes into blocks.
-    ob_start(null, 65536);
-    echo "<?xml version=\"1.0\"?>\n<rows>";
+    // The blocks go straight to the web server: an output buffer (php.ini's output_buffering)
+    // would copy each of them once more.
+    while (ob_get_level() > 0 && ob_end_flush()) {
+    }
+    $block = "<?xml version=\"1.0\"?>\n<rows>";
     while (($row = $result->fetch_row()) !== null) {
-        // Stored values are hexadecimal text: a row that holds nothing else (a row has at least
-        // one column) goes out in one piece, in the bytes the loop below would write.
-        $joined = implode('', $row);
-        if ($joined === '' || ctype_xdigit($joined)) {
-            $line = '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
-            echo str_replace('<c></c>', '<c/>', $line);
-            continue;
-        }
-        $line = '<row>';
-        foreach ($row as $value) {
-            if ($value === null || $value === '') {
-                $line .= '<c/>';
-            } elseif (ctype_xdigit($value)) {
-                // Stored values are hexadecimal text: nearly every value is written as it is.
-                $line .= '<c>' . $value . '</c>';
-            } else {
-                $line .= '<c>' . xml_text((string)$value) . '</c>';
+        if (is_plain_text(implode('', $row))) {
+            // A row of plain text (a row has at least one column) goes out in one piece; its
+            // empty columns are made "<c/>" a block at a time below.
+            $block .= '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
+        } else {
+            $block .= '<row>';
+            foreach ($row as $value) {
+                if ($value === null || $value === '') {
+                    $block .= '<c/>';
+                } elseif (is_plain_text($value)) {
+                    $block .= '<c>' . $value . '</c>';
+                } else {
+                    $block .= '<c>' . xml_text((string)$value) . '</c>';
+                }
             }
+            $block .= "</row>\n";
         }
-        echo $line, "</row>\n";
+        if (strlen($block) >= REPLY_BLOCK) {
+            echo empty_columns_closed($block);
+            $block = '';
+        }
     }
     $result->free();
-    echo '</rows>';
-    ob_end_flush();
+    echo empty_columns_closed($block), '</rows>';
+}
+
+// "<c></c>" can only be an empty column of a plain row: every "<" of a value is escaped. The
+// pattern is a literal, which PCRE finds faster than str_replace() does in text full of "<".
+function empty_columns_closed(string $block): string
+{
+    return preg_replace('~<c></c>~', '<c/>', $block);
 }
 
 function run_upload(array $config, string $table): void

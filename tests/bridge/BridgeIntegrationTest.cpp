@@ -154,6 +154,58 @@ TEST_F(BridgeDatabase, QueryRepliesWriteEveryKindOfValueInTheSameMarkup) {
                     "</rows>");
 }
 
+// How the reply writes one byte of a value: markup characters and the carriage return as
+// references, other control characters as "?", a byte that is no UTF-8 as the replacement
+// character, anything else as it is.
+std::string XmlTextOfByte(unsigned char byte) {
+    switch (byte) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '\r':
+        return "&#13;";
+    case '\t':
+    case '\n':
+        return std::string(1, static_cast<char>(byte));
+    default:
+        if (byte < 0x20)
+            return "?";
+        if (byte >= 0x80)
+            return "&#65533;";
+        return std::string(1, static_cast<char>(byte));
+    }
+}
+
+// Every byte inside text long enough to be tested in blocks, beside a plain column and of every
+// length modulo four: a row is written in one piece only when no byte of it needs escaping.
+TEST_F(BridgeDatabase, QueryRepliesEscapeEveryByteThatNeedsItWhereverItStands) {
+    std::string sql;
+    std::string expected = "<?xml version=\"1.0\"?>\n<rows>";
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const std::size_t before = 33 + byte % 4;
+        const std::size_t after = 40 + byte % 7;
+        sql += sql.empty() ? "select " : " union all select ";
+        sql += "'4142', concat(repeat('A'," + std::to_string(before) + "),char(" +
+               std::to_string(byte) + "),repeat('b'," + std::to_string(after) + "))";
+        expected += "<row><c>4142</c><c>" + std::string(before, 'A') +
+                    XmlTextOfByte(static_cast<unsigned char>(byte)) + std::string(after, 'b') +
+                    "</c></row>\n";
+    }
+    // Text the decoder of the plain test takes in a special way: a closing "=", a lone
+    // character, a carriage return between letters and one at the end.
+    sql += " union all select 'QUI=', 'A' union all select 'QU\\rJD', 'QUJD\\r'";
+    expected += "<row><c>QUI=</c><c>A</c></row>\n<row><c>QU&#13;JD</c><c>QUJD&#13;</c></row>\n"
+                "</rows>";
+    EXPECT_EQ(Exec(actQuery, "NONE", sql), expected);
+}
+
 TEST_F(BridgeDatabase, AFailedQueryIsNotXml) {
     const std::string text = Exec(actQuery, "Missing_database", "select * from Missing_database");
     EXPECT_NE(text, "444");
