@@ -281,6 +281,26 @@ function is_plain_text(string $text): bool
     return base64_decode($text, true) !== false && !str_contains($text, "\r");
 }
 
+// One row as the reply writes it: a row of plain text (a row has at least one column) in one
+// piece, whose empty columns reply_block() closes; any other row value by value.
+function row_xml(array $row): string
+{
+    if (is_plain_text(implode('', $row))) {
+        return '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
+    }
+    $line = '<row>';
+    foreach ($row as $value) {
+        if ($value === null || $value === '') {
+            $line .= '<c/>';
+        } elseif (is_plain_text($value)) {
+            $line .= '<c>' . $value . '</c>';
+        } else {
+            $line .= '<c>' . xml_text((string)$value) . '</c>';
+        }
+    }
+    return $line . "</row>\n";
+}
+
 // The size of the blocks the reply goes out in: the program reads a block while the next one is
 // made, and the reply never lies whole in memory.
 const REPLY_BLOCK = 65536;
@@ -298,38 +318,37 @@ function run_query(array $config, string $body): void
     // would copy each of them once more.
     while (ob_get_level() > 0 && ob_end_flush()) {
     }
-    $block = "<?xml version=\"1.0\"?>\n<rows>";
+    // Each row is first written as plain text, and a block's values are tested all at once. The
+    // document's start goes out with the first block.
+    $start = "<?xml version=\"1.0\"?>\n<rows>";
+    $block = '';
+    $rows = [];
+    $values = '';
     while (($row = $result->fetch_row()) !== null) {
-        if (is_plain_text(implode('', $row))) {
-            // A row of plain text (a row has at least one column) goes out in one piece; its
-            // empty columns are made "<c/>" a block at a time below.
-            $block .= '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
-        } else {
-            $block .= '<row>';
-            foreach ($row as $value) {
-                if ($value === null || $value === '') {
-                    $block .= '<c/>';
-                } elseif (is_plain_text($value)) {
-                    $block .= '<c>' . $value . '</c>';
-                } else {
-                    $block .= '<c>' . xml_text((string)$value) . '</c>';
-                }
-            }
-            $block .= "</row>\n";
-        }
+        $rows[] = $row;
+        $values .= implode('', $row);
+        $block .= '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
         if (strlen($block) >= REPLY_BLOCK) {
-            echo empty_columns_closed($block);
+            echo $start, reply_block($block, $rows, $values);
+            $start = '';
             $block = '';
+            $rows = [];
+            $values = '';
         }
     }
     $result->free();
-    echo empty_columns_closed($block), '</rows>';
+    echo $start, reply_block($block, $rows, $values), '</rows>';
 }
 
-// "<c></c>" can only be an empty column of a plain row: every "<" of a value is escaped. The
-// pattern is a literal, which PCRE finds faster than str_replace() does in text full of "<".
-function empty_columns_closed(string $block): string
+// The block of rows written as plain text, or written again row by row when any of its values is
+// not plain. "<c></c>" is then only ever an empty column of a plain row, since every "<" of a
+// value is escaped: one literal pattern, which PCRE finds faster than str_replace() does in text
+// full of "<", makes them all "<c/>".
+function reply_block(string $block, array $rows, string $values): string
 {
+    if (!is_plain_text($values)) {
+        $block = implode('', array_map('row_xml', $rows));
+    }
     return preg_replace('~<c></c>~', '<c/>', $block);
 }
 
