@@ -318,38 +318,43 @@ function run_query(array $config, string $body): void
     // would copy each of them once more.
     while (ob_get_level() > 0 && ob_end_flush()) {
     }
-    // Each row is first written as plain text, and a block's values are tested all at once. The
-    // document's start goes out with the first block.
+    // Each row is first written as plain text, and a block's values are tested all at once. A
+    // block is kept as a list of rows and joined once: text that grows a row at a time would be
+    // copied again each time it outgrows its memory. The document's start goes out with the
+    // first block.
     $start = "<?xml version=\"1.0\"?>\n<rows>";
-    $block = '';
     $rows = [];
-    $values = '';
+    $lines = [];
+    $values = [];
+    $size = 0;
     while (($row = $result->fetch_row()) !== null) {
         $rows[] = $row;
-        $values .= implode('', $row);
-        $block .= '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
-        if (strlen($block) >= REPLY_BLOCK) {
-            echo $start, reply_block($block, $rows, $values);
+        $values[] = implode('', $row);
+        $lines[] = $line = '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
+        $size += strlen($line);
+        if ($size >= REPLY_BLOCK) {
+            echo $start, reply_block($rows, $lines, $values);
             $start = '';
-            $block = '';
             $rows = [];
-            $values = '';
+            $lines = [];
+            $values = [];
+            $size = 0;
         }
     }
     $result->free();
-    echo $start, reply_block($block, $rows, $values), '</rows>';
+    echo $start, reply_block($rows, $lines, $values), '</rows>';
 }
 
-// The block of rows written as plain text, or written again row by row when any of its values is
-// not plain. "<c></c>" is then only ever an empty column of a plain row, since every "<" of a
+// The block's rows written as plain text, or written again row by row when any of their values
+// is not plain. "<c></c>" is then only ever an empty column of a plain row, since every "<" of a
 // value is escaped: one literal pattern, which PCRE finds faster than str_replace() does in text
 // full of "<", makes them all "<c/>".
-function reply_block(string $block, array $rows, string $values): string
+function reply_block(array $rows, array $lines, array $values): string
 {
-    if (!is_plain_text($values)) {
-        $block = implode('', array_map('row_xml', $rows));
+    if (!is_plain_text(implode('', $values))) {
+        $lines = array_map('row_xml', $rows);
     }
-    return preg_replace('~<c></c>~', '<c/>', $block);
+    return preg_replace('~<c></c>~', '<c/>', implode('', $lines));
 }
 
 function run_upload(array $config, string $table): void
