@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times the bridge script's reply to a query of 100 000 records of twelve stored values each,
-# against a yardstick measured in the same run: a PHP page that fetches the same rows and
-# writes each row in the same markup in one piece, with no escaping or check at all, the least
-# work that gives the same bytes for values that are plain hexadecimal text (the bench checks
-# the bytes are the same).
+# against a yardstick measured in the same run: a PHP page that fetches the same rows and writes
+# them in the same markup with no escaping or check at all, the least work that gives the same
+# bytes for values that are plain hexadecimal text (the bench checks the bytes are the same):
+# each row joined in one piece, the rows sent in blocks of 64 KiB joined once, the empty
+# columns of a block closed by one literal replacement, and no output buffer between the page
+# and the web server.
 # Usage: source the env of scripts/services-start.sh, then bench/bench_bridge_script.sh [rounds]
 set -euo pipefail
 # shellcheck source=bench/rounds.sh
@@ -35,11 +37,20 @@ $db = new mysqli($c['host'], $c['user'], $c['password'], $c['database'], (int)$c
 $db->set_charset('utf8mb4');
 $result = $db->query(rawurldecode(substr(file_get_contents('php://input'), 4)), MYSQLI_USE_RESULT);
 header('Content-Type: text/xml; charset=utf-8');
-echo "<?xml version=\"1.0\"?>\n<rows>";
-while (($row = $result->fetch_row()) !== null) {
-    echo str_replace('<c></c>', '<c/>', '<row><c>' . implode('</c><c>', $row) . "</c></row>\n");
+while (ob_get_level() > 0 && ob_end_flush()) {
 }
-echo '</rows>';
+$lines = ["<?xml version=\"1.0\"?>\n<rows>"];
+$size = 0;
+while (($row = $result->fetch_row()) !== null) {
+    $lines[] = $line = '<row><c>' . implode('</c><c>', $row) . "</c></row>\n";
+    $size += strlen($line);
+    if ($size >= 65536) {
+        echo preg_replace('~<c></c>~', '<c/>', implode('', $lines));
+        $lines = [];
+        $size = 0;
+    }
+}
+echo preg_replace('~<c></c>~', '<c/>', implode('', $lines)), '</rows>';
 PHP
 trap 'rm -f "$yardstick"' EXIT
 base=${QV_BRIDGE_URL%%/dosql.php*}
