@@ -307,6 +307,12 @@ const REPLY_BLOCK = 65536;
 
 function run_query(array $config, string $body): void
 {
+    // A reply's rows are read from the database in pieces of up to 256 KiB instead of 32 KiB:
+    // an eighth of the waits and reads. Set before connecting, which is when it is taken; a host
+    // that disables ini_set() keeps its own size.
+    if (function_exists('ini_set')) {
+        ini_set('mysqlnd.net_read_buffer_size', '262144');
+    }
     $db = connect($config, null);
     $result = $db->query(statement_text($body), MYSQLI_USE_RESULT);
     if (!($result instanceof mysqli_result)) {
