@@ -41,7 +41,8 @@ public:
     // Whether the search wants more rows: not after a row that could not be shown, nor once
     // it has the newest rows it keeps.
     bool Wanted() const {
-        return !m_error && (!m_plan.keepNewest || m_rows.size() < *m_plan.keepNewest);
+        return !m_error && (!m_plan.keepNewest ||
+                            static_cast<std::size_t>(m_rows.Count()) < *m_plan.keepNewest);
     }
 
     // A row of the statement: storedValue(field) gives its stored values, id() its ID when it
@@ -62,20 +63,17 @@ public:
             m_error = std::current_exception();
             return;
         }
-        m_rows.push_back(m_builder.Pack());
+        m_rows.Add(m_builder.Row());
     }
 
-    bool Empty() const { return m_rows.empty() && !m_error; }
+    bool Empty() const { return m_rows.Count() == 0 && !m_error; }
 
     // Replaces the list's rows. A row that could not be shown ends the list after the rows
     // before it, and its error leaves the handler.
     void Show(TListItems& items) {
         {
             ItemsUpdate update(items);
-            items.Clear();
-            for (toolkit::PackedTexts& row : m_rows) {
-                browser::AddNumberedRow(items, std::move(row));
-            }
+            items.Assign(std::move(m_rows), false);
         }
         if (m_error) {
             std::rethrow_exception(m_error);
@@ -85,7 +83,7 @@ public:
 private:
     const store::SearchPlan& m_plan;
     browser::RowBuilder m_builder;
-    std::vector<toolkit::PackedTexts> m_rows;
+    toolkit::PackedRows m_rows;
     std::exception_ptr m_error;
 };
 

@@ -61,11 +61,6 @@ RecordColumns::RecordColumns(const store::RowReader& rows,
     id = store::FindColumn(rows.Names(), "ID");
 }
 
-void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems) {
-    Digits digits;
-    items.Add(DecimalText(items.Count() + 1, digits), std::move(subItems));
-}
-
 NewestFirstRows::NewestFirstRows(RowBuilder& builder)
     : m_builder(builder), m_dateSeparator(FormatSettings.DateSeparator),
       m_timeSeparator(FormatSettings.TimeSeparator) {
@@ -81,24 +76,22 @@ NewestFirstRows::~NewestFirstRows() {
 
 void NewestFirstRows::Stop(std::vector<std::string> reached, std::exception_ptr error) {
     // Showing oldest first would never reach the newer rows shown so far.
-    m_newestFirst.clear();
+    m_newestFirst = toolkit::PackedRows();
     m_stopping = std::move(reached);
     m_stoppingError = std::move(error);
 }
 
 void NewestFirstRows::Finish(TListItems& items) {
     m_finished = true;
-    items.Clear();
-    for (auto row = m_newestFirst.rbegin(); row != m_newestFirst.rend(); ++row) {
-        AddNumberedRow(items, std::move(*row));
-    }
+    const bool anyShown = m_newestFirst.Count() > 0;
+    items.Assign(std::move(m_newestFirst), true);
     if (!m_stoppingError) {
         return;
     }
     // Shown oldest first, the rows before the stopping one leave the settings of a whole row,
     // which the last row shown here (the oldest) has left too; without such rows the stopping
     // row starts from the settings the load found.
-    if (m_newestFirst.empty()) {
+    if (!anyShown) {
         FormatSettings.DateSeparator = m_dateSeparator;
         FormatSettings.TimeSeparator = m_timeSeparator;
     }

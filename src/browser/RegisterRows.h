@@ -41,7 +41,8 @@ public:
     void AddField(std::string_view stored);
     // After the fields; a row without an ID has no ID sub-item.
     void AddId(std::int64_t id);
-    toolkit::PackedTexts Pack() const { return toolkit::PackedTexts(m_row); }
+    // The row's texts so far.
+    const toolkit::TextRow& Row() const { return m_row; }
 
 private:
     std::vector<store::StoredValueDisplay> m_displays;
@@ -57,9 +58,6 @@ struct RecordColumns {
     std::vector<int> fields;
     int id = -1;
 };
-
-// A new last row, numbered by its position.
-void AddNumberedRow(TListItems& items, toolkit::PackedTexts subItems);
 
 // Rows that come newest first, shown as they come and put in the list as if they had been shown
 // oldest first, one after another: a row whose value cannot be shown ends the load with its
@@ -87,7 +85,7 @@ public:
             if (const std::optional<std::int64_t> id = readId()) {
                 m_builder.AddId(*id);
             }
-            m_newestFirst.push_back(m_builder.Pack());
+            m_newestFirst.Add(m_builder.Row());
         } catch (const Exception&) {
             std::vector<std::string> reached;
             for (std::size_t field = 0; field < fetched; ++field) {
@@ -107,7 +105,7 @@ private:
     const char m_dateSeparator;
     const char m_timeSeparator;
     bool m_finished = false;
-    std::vector<toolkit::PackedTexts> m_newestFirst;
+    toolkit::PackedRows m_newestFirst;
     // The oldest row read so far that could not be shown: the stored values its display
     // reached (the failing one last) and what it raised.
     std::vector<std::string> m_stopping;

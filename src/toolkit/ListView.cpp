@@ -2,6 +2,8 @@
 
 #include "toolkit/Application.h"
 
+#include <charconv>
+
 using toolkit::Property;
 
 // ---------------------------------------------------------------------------------------------
@@ -172,21 +174,39 @@ TListItem* TListItems::Insert(int index) {
     return Place(index, std::make_unique<TListItem>(m_listView, index));
 }
 
+TListItem* TListItems::Item(int index) const {
+    Row& row = m_rows.at(toolkit::Position(index));
+    if (TListItem* item = row.Item()) {
+        return item;
+    }
+    std::array<char, 24> digits;
+    const int loaded = row.LoadedRow();
+    row = Row(std::make_unique<TListItem>(m_listView, index, LoadedCaption(loaded, digits),
+                                          m_loaded.Packed(loaded)));
+    return row.Item();
+}
+
+std::string_view TListItems::LoadedCaption(int loadedRow, std::array<char, 24>& digits) const {
+    const int number = m_loadedLastFirst ? m_loaded.Count() - loadedRow : loadedRow + 1;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    return {digits.data(), written.ptr};
+}
+
 TListItem* TListItems::Place(int index, std::unique_ptr<TListItem> item) {
-    m_items.insert(m_items.begin() + index, std::move(item));
+    m_rows.insert(m_rows.begin() + index, Row(std::move(item)));
     Renumber(index + 1);
     if (m_listView->m_itemIndex >= index) {
         ++m_listView->m_itemIndex;
     }
     m_listView->RowsInserted(index, 1);
-    return m_items[toolkit::Position(index)].get();
+    return m_rows[toolkit::Position(index)].Item();
 }
 
 void TListItems::Delete(int index) {
     if (index < 0 || index >= Count()) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     }
-    m_items.erase(m_items.begin() + index);
+    m_rows.erase(m_rows.begin() + index);
     Renumber(index);
     int& selected = m_listView->m_itemIndex;
     if (selected == index) {
@@ -198,9 +218,29 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    m_items.clear();
+    m_rows.clear();
+    m_loaded = toolkit::PackedRows();
     m_listView->m_itemIndex = -1;
     m_listView->m_visibleRequest = -1;
+    if (m_updateCount == 0 && m_listView->Peer() != nullptr) {
+        m_listView->Peer()->RowsReset();
+        m_listView->Changed(Property::ItemIndex);
+    }
+}
+
+void TListItems::Assign(toolkit::PackedRows rows, bool lastFirst) {
+    m_rows.clear();
+    m_listView->m_itemIndex = -1;
+    m_listView->m_visibleRequest = -1;
+    rows.Trim();
+    m_loaded = std::move(rows);
+    m_loadedLastFirst = lastFirst;
+    const int count = m_loaded.Count();
+    m_rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        m_rows.push_back(
+            Row::Loaded(static_cast<std::uint32_t>(lastFirst ? count - 1 - row : row)));
+    }
     if (m_updateCount == 0 && m_listView->Peer() != nullptr) {
         m_listView->Peer()->RowsReset();
         m_listView->Changed(Property::ItemIndex);
@@ -220,7 +260,9 @@ void TListItems::EndUpdate() {
 
 void TListItems::Renumber(int from) {
     for (int i = from; i < Count(); ++i) {
-        m_items[toolkit::Position(i)]->m_index = i;
+        if (TListItem* item = m_rows[toolkit::Position(i)].Item()) {
+            item->m_index = i;
+        }
     }
 }
 
@@ -298,21 +340,32 @@ void TListView::SetSelected(TListItem* item) {
 }
 
 std::string_view TListView::Cell(int row, int column) const {
-    const TListItem& item = *m_items.Item(row);
-    if (column == 0) {
-        return item.Caption();
+    if (const TListItem* item = m_items.MadeItem(row)) {
+        if (column == 0) {
+            return item->Caption();
+        }
+        return column - 1 < item->SubItems()->Count() ? (*item->SubItems())[column - 1]
+                                                      : std::string_view();
     }
-    return column - 1 < item.SubItems()->Count() ? (*item.SubItems())[column - 1]
-                                                 : std::string_view();
+    const int loaded = m_items.m_rows[toolkit::Position(row)].LoadedRow();
+    if (column == 0) {
+        return m_items.LoadedCaption(loaded, m_cellDigits);
+    }
+    return column - 1 < m_items.m_loaded.TextCount(loaded)
+               ? m_items.m_loaded.Text(loaded, column - 1)
+               : std::string_view();
 }
 
 bool TListView::RowChecked(int row) const {
-    return m_items.Item(row)->Checked();
+    // A loaded row is unticked until it is an item.
+    const TListItem* item = m_items.MadeItem(row);
+    return item != nullptr && item->Checked();
 }
 
 const TBitmap* TListView::RowPicture(int row) const {
     const TImageList* images = m_viewStyle == vsIcon ? m_largeImages : m_smallImages;
-    const int index = m_items.Item(row)->ImageIndex();
+    const TListItem* item = m_items.MadeItem(row);
+    const int index = item != nullptr ? item->ImageIndex() : -1;
     if (images == nullptr || index < 0 || index >= images->Count()) {
         return nullptr;
     }

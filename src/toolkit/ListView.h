@@ -2,8 +2,9 @@
 
 // The list view: report or list style, check boxes, columns, items with sub-items.
 //
-// A register may have 100 000 rows, so a row is a small object whose sub-items share one heap
-// block, and a peer never gets copies: it is told which rows changed
+// A register may have 1 000 000 rows, so the rows of a load stay in a few blocks for them all
+// and a row becomes an item (a small object whose sub-items share one heap block) only when a
+// caller asks for it; a peer never gets copies: it is told which rows changed
 // (ControlPeer::Rows*) and reads cells on demand (RowCount, Cell, RowChecked, RowPicture,
 // RowDrawColors). Between BeginUpdate and EndUpdate the peer hears nothing and gets one RowsReset
 // at the end.
@@ -14,9 +15,12 @@
 #include "toolkit/PackedTexts.h"
 #include "toolkit/Strings.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TListView;
@@ -136,15 +140,20 @@ private:
 class TListItems {
 public:
     explicit TListItems(TListView* listView) : m_listView(listView) {}
-    int Count() const { return static_cast<int>(m_items.size()); }
+    int Count() const { return static_cast<int>(m_rows.size()); }
     TListItem* Add();
     // A new last item with its caption and sub-items.
     TListItem* Add(std::string_view caption, toolkit::PackedTexts subItems);
     TListItem* Insert(int index);
-    TListItem* Item(int index) const { return m_items.at(toolkit::Position(index)).get(); }
+    // The item of the row; a row of a load becomes an item of its own here.
+    TListItem* Item(int index) const;
     TListItem* operator[](int index) const { return Item(index); }
     void Delete(int index);
     void Clear();
+    // Replaces every row with the rows of one load, their texts the sub-items, numbered from 1
+    // in the order shown: from the first row of `rows` on, or from the last back when
+    // lastFirst. The rows stay in the load's blocks until a caller asks for one as an item.
+    void Assign(toolkit::PackedRows rows, bool lastFirst);
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return m_updateCount > 0; }
@@ -152,11 +161,57 @@ public:
 private:
     friend class TListItem;
     friend class TListView;
+
+    // A row of the list: an item of its own, or the position of its texts among the load's
+    // rows until a caller asks for the item.
+    class Row {
+    public:
+        explicit Row(std::unique_ptr<TListItem> item)
+            : m_bits(reinterpret_cast<std::uintptr_t>(item.release())) {}
+        static Row Loaded(std::uint32_t loadedRow) {
+            Row row;
+            row.m_bits = std::uintptr_t{loadedRow} << 1 | kLoadedBit;
+            return row;
+        }
+        Row(Row&& other) noexcept : m_bits(std::exchange(other.m_bits, 0)) {}
+        Row& operator=(Row&& other) noexcept {
+            if (this != &other) {
+                delete Item();
+                m_bits = std::exchange(other.m_bits, 0);
+            }
+            return *this;
+        }
+        Row(const Row&) = delete;
+        Row& operator=(const Row&) = delete;
+        ~Row() { delete Item(); }
+
+        // Null while the row is still a loaded one.
+        TListItem* Item() const {
+            return (m_bits & kLoadedBit) != 0 ? nullptr : reinterpret_cast<TListItem*>(m_bits);
+        }
+        int LoadedRow() const { return static_cast<int>(m_bits >> 1); }
+
+    private:
+        // An item is aligned, so its address never has the lowest bit set.
+        static constexpr std::uintptr_t kLoadedBit = 1;
+        Row() = default;
+        std::uintptr_t m_bits = 0;
+    };
+
     void Renumber(int from);
     TListItem* Place(int index, std::unique_ptr<TListItem> item);
+    // The caption of a loaded row: its number in the order the load was shown.
+    std::string_view LoadedCaption(int loadedRow, std::array<char, 24>& digits) const;
+    // The row's item, or null while it is still a loaded one.
+    const TListItem* MadeItem(int index) const {
+        return m_rows.at(toolkit::Position(index)).Item();
+    }
 
     TListView* m_listView;
-    std::vector<std::unique_ptr<TListItem>> m_items;
+    // Rows made items on demand: reading a row through Item is logically const.
+    mutable std::vector<Row> m_rows;
+    toolkit::PackedRows m_loaded;
+    bool m_loadedLastFirst = false;
     int m_updateCount = 0;
 };
 
@@ -199,7 +254,8 @@ public:
     TCanvas* Canvas() { return &m_canvas; }
 
     // Row accessors for the peer: column 0 is the caption, column k the sub-item k - 1 (empty
-    // when the row has fewer).
+    // when the row has fewer). A cell's view is valid until the next Cell or a change of the
+    // row. Neither makes a loaded row an item.
     int RowCount() const { return m_items.Count(); }
     std::string_view Cell(int row, int column) const;
     bool RowChecked(int row) const;
@@ -245,4 +301,5 @@ private:
     int m_itemIndex = -1;
     int m_visibleRequest = -1;
     TCanvas m_canvas;
+    mutable std::array<char, 24> m_cellDigits{}; // a loaded row's caption, for Cell
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace toolkit {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::size_t kWord = sizeof(std::uint32_t);
 constexpr const char* kTooLong = "A row's texts are too long to hold";
+constexpr const char* kRowsTooLong = "A list's texts are too long to hold";
 
 std::uint32_t ReadWord(const std::byte* at) {
     std::uint32_t word = 0;
@@ -131,6 +133,68 @@ const char* PackedTexts::Chars() const {
 
 char* PackedTexts::Chars() {
     return reinterpret_cast<char*>(m_block.get() + CharsOffset());
+}
+
+template <class Element> void GrowingArray<Element>::Resize(std::size_t capacity) {
+    if (capacity == m_capacity) {
+        return;
+    }
+    if (capacity == 0) {
+        m_data.reset();
+    } else {
+        void* grown = std::realloc(m_data.get(), capacity * sizeof(Element));
+        if (grown == nullptr) {
+            throw std::bad_alloc();
+        }
+        static_cast<void>(m_data.release()); // realloc took it
+        m_data.reset(static_cast<Element*>(grown));
+    }
+    m_capacity = capacity;
+}
+
+template class GrowingArray<char>;
+template class GrowingArray<std::uint32_t>;
+
+void PackedRows::Add(const TextRow& row) {
+    const std::size_t from = m_chars.Size();
+    // Every end is a 32-bit offset into the one block of characters.
+    if (row.m_chars.size() > std::numeric_limits<std::uint32_t>::max() - from ||
+        m_ends.Size() > std::numeric_limits<std::uint32_t>::max() - row.m_ends.size()) {
+        throw std::length_error(kRowsTooLong);
+    }
+    m_firstTexts.Push(static_cast<std::uint32_t>(m_ends.Size()));
+    if (!row.m_chars.empty()) {
+        std::memcpy(m_chars.Room(row.m_chars.size()), row.m_chars.data(), row.m_chars.size());
+        m_chars.Keep(row.m_chars.size());
+    }
+    std::uint32_t* ends = m_ends.Room(row.m_ends.size());
+    for (const std::uint32_t end : row.m_ends) {
+        *ends++ = static_cast<std::uint32_t>(from) + end;
+    }
+    m_ends.Keep(row.m_ends.size());
+}
+
+void PackedRows::Trim() {
+    m_chars.Trim();
+    m_ends.Trim();
+    m_firstTexts.Trim();
+}
+
+PackedTexts PackedRows::Packed(int row) const {
+    PackedTexts packed;
+    const std::size_t first = FirstText(row);
+    const std::size_t count = FirstText(row + 1) - first;
+    if (count == 0) {
+        return packed;
+    }
+    const std::uint32_t from = first == 0 ? 0 : m_ends.Data()[first - 1];
+    const std::uint32_t to = m_ends.Data()[first + count - 1];
+    packed.Allocate(count, to - from);
+    for (std::size_t i = 0; i < count; ++i) {
+        packed.SetEnd(static_cast<int>(i), m_ends.Data()[first + i] - from);
+    }
+    std::memcpy(packed.Chars(), m_chars.Data() + from, to - from);
+    return packed;
 }
 
 } // namespace toolkit

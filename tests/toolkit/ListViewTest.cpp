@@ -232,6 +232,73 @@ TEST_F(ListViewTest, RowsAddedInOnePieceReadLikeRowsBuiltCellByCell) {
     EXPECT_EQ(1, added->Index());
 }
 
+TEST_F(ListViewTest, ALoadsRowsReadAsItemsNumberedInTheOrderShown) {
+    // Four rows of a load, the second without its last text.
+    const std::vector<std::vector<std::string>> loaded{
+        {"a0", "b0", "0"}, {"a1", "b1"}, {"a2", "", "2"}, {"a3", "b3", "3"}};
+    struct Case {
+        const char* name;
+        bool lastFirst;
+        std::vector<int> shown; // the loaded rows in the order shown
+    };
+    for (const Case& c :
+         {Case{"first first", false, {0, 1, 2, 3}}, Case{"last first", true, {3, 2, 1, 0}}}) {
+        SCOPED_TRACE(c.name);
+        toolkit::PackedRows rows;
+        for (const std::vector<std::string>& texts : loaded) {
+            toolkit::TextRow row;
+            for (const std::string& text : texts) {
+                row.Add(text);
+            }
+            rows.Add(row);
+        }
+        Fill(2);
+        list->SetItemIndex(1);
+        form->Show();
+        const std::size_t mark = factory.log.size();
+        list->Items()->Assign(std::move(rows), c.lastFirst);
+        const std::vector<std::string> told = LogSince(mark);
+        EXPECT_EQ(1, std::count(told.begin(), told.end(), "ListView1 reset"));
+        EXPECT_EQ(-1, list->ItemIndex());
+        ASSERT_EQ(4, list->RowCount());
+        // Read as the peer reads them, then as items.
+        auto expected = [&](int row) {
+            std::vector<std::string> texts{std::to_string(row + 1)};
+            const auto& of =
+                loaded[static_cast<std::size_t>(c.shown[static_cast<std::size_t>(row)])];
+            texts.insert(texts.end(), of.begin(), of.end());
+            return texts;
+        };
+        for (int row = 0; row < 4; ++row) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < 4; ++column) {
+                cells.emplace_back(list->Cell(row, column));
+            }
+            std::vector<std::string> want = expected(row);
+            want.resize(4);
+            EXPECT_EQ(want, cells) << "row " << row;
+            EXPECT_FALSE(list->RowChecked(row));
+        }
+        EXPECT_EQ(expected(1), RowTexts(*list, 1));
+
+        // An item made of a row keeps its edits, and rows keep their numbers as rows come and go.
+        TListItem* second = list->Items()->Item(1);
+        second->SetChecked(true);
+        second->SubItems()->SetString(0, "x");
+        EXPECT_EQ("x", list->Cell(1, 1));
+        EXPECT_TRUE(list->RowChecked(1));
+        list->Items()->Delete(0);
+        list->Items()->Insert(1)->SetCaption("new");
+        EXPECT_EQ(second, list->Items()->Item(0));
+        EXPECT_EQ(0, second->Index());
+        EXPECT_EQ("new", list->Cell(1, 0));
+        EXPECT_EQ("3", list->Cell(2, 0));
+        EXPECT_EQ(expected(3), RowTexts(*list, 3));
+        EXPECT_EQ(3, list->Items()->Item(3)->Index());
+        list->Items()->Clear();
+    }
+}
+
 TEST_F(ListViewTest, SelectionFollowsInsertedAndDeletedRows) {
     Fill(5);
     list->SetItemIndex(3);

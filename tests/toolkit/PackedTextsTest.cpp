@@ -94,4 +94,39 @@ TEST(PackedTexts, EditsRebuildTheRowAroundTheChangedText) {
     }
 }
 
+TEST(PackedRows, RowsComeBackAsAddedPastGrowthAndTrimming) {
+    // Rows of different counts, an empty row and empty texts; enough of them that every block
+    // grows several times.
+    std::vector<std::vector<std::string>> added;
+    toolkit::PackedRows rows;
+    for (int r = 0; r < 500; ++r) {
+        std::vector<std::string> texts;
+        for (int t = 0; t < r % 4; ++t) {
+            texts.push_back(
+                t == 1 ? std::string()
+                       : std::string(static_cast<std::size_t>(r % 37), 'a' + static_cast<char>(t)));
+        }
+        TextRow row;
+        for (const std::string& text : texts) {
+            row.Add(text);
+        }
+        rows.Add(row);
+        added.push_back(texts);
+    }
+    rows.Trim();
+    ASSERT_EQ(500, rows.Count());
+    for (int r = 0; r < rows.Count(); ++r) {
+        SCOPED_TRACE(r);
+        std::vector<std::string> read;
+        for (int t = 0; t < rows.TextCount(r); ++t) {
+            read.emplace_back(rows.Text(r, t));
+        }
+        EXPECT_EQ(added[static_cast<std::size_t>(r)], read);
+        EXPECT_EQ(added[static_cast<std::size_t>(r)], TextsOf(rows.Packed(r)));
+    }
+    const toolkit::PackedRows moved = std::move(rows);
+    EXPECT_EQ(500, moved.Count());
+    EXPECT_EQ(std::string(3, 'a'), moved.Text(3, 0));
+}
+
 } // namespace
