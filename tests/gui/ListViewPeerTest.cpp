@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -104,6 +105,28 @@ TEST_F(ListViewPeerTest, HoldsAHundredThousandRowsAndReadsOnlyWhatItShows) {
     EXPECT_EQ(QStringLiteral("文件1"), model->index(0, 0).data().toString());
     list->Items()->Clear();
     EXPECT_EQ(0, model->rowCount());
+}
+
+TEST_F(ListViewPeerTest, AFontSetAfterTheRowsResizesThemWithoutSizingEachRow) {
+    Fill(5000);
+    form->Show();
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+    const int shownHeight = QFontMetrics(view->font()).height() + 6;
+    EXPECT_EQ(shownHeight, view->rowHeight(4999)) << "the rows' height follows the list's font";
+    list->SetItemIndex(4000);
+
+    int resized = 0;
+    QObject::connect(view->verticalHeader(), &QHeaderView::sectionResized,
+                     [&resized] { ++resized; });
+    list->Font()->SetHeight(-30);
+    const int newHeight = QFontMetrics(view->font()).height() + 6;
+    ASSERT_NE(shownHeight, newHeight);
+    EXPECT_EQ(newHeight, view->rowHeight(0));
+    EXPECT_EQ(newHeight, view->rowHeight(4999));
+    EXPECT_EQ(0, resized) << "the header sized the rows one by one";
+    EXPECT_EQ(5000, view->model()->rowCount());
+    EXPECT_EQ(4000, view->currentIndex().row()) << "the selected row stays selected";
 }
 
 TEST_F(ListViewPeerTest, TicksSelectionAndColumnWidthsComeBackToTheList) {

@@ -126,6 +126,12 @@ void ListViewModel::Reset() {
     endResetModel();
 }
 
+void ListViewModel::Empty() {
+    beginResetModel();
+    m_rows = 0;
+    endResetModel();
+}
+
 void ListViewModel::Detach() {
     m_listView = nullptr;
     Reset();

@@ -29,6 +29,8 @@ public:
     void RowsRemoved(int first, int count);
     void RowsChanged(int first, int last);
     void Reset();
+    // Shows no rows until the next Reset.
+    void Empty();
     // The control is going away: the model shows nothing from now on.
     void Detach();
 

@@ -44,6 +44,9 @@ public:
     ListViewPeer(PeerHost& host, TListView& listView)
         : WidgetPeer(host, listView, new QTableView), m_listView(listView),
           m_widget(static_cast<QTableView*>(Widget())) {
+        // The rows' height comes from the font before the view has any rows to size.
+        m_widget->setFont(ToQFont(*listView.Font()));
+        ApplyRowHeight();
         m_model = new ListViewModel(listView, [this](int row, bool checked) {
             TListView& view = m_listView;
             Deliver([&] { view.UserSetChecked(row, checked); });
@@ -126,8 +129,7 @@ protected:
             break;
         case Property::Font:
             WidgetPeer::Apply(property);
-            m_widget->verticalHeader()->setDefaultSectionSize(
-                QFontMetrics(m_widget->font()).height() + 6);
+            ApplyRowHeight();
             break;
         default:
             WidgetPeer::Apply(property);
@@ -203,6 +205,24 @@ private:
                           event.modifiers(), event.pointingDevice());
         press.setTimestamp(event.timestamp());
         QCoreApplication::sendEvent(watched, &press);
+    }
+
+    // Rows of one height, from the font. The header sizes every row it holds one by one and
+    // tells the view of each, so a new height is given with the rows out of the model.
+    void ApplyRowHeight() {
+        QHeaderView* rows = m_widget->verticalHeader();
+        const int height = QFontMetrics(m_widget->font()).height() + 6;
+        if (height == rows->defaultSectionSize()) {
+            return;
+        }
+        if (m_model == nullptr || m_model->rowCount() == 0) {
+            rows->setDefaultSectionSize(height);
+            return;
+        }
+        m_model->Empty();
+        rows->setDefaultSectionSize(height);
+        ResetModel();
+        Apply(Property::Scroll);
     }
 
     void ResetModel() {
