@@ -59,9 +59,12 @@ template <typename Bytes, typename Base> double Ratio(Bytes bytes, Base base) {
     return static_cast<double>(bytes) / static_cast<double>(base);
 }
 
+// The heap in use, the blocks large enough to have pages mapped of their own among it: a list
+// that keeps its rows in a few large blocks holds them there.
 inline std::size_t HeapInUse() {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Resident memory from the kernel's account of the process, in bytes: now, and the peak since
