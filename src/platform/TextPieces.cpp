@@ -16,12 +16,17 @@ size_t CharLength(std::string_view text, size_t i) {
 } // namespace
 
 size_t FindText(std::string_view text, std::string_view what) {
-    if (what.empty() || what.size() > text.size())
+    if (what.empty())
         return std::string_view::npos;
-    const size_t last = text.size() - what.size();
-    for (size_t i = 0; i <= last; i += CharLength(text, i))
-        if (text.compare(i, what.size(), what) == 0)
-            return i;
+    // Each occurrence in turn, the fast byte search, until one starts where a character does;
+    // the characters are walked only up to the occurrences.
+    size_t boundary = 0;
+    for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) {
+        while (boundary < at)
+            boundary += CharLength(text, boundary);
+        if (boundary == at)
+            return at;
+    }
     return std::string_view::npos;
 }
 

@@ -41,6 +41,39 @@ TEST(TextPieces, GetDelimitedField) {
     }
 }
 
+TEST(TextPieces, FindTextMatchesOnlyWhereACharacterStarts) {
+    // "标题" is B1 EA CC E2: EA CC is "晏"'s code across the border of the two characters.
+    const std::string title = "\xB1\xEA\xCC\xE2";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string what;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"ascii", "abcabc", "ca", 2},
+        {"the first of two", "xyxy", "xy", 0},
+        {"at the very end", "abc", "c", 2},
+        {"the whole text", "abc", "abc", 0},
+        {"longer than the text", "ab", "abc", std::string::npos},
+        {"nothing to look for", "abc", "", std::string::npos},
+        {"in nothing", "", "a", std::string::npos},
+        {"a double-byte character", "a" + title, "\xCC\xE2", 3},
+        {"across two characters only", title, "\xEA\xCC", std::string::npos},
+        {"across two characters, then at a boundary", title + "\xEA\xCC", "\xEA\xCC", 4},
+        // The second byte of a character is not the ASCII letter it equals.
+        {"a trail byte that looks ASCII",
+         "\x81\x41"
+         "A",
+         "A", 2},
+        {"a lead byte alone at the end", "a\xB1", "\xB1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, platform::FindText(c.text, c.what));
+    }
+}
+
 TEST(TextPieces, FileNameWithoutExt) {
     const std::pair<std::string, std::string> cases[] = {
         {"D:\\bak\\name.bak", "name"},
