@@ -3,8 +3,9 @@
 # 1 000 000, ten fields: texts, a date, a time) as a user does it, on its local database under
 # its own Xvfb: the Administrator logs in on the command line with no register open, and once
 # the main window is idle the script picks the register in the "Switch table" menu; it counts
-# the program's user and system time (all its threads, /proc/<pid>/stat) from just before the
-# pick until the list shows the newest row selected and the program has been idle for a while.
+# the program's processor time (all its threads as the scheduler counts them,
+# /proc/<pid>/task/*/schedstat) from just before the pick until the list shows the newest row
+# selected and the program has been idle for a while.
 # The yardstick, measured in the same run with the rounds alternating, is the least-work list
 # (bench/least_work_list.c): the same query with the SQLite C API, every text decoded into one
 # growing arena with one end offset per field, dates and times checked and written as shown, the
@@ -69,7 +70,6 @@ table=BenchOpen
 # The Administrator's password digest on a fresh database (password 604173), as the login's
 # command line takes it.
 digest=$(printf %s 604173 | md5sum | cut -d' ' -f1)
-ticks_per_second=$(getconf CLK_TCK)
 quiet_ms=500     # idle this long means done
 timeout_s=300    # for any one wait
 stop_patience=50 # tenths of a second a process is given to end
@@ -128,7 +128,8 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $display did not sta
 # Everything below that can fail runs in this shell, never in a $(...) subshell, so that a
 # failure ends the script and its cleanup sees every process started.
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
-# The program's processor time into `ticks`, in clock ticks, user and system, all threads.
+# The program's processor time into `ticks`, in clock ticks, user and system, all threads: enough
+# to tell whether it is idle.
 read_ticks() {
     local line
     read -r line <"/proc/$app_pid/stat" 2>/dev/null || fail "the program has ended"
@@ -136,6 +137,18 @@ read_ticks() {
     # shellcheck disable=SC2086
     set -- $line
     ticks=$((${12} + ${13}))
+}
+# The program's processor time into `cpu_ns`, in nanoseconds, every thread's time on a
+# processor as the scheduler counts it: the clock ticks above come in hundredths of a second,
+# too coarse for an open of 100 000 records.
+read_cpu_ns() {
+    local stat total=0 first
+    for stat in /proc/"$app_pid"/task/*/schedstat; do
+        read -r first _ <"$stat" 2>/dev/null || continue
+        total=$((total + first))
+    done
+    ((total > 0)) || fail "the program has ended"
+    cpu_ns=$total
 }
 # Waits until the program's processor time has not moved for quiet_ms.
 wait_idle() {
@@ -192,17 +205,16 @@ program_round() {
     wait_idle
     xdotool key Down
     wait_idle
-    read_ticks
-    local before=$ticks start
+    read_cpu_ns
+    local before=$cpu_ns start
     xdotool key Return
     start=$(now_ms)
     until wait_idle && shows_rows; do
         (($(now_ms) - start < timeout_s * 1000)) || fail "the list never showed its rows"
     done
     wait_idle
-    read_ticks
-    program_seconds=$(awk -v t=$((ticks - before)) -v hz="$ticks_per_second" \
-        'BEGIN {printf "%.3f", t / hz}')
+    read_cpu_ns
+    program_seconds=$(awk -v t=$((cpu_ns - before)) 'BEGIN {printf "%.4f", t / 1e9}')
     stop "$app_pid"
     app_pid=''
 }
