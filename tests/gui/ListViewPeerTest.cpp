@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -105,6 +106,25 @@ TEST_F(ListViewPeerTest, HoldsAHundredThousandRowsAndReadsOnlyWhatItShows) {
     EXPECT_EQ(QStringLiteral("文件1"), model->index(0, 0).data().toString());
     list->Items()->Clear();
     EXPECT_EQ(0, model->rowCount());
+}
+
+// Painting a screenful of rows with grid lines is small work: it stays on one helper thread at
+// most, rather than waking one per processor for every tall line and paying their switches.
+TEST_F(ListViewPeerTest, PaintingAFullListWakesAtMostOneHelperThread) {
+    const auto threads = [] {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+    };
+    list->SetGridLines(true);
+    form->Show();
+    Fill(2000);
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+    const auto before = threads();
+    view->scrollToBottom();
+    const QImage shot = view->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_LE(threads() - before, 1);
 }
 
 TEST_F(ListViewPeerTest, AFontSetAfterTheRowsResizesThemWithoutSizingEachRow) {

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 
 namespace toolkit::qt {
 
@@ -25,6 +26,11 @@ struct QtInstallation::Parts {
 
 QtInstallation::QtInstallation(TApplication& application)
     : m_application(application), m_parts(std::make_unique<Parts>()) {
+    // Qt's painting splits every tall fill (a list's grid line, a header's edge) across its
+    // shared pool, waking a thread per processor for a few hundred pixels each time; the
+    // program's windows paint little, so those switches cost more processor time than they
+    // save. One helper thread paints the same pixels.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect all = screen->geometry();
         const QRect work = screen->availableGeometry();
