@@ -33,10 +33,7 @@ int QueryRow::LocalColumn(std::size_t column) const {
     return m_names != nullptr ? m_table->FieldIndex((*m_names)[column]) : (*m_positions)[column];
 }
 
-std::optional<std::int64_t> StreamedRow::Integer(std::size_t column) const {
-    if (m_reply == nullptr) {
-        return CellInteger(m_rows->Value((*m_positions)[column]));
-    }
+std::optional<std::int64_t> StreamedRow::BridgeInteger(std::size_t column) const {
     if (!m_reply->HasValue(0, column)) {
         return std::nullopt;
     }

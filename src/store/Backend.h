@@ -82,12 +82,19 @@ public:
         if (m_reply != nullptr) {
             return m_reply->ValueOrEmptyView(0, column);
         }
-        return CellText(m_rows->Value((*m_positions)[column]), numberText);
+        return m_rows->Text((*m_positions)[column], numberText);
     }
     // The column as an integer; nothing when a bridge column has no value.
-    std::optional<std::int64_t> Integer(std::size_t column) const;
+    std::optional<std::int64_t> Integer(std::size_t column) const {
+        if (m_reply == nullptr) {
+            return m_rows->Integer((*m_positions)[column]);
+        }
+        return BridgeInteger(column);
+    }
 
 private:
+    std::optional<std::int64_t> BridgeInteger(std::size_t column) const;
+
     const BridgeQueryReply* m_reply = nullptr;
     const RowReader* m_rows = nullptr;
     const std::vector<int>* m_positions = nullptr;

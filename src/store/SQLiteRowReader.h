@@ -85,6 +85,25 @@ public:
         return cell;
     }
 
+    // A value as CellText gives it, and as CellInteger reads it, without the CellValue: a
+    // search reads every value of millions of rows.
+    std::string_view Text(int column, std::string& numberText) const {
+        if (m_kinds[static_cast<std::size_t>(column)] == ColumnKind::Text) {
+            if (const unsigned char* text = sqlite3_column_text(m_statement.get(), column)) {
+                return {reinterpret_cast<const char*>(text),
+                        static_cast<std::size_t>(sqlite3_column_bytes(m_statement.get(), column))};
+            }
+        }
+        return CellText(Value(column), numberText);
+    }
+    std::int64_t Integer(int column) const {
+        // SQLite reads no value as 0 too.
+        if (m_kinds[static_cast<std::size_t>(column)] == ColumnKind::Integer) {
+            return sqlite3_column_int64(m_statement.get(), column);
+        }
+        return CellInteger(Value(column));
+    }
+
 private:
     void FixColumnKinds();
     // False when SQLite could not hand the value over.

@@ -1,6 +1,7 @@
 #include "SQLiteTestFolder.h"
 #include "platform/CodePage.h"
 #include "store/SQLiteDatabase.h"
+#include "store/SQLiteRowReader.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,12 @@ TEST_F(SqliteTableTest, ValuesAreReadByTheirColumnsKind) {
          "bl BLOB, t TEXT, v VARCHAR (255), big INTEGER)");
     Exec("INSERT INTO kinds VALUES (42, 1, 2.5, 1.5, 0.1, 100.0, x'41004243', '007', \"abc\", "
          "-9223372036854775808)");
-    const TSQLiteTable row =
-        Query("SELECT *, 6*7 AS xi, 1.5*2 AS xf, 'a'||'b' AS xt, x'00ff' AS xb FROM kinds");
+    const std::string sql =
+        "SELECT *, 6*7 AS xi, 1.5*2 AS xf, 'a'||'b' AS xt, x'00ff' AS xb FROM kinds";
+    const TSQLiteTable row = Query(sql);
+    // A search reads the same values through the reader's own accessors.
+    store::RowReader reader(m_db, sql);
+    ASSERT_TRUE(reader.Next());
     constexpr const char* kNotInteger = "Not an integer or numeric field";
     struct Case {
         const char* column;
@@ -76,22 +81,34 @@ TEST_F(SqliteTableTest, ValuesAreReadByTheirColumnsKind) {
         EXPECT_EQ(SqliteFieldAsString(row, column), c.text);
         std::string numberText;
         EXPECT_EQ(row.FieldAsText(column, numberText), c.text);
-        std::string integer;
-        const std::string error =
-            SqliteErrorOf([&] { integer = std::to_string(SqliteFieldAsInteger(row, column)); });
-        EXPECT_EQ(error == "<no error>" ? integer : error, c.integer);
+        EXPECT_EQ(reader.Text(column, numberText), c.text);
+        for (const bool byReader : {false, true}) {
+            SCOPED_TRACE(byReader ? "the reader" : "the table");
+            std::string integer;
+            const std::string error = SqliteErrorOf([&] {
+                integer = std::to_string(byReader ? reader.Integer(column)
+                                                  : SqliteFieldAsInteger(row, column));
+            });
+            EXPECT_EQ(error == "<no error>" ? integer : error, c.integer);
+        }
     }
 }
 
 TEST_F(SqliteTableTest, NullReadsAsEmptyTextAndZero) {
     Exec("CREATE TABLE u ([ID] INTEGER PRIMARY KEY, [User] VARCHAR (255), [N] INTEGER, [R] REAL)");
     Exec("INSERT INTO u (User) VALUES (NULL)");
-    const TSQLiteTable row = Query("SELECT User, N, R, NULL AS E FROM u");
+    const std::string sql = "SELECT User, N, R, NULL AS E FROM u";
+    const TSQLiteTable row = Query(sql);
+    store::RowReader reader(m_db, sql);
+    ASSERT_TRUE(reader.Next());
+    std::string numberText = "unset";
     for (int column = 0; column < row.ColumnCount(); ++column) {
         SCOPED_TRACE(column);
         EXPECT_TRUE(row.IsNull(column));
         EXPECT_EQ(SqliteFieldAsString(row, column), "");
         EXPECT_EQ(SqliteFieldAsInteger(row, column), 0);
+        EXPECT_EQ(reader.Text(column, numberText), "");
+        EXPECT_EQ(reader.Integer(column), 0);
     }
 }
 
