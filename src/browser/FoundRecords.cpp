@@ -54,7 +54,11 @@ public:
         m_builder.BeginRow();
         try {
             for (std::size_t field = 0; field < m_builder.FieldCount(); ++field) {
-                m_builder.AddField(storedValue(field));
+                // A searched text is shown from the decoding the check made.
+                const std::string* decoded = m_plan.check.Decoded(field);
+                if (decoded == nullptr || !m_builder.AddDecoded(*decoded)) {
+                    m_builder.AddField(storedValue(field));
+                }
             }
             if (const std::optional<std::int64_t> number = id()) {
                 m_builder.AddId(*number);

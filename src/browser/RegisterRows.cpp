@@ -47,6 +47,15 @@ void RowBuilder::AddField(std::string_view stored) {
     ++m_field;
 }
 
+bool RowBuilder::AddDecoded(std::string_view decoded) {
+    if (m_displays[m_field].IsDateOrTime()) {
+        return false;
+    }
+    m_row.Add(decoded);
+    ++m_field;
+    return true;
+}
+
 void RowBuilder::AddId(std::int64_t id) {
     Digits digits;
     m_row.Add(DecimalText(id, digits));

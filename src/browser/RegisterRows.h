@@ -39,6 +39,9 @@ public:
     // The display of the next field from its stored value; raises the display's conversion
     // error.
     void AddField(std::string_view stored);
+    // The next field from its stored value's HexText decoding, known already, when that is
+    // its display (not a date or time); false, adding nothing, when it is not.
+    bool AddDecoded(std::string_view decoded);
     // After the fields; a row without an ID has no ID sub-item.
     void AddId(std::int64_t id);
     // The row's texts so far.

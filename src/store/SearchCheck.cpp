@@ -11,19 +11,27 @@ SearchCheck::SearchCheck(std::span<const SearchTerm> terms) {
         // An empty text is in every value; the statement has already left out the rows without
         // a value.
         if (term.op == SearchOperator::TextContains && !term.value.empty()) {
-            m_conditions.push_back({term.field, term.value});
+            m_conditions.push_back({term.field, term.value, {}, false});
+            if (term.field >= m_conditionOfField.size()) {
+                m_conditionOfField.resize(term.field + 1, -1);
+            }
+            if (m_conditionOfField[term.field] < 0) {
+                m_conditionOfField[term.field] = static_cast<int>(m_conditions.size() - 1);
+            }
         }
     }
 }
 
-bool SearchCheck::Holds(std::string_view stored, std::string_view text) const {
-    m_decoded.clear();
+bool SearchCheck::Holds(const Condition& condition, std::string_view stored) {
+    condition.decoded.clear();
+    condition.readable = false;
     try {
-        AppendHexStrToStr(m_decoded, stored);
+        AppendHexStrToStr(condition.decoded, stored);
     } catch (const EConvertError&) {
         return true;
     }
-    return platform::FindText(m_decoded, text) != std::string_view::npos;
+    condition.readable = true;
+    return platform::FindText(condition.decoded, condition.text) != std::string_view::npos;
 }
 
 } // namespace store

@@ -48,22 +48,38 @@ public:
     // passes: showing it raises the conversion error, as showing any such row does.
     template <class StoredValueOf> bool Passes(StoredValueOf&& storedValue) const {
         for (const Condition& condition : m_conditions) {
-            if (!Holds(storedValue(condition.field), condition.text)) {
+            if (!Holds(condition, storedValue(condition.field))) {
                 return false;
             }
         }
         return true;
     }
 
+    // After Passes gave true: the field's value decoded from HexText when a term of the field
+    // decoded it, so that showing the row need not read and decode it again; nothing for a
+    // field without a term or a value that is not HexText. Valid until the next Passes.
+    const std::string* Decoded(std::size_t field) const {
+        // Asked for every field of every row shown: one look-up in a table by field.
+        if (field >= m_conditionOfField.size() || m_conditionOfField[field] < 0) {
+            return nullptr;
+        }
+        const Condition& condition =
+            m_conditions[static_cast<std::size_t>(m_conditionOfField[field])];
+        return condition.readable ? &condition.decoded : nullptr;
+    }
+
 private:
     struct Condition {
         std::size_t field;
         std::string text;
+        // The last row's value, reused from row to row.
+        mutable std::string decoded;
+        mutable bool readable = false;
     };
-    bool Holds(std::string_view stored, std::string_view text) const;
+    static bool Holds(const Condition& condition, std::string_view stored);
 
     std::vector<Condition> m_conditions;
-    mutable std::string m_decoded; // reused from row to row
+    std::vector<int> m_conditionOfField; // a field's first condition, -1 for none
 };
 
 } // namespace store

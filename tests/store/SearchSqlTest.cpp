@@ -140,6 +140,43 @@ TEST(SearchSqlTest, CheckComparesCharactersNotHexDigits) {
     }
 }
 
+// Showing a row that passed reuses the check's decoding of a searched field.
+TEST(SearchSqlTest, CheckKeepsTheDecodingOfEachSearchedField) {
+    const std::vector<SearchTerm> terms{{0, SearchOperator::TextContains, "a"},
+                                        {1, SearchOperator::TextIs, "zzz"},
+                                        {3, SearchOperator::TextContains, "b"}};
+    const store::SearchCheck check(terms);
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        std::vector<const char*> decoded; // by field, nullptr for none
+    };
+    const Case cases[] = {
+        {"each searched field its own value",
+         {StrToHexStr("xa"), StrToHexStr("zzz"), StrToHexStr("c"), StrToHexStr("b")},
+         {"xa", nullptr, nullptr, "b"}},
+        {"a value that is not HexText has none",
+         {StrToHexStr("a"), "", "", "624G"},
+         {"a", nullptr, nullptr, nullptr}},
+        {"a value ended by blanks, as shown",
+         {StrToHexStr("ya") + "  4142", "", "", StrToHexStr("b")},
+         {"ya", nullptr, nullptr, "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(check.Passes([&](std::size_t field) { return c.stored.at(field); }));
+        for (std::size_t field = 0; field < c.decoded.size() + 1; ++field) {
+            SCOPED_TRACE(field);
+            const std::string* decoded = check.Decoded(field);
+            const char* expected = field < c.decoded.size() ? c.decoded[field] : nullptr;
+            ASSERT_EQ(expected == nullptr, decoded == nullptr);
+            if (expected != nullptr) {
+                EXPECT_EQ(expected, *decoded);
+            }
+        }
+    }
+}
+
 TEST(SearchSqlTest, CheckNeedsEveryContainTerm) {
     const std::vector<SearchTerm> terms{{0, SearchOperator::TextContains, "a"},
                                         {1, SearchOperator::TextIs, "zzz"},

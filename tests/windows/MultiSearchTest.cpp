@@ -108,12 +108,14 @@ TEST_P(MultiSearchTest, EachConditionAndTheirConjunction) {
         ExpectFound(c.ids);
         FinishSearch();
     }
-    EXPECT_EQ((std::vector<std::string>{"1", "A again", "2024-03-06", "09:30:00",
-                                        platform::ProgramText("乙"), "memo 4", "4"}),
-              [&] {
-                  Search({{1, {"Like", "A again"}}});
-                  return Rows().front();
-              }());
+    // The row as shown, whether its values were searched or not.
+    const std::vector<std::string> shown{
+        "1", "A again", "2024-03-06", "09:30:00", platform::ProgramText("乙"), "memo 4", "4"};
+    Search({{1, {"Like", "A again"}}});
+    EXPECT_EQ(shown, Rows().front());
+    FinishSearch();
+    Search({{1, {"Contain", "A"}}, {5, {"Contain", "memo"}}});
+    EXPECT_EQ(shown, Rows().front()) << "each searched text in its own column";
 }
 
 TEST_P(MultiSearchTest, NothingHappensWithoutACondition) {

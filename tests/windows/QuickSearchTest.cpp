@@ -211,6 +211,28 @@ TEST_P(QuickSearchTest, ValueThatIsNotHexTextEndsTheListAfterTheNewerRows) {
     ExpectSearchState(false);
 }
 
+TEST_P(QuickSearchTest, SearchedTextShowsInItsOwnColumn) {
+    fixtures::InsertRecords(Sink(), reg,
+                            {{StrToHexStr("first"), "20240309", "120000", StrToHexStr("a memo")},
+                             {StrToHexStr("second"), "", "", StrToHexStr("memo b")}});
+    Search(3, "memo");
+    EXPECT_EQ((std::vector<std::vector<std::string>>{
+                  {"1", "second", "", "", "memo b", "8"},
+                  {"2", "first", "2024-03-09", "12:00:00", "a memo", "7"}}),
+              Rows());
+}
+
+TEST_P(QuickSearchTest, SearchedTextThatIsNotHexTextEndsTheListAfterTheNewerRows) {
+    // "414G" holds the digits of "A" and passes the statement.
+    fixtures::InsertRecords(Sink(), reg,
+                            {{"414G", "20240309", "", ""}, {StrToHexStr("A ok"), "", "", ""}});
+    env.prompter.ExpectBox("'$4G' is not a valid integer value.");
+    Search(0, "A");
+    EXPECT_EQ(toolkit::BoxKind::ErrorBox, env.prompter.LastBox().kind);
+    EXPECT_EQ((std::vector<std::string>{"8"}), Ids()) << "the rows shown before it stay";
+    ExpectSearchState(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSearchTest,
                          ::testing::Values(Backend::Local, Backend::Bridge), BackendName);
 

@@ -155,4 +155,16 @@ TEST_F(RegisterRowsTest, QueryThatFailsWhileReadingLeavesTheListAsItWas) {
     EXPECT_EQ((Rows{{"old"}}), ListRows());
 }
 
+// A search hands over the decoding it made of a searched text; a date shows in its Format.
+TEST_F(RegisterRowsTest, DecodedTextIsTakenWhereTheDisplayIsTheDecoding) {
+    browser::RowBuilder builder(models, formats);
+    builder.BeginRow();
+    EXPECT_TRUE(builder.AddDecoded("one"));
+    EXPECT_FALSE(builder.AddDecoded("20240305"));
+    builder.AddField("20240305");
+    EXPECT_EQ(2, builder.Row().Count());
+    EXPECT_EQ("one", builder.Row().Text(0));
+    EXPECT_EQ("05.03.2024", builder.Row().Text(1));
+}
+
 } // namespace
