@@ -248,27 +248,27 @@ bool PieceAsInt(std::string_view value, size_t from, size_t count, int& result) 
                        result);
 }
 
-// Whether a value is the stored form exactly: its digits and nothing else (nearly every value).
-bool IsStoredForm(std::string_view value, size_t firstWidth) {
-    return value.size() == firstWidth + 4 &&
-           std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The three numbers of a value in the stored form exactly, its digits and nothing else (nearly
+// every value), read in one pass; false for any other value.
+bool ReadStoredForm(std::string_view value, size_t firstWidth, std::array<int, 3>& values) {
+    if (value.size() != firstWidth + 4)
+        return false;
+    size_t at = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        int number = 0;
+        for (const size_t end = at + (i == 0 ? firstWidth : 2); at < end; ++at) {
+            const auto digit = static_cast<unsigned>(value[at] - '0');
+            if (digit > 9)
+                return false;
+            number = number * 10 + static_cast<int>(digit);
+        }
+        values[i] = number;
+    }
+    return true;
 }
 
-// The three numbers of a stored value: its digits when it is the stored form exactly, else each
-// piece read as an integer is.
-bool ReadStoredValue(std::string_view value, size_t firstWidth, bool storedForm,
-                     std::array<int, 3>& values) {
-    if (storedForm) {
-        size_t at = 0;
-        for (size_t i = 0; i < 3; ++i) {
-            const size_t width = i == 0 ? firstWidth : 2;
-            int number = 0;
-            for (const size_t end = at + width; at < end; ++at)
-                number = number * 10 + (value[at] - '0');
-            values[i] = number;
-        }
-        return true;
-    }
+// The three numbers of a value in another form: each piece read as an integer is.
+bool ReadPieces(std::string_view value, size_t firstWidth, std::array<int, 3>& values) {
     return PieceAsInt(value, 0, firstWidth, values[0]) &&
            PieceAsInt(value, firstWidth, 2, values[1]) &&
            PieceAsInt(value, firstWidth + 2, 2, values[2]);
@@ -347,8 +347,9 @@ StoredValueDisplay::MakeTemplate(const StoredKind& kind, std::optional<char> sep
             const std::optional<std::uint8_t> from = StoredDigitsAt(kind, piece.part, piece.digits);
             if (!from)
                 return std::nullopt;
-            made.copies.push_back(
-                {*from, static_cast<std::uint32_t>(made.shown.size()), piece.digits});
+            for (std::uint32_t k = 0; k < piece.digits; ++k)
+                made.digits.push_back(
+                    {*from + k, static_cast<std::uint32_t>(made.shown.size()) + k});
             made.shown.append(piece.digits, '0');
             break;
         }
@@ -383,17 +384,16 @@ bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view va
         FormatSettings.*m_kind->separator = *m_separator;
     std::array<int, 3> values{};
     TDateTime moment = 0;
-    const bool storedForm = IsStoredForm(value, m_kind->firstWidth);
-    if (!ReadStoredValue(value, m_kind->firstWidth, storedForm, values) ||
+    const bool storedForm = ReadStoredForm(value, m_kind->firstWidth, values);
+    if ((!storedForm && !ReadPieces(value, m_kind->firstWidth, values)) ||
         !m_kind->encode(values, moment))
         return false;
     if (storedForm && m_template) {
         const size_t start = out.size();
         out += m_template->shown;
         char* shown = out.data() + start;
-        for (const DigitsCopy& copy : m_template->copies)
-            for (std::uint32_t k = 0; k < copy.count; ++k)
-                shown[copy.to + k] = value[copy.from + k];
+        for (const DigitCopy& digit : m_template->digits)
+            shown[digit.to] = value[digit.from];
         return true;
     }
     if (!m_pattern.IsPlain()) {

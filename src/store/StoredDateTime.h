@@ -59,14 +59,13 @@ private:
     // A value in the stored form shows as `shown` with its digits copied in, when the Format
     // writes every number with the digits it is stored with and every separator it uses is the
     // one its kind sets.
-    struct DigitsCopy {
+    struct DigitCopy {
         std::uint32_t from; // in the stored form
         std::uint32_t to;   // in the display
-        std::uint32_t count;
     };
     struct Template {
         std::string shown;
-        std::vector<DigitsCopy> copies;
+        std::vector<DigitCopy> digits;
     };
     std::optional<Template> m_template;
 

@@ -218,6 +218,8 @@ TEST_F(StoredDateTimeTest, DisplayCopiesOnlyNumbersWrittenAsStored) {
         {"two-digit year", fmDate, "yy.MM.dd", "20240305", "24.03.05"},
         {"year one", fmDate, "yyyy-MM-dd", "00010101", "0001-01-01"},
         {"year zero is no date", fmDate, "yyyy-MM-dd", "00000101", std::string("\0\0\x01\x01", 4)},
+        {"a letter among the digits is no date", fmDate, "yyyy-MM-dd", "2024031A",
+         std::string("\x20\x24\x03\x1A", 4)},
         {"leap day", fmDate, "dd/MM/yyyy", "20000229", "29/02/2000"},
         {"no leap day", fmDate, "dd/MM/yyyy", "19000229", std::string("\x19\x00\x02\x29", 4)},
         {"day and month swapped round", fmDate, "MM dd yyyy", "20241231", "12 31 2024"},
