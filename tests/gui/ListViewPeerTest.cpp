@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +148,57 @@ TEST_F(ListViewPeerTest, AFontSetAfterTheRowsResizesThemWithoutSizingEachRow) {
     EXPECT_EQ(0, resized) << "the header sized the rows one by one";
     EXPECT_EQ(5000, view->model()->rowCount());
     EXPECT_EQ(4000, view->currentIndex().row()) << "the selected row stays selected";
+}
+
+// An open as the main window does it: new columns and rows while the list is held, then the
+// newest row selected and scrolled to. The rows are painted once, already in their final place:
+// the newest row whole above the scroll bar that the new widths bring, at heights of the list
+// that leave a part of a row or none below the last whole one.
+TEST_F(ListViewPeerTest, AnOpenPaintsTheRowsOnceWithTheNewestRowWhole) {
+    struct PaintCounter final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    form->Show();
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    for (int height = 600; height < 600 + rowHeight; height += 3) {
+        SCOPED_TRACE("form height " + std::to_string(height));
+        form->SetBounds(0, 0, 800, height);
+        list->Items()->Clear();
+        Pump();
+        PaintCounter counter;
+        view->viewport()->installEventFilter(&counter);
+
+        list->Items()->BeginUpdate();
+        list->Columns()->BeginUpdate();
+        list->Columns()->Clear();
+        list->Columns()->Add()->SetWidth(height % 7 + 50);
+        for (int column = 1; column < 8; ++column) {
+            list->Columns()->Add()->SetWidth(150);
+        }
+        Fill(2000);
+        TListItem* newest = list->Items()->Item(1999);
+        list->SetSelected(newest);
+        newest->MakeVisible();
+        list->Columns()->EndUpdate();
+        list->Items()->EndUpdate();
+        Pump();
+
+        EXPECT_EQ(1, counter.paints);
+        EXPECT_EQ(1999, view->currentIndex().row());
+        EXPECT_EQ(150, view->columnWidth(7));
+        EXPECT_TRUE(view->horizontalScrollBar()->isVisible()) << "the widths are laid out";
+        const QRect newestRow = view->visualRect(view->model()->index(1999, 0));
+        EXPECT_TRUE(view->viewport()->rect().contains(newestRow))
+            << "the newest row ends at " << newestRow.bottom() << " in a viewport of height "
+            << view->viewport()->height();
+        view->viewport()->removeEventFilter(&counter);
+    }
 }
 
 TEST_F(ListViewPeerTest, TicksSelectionAndColumnWidthsComeBackToTheList) {

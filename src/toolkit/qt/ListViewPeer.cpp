@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -231,6 +232,9 @@ private:
         QHeaderView* header = m_widget->horizontalHeader();
         header->setVisible(report && m_listView.ShowColumnHeaders());
         if (report) {
+            // The view hears of each width only to lay itself out and repaint the rows once
+            // more after the reset's own repaint; the layout is done here, before any paint.
+            const QSignalBlocker quiet(header);
             for (int column = 0; column < m_listView.Columns()->Count(); ++column) {
                 m_widget->setColumnWidth(column, m_listView.Column(column)->Width());
             }
@@ -240,6 +244,7 @@ private:
         m_widget->setShowGrid(m_listView.GridLines());
         m_widget->setSelectionBehavior(m_listView.RowSelect() ? QAbstractItemView::SelectRows
                                                               : QAbstractItemView::SelectItems);
+        m_widget->doItemsLayout();
         ShowSelection();
     }
 
