@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "toolkit/Placement.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/WaitWindow.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -21,6 +22,20 @@
 namespace {
 
 using platform::ProgramText;
+
+// Counts the paints and activation changes a widget is sent.
+struct EventCounter final : QObject {
+    int paints = 0;
+    int activations = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        activations +=
+            event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate
+                ? 1
+                : 0;
+        return false;
+    }
+};
 
 class ListViewPeerTest : public guitest::GuiTest {
 protected:
@@ -155,13 +170,6 @@ TEST_F(ListViewPeerTest, AFontSetAfterTheRowsResizesThemWithoutSizingEachRow) {
 // the newest row whole above the scroll bar that the new widths bring, at heights of the list
 // that leave a part of a row or none below the last whole one.
 TEST_F(ListViewPeerTest, AnOpenPaintsTheRowsOnceWithTheNewestRowWhole) {
-    struct PaintCounter final : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    };
     form->Show();
     QTableView* view = View();
     ASSERT_NE(nullptr, view);
@@ -171,7 +179,7 @@ TEST_F(ListViewPeerTest, AnOpenPaintsTheRowsOnceWithTheNewestRowWhole) {
         form->SetBounds(0, 0, 800, height);
         list->Items()->Clear();
         Pump();
-        PaintCounter counter;
+        EventCounter counter;
         view->viewport()->installEventFilter(&counter);
 
         list->Items()->BeginUpdate();
@@ -199,6 +207,57 @@ TEST_F(ListViewPeerTest, AnOpenPaintsTheRowsOnceWithTheNewestRowWhole) {
             << view->viewport()->height();
         view->viewport()->removeEventFilter(&counter);
     }
+}
+
+// A wait window takes the keyboard from the list's window and gives it back, around every
+// open, while a button of the window (the one that opened the menu) has the focus. Rows that
+// look the same in an active and an inactive window are not painted again; a palette whose
+// inactive selection differs still has them repainted.
+TEST_F(ListViewPeerTest, RowsRepaintOnActivationOnlyWhenTheirLookFollowsIt) {
+    auto* button = toolkit::Place<TButton>(form, form, "BitBtn2", 0, 0, 75, 25);
+    button->SetAlign(alTop);
+    Fill(200);
+    list->SetItemIndex(199);
+    ShowActive();
+    button->SetFocus();
+    QTableView* view = View();
+    ASSERT_NE(nullptr, view);
+    Pump();
+    const QImage activeLook = view->viewport()->grab().toImage();
+    struct Case {
+        const char* name;
+        bool inactiveSelectionDiffers;
+        bool repaints;
+    };
+    for (const Case& c : {Case{"the desktop's palette", false, false},
+                          Case{"an inactive selection of its own", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.inactiveSelectionDiffers) {
+            QPalette palette = view->palette();
+            palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGray);
+            view->setPalette(palette);
+        }
+        ShowActive();
+        Pump();
+        EventCounter counter;
+        view->viewport()->installEventFilter(&counter);
+        {
+            toolkit::WaitWindow wait("Swiching, please wait......            ");
+            QApplication::setActiveWindow(WidgetOf(wait.Form()));
+            Pump();
+        }
+        ShowActive();
+        Pump();
+        view->viewport()->removeEventFilter(&counter);
+
+        EXPECT_EQ(2, counter.activations) << "the window lost the keyboard and had it back";
+        EXPECT_EQ(c.repaints, counter.paints > 0) << counter.paints << " paints";
+    }
+    // What was not repainted looks as it would have: the rows' pixels in an inactive window.
+    view->setPalette(QPalette());
+    QApplication::setActiveWindow(nullptr);
+    Pump();
+    EXPECT_EQ(activeLook, view->viewport()->grab().toImage());
 }
 
 TEST_F(ListViewPeerTest, TicksSelectionAndColumnWidthsComeBackToTheList) {

@@ -40,10 +40,26 @@ protected:
     }
 };
 
+// The table repaints every row it shows when its window gains or loses the keyboard (a wait
+// window coming and going around an open): as much work as the open's own paint, for rows that
+// look the same in an active and an inactive window unless the palette tells the two apart.
+class ListTable final : public QTableView {
+protected:
+    bool viewportEvent(QEvent* event) override {
+        const bool activation =
+            event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+        if (activation && palette().isEqual(QPalette::Active, QPalette::Inactive) &&
+            viewport()->palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+            return QAbstractScrollArea::viewportEvent(event);
+        }
+        return QTableView::viewportEvent(event);
+    }
+};
+
 class ListViewPeer final : public WidgetPeer {
 public:
     ListViewPeer(PeerHost& host, TListView& listView)
-        : WidgetPeer(host, listView, new QTableView), m_listView(listView),
+        : WidgetPeer(host, listView, new ListTable), m_listView(listView),
           m_widget(static_cast<QTableView*>(Widget())) {
         // The rows' height comes from the font before the view has any rows to size.
         m_widget->setFont(ToQFont(*listView.Font()));
