@@ -115,14 +115,16 @@ void NewestFirstRows::Finish(TListItems& items) {
 void FillNewestFirst(store::RowReader& rows, std::span<const int> fieldColumns, int idColumn,
                      RowBuilder& builder, TListItems& items) {
     NewestFirstRows shown(builder);
-    std::vector<store::CellValue> cells(fieldColumns.size());
-    std::string numberText;
+    // Every value of a row is read before any is shown, so a value SQLite cannot hand over
+    // ends the load rather than the row.
+    std::vector<std::string_view> texts(fieldColumns.size());
+    std::vector<std::string> numberTexts(fieldColumns.size());
     while (rows.Next()) {
         for (std::size_t field = 0; field < fieldColumns.size(); ++field) {
-            cells[field] = rows.Value(fieldColumns[field]);
+            texts[field] = rows.Text(fieldColumns[field], numberTexts[field]);
         }
         const store::CellValue id = rows.Value(idColumn);
-        shown.Add([&](std::size_t field) { return store::CellText(cells[field], numberText); },
+        shown.Add([&](std::size_t field) { return texts[field]; },
                   [&] { return std::optional<std::int64_t>(store::CellInteger(id)); });
     }
     shown.Finish(items);

@@ -54,9 +54,18 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+bool IsValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
+bool IsValidTime(int hour, int min, int sec, int msec) {
+    return hour >= 0 && hour <= 23 && min >= 0 && min <= 59 && sec >= 0 && sec <= 59 && msec >= 0 &&
+           msec <= 999;
+}
+
 bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month))
+    if (!IsValidDate(year, month, day))
         return false;
     result = static_cast<TDateTime>(
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
@@ -65,8 +74,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 }
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result) {
-    if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 ||
-        msec > 999)
+    if (!IsValidTime(hour, min, sec, msec))
         return false;
     const long long total = ((hour * 60LL + min) * 60 + sec) * 1000 + msec;
     result = static_cast<TDateTime>(total) / static_cast<TDateTime>(kMsecPerDay);

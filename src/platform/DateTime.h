@@ -16,6 +16,9 @@ using TDateTime = double;
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
+// Whether the Try forms below encode these: years 1 to 9999, times of day.
+bool IsValidDate(int year, int month, int day);
+bool IsValidTime(int hour, int min, int sec, int msec);
 // Years 1 to 9999; an invalid date or time gives false and leaves `result` unchanged.
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result);

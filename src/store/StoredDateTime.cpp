@@ -158,6 +158,8 @@ struct StoredKind {
     // midnight.
     std::array<int, 3> (*missing)();
     bool (*encode)(const std::array<int, 3>& values, TDateTime& result);
+    // Whether encode takes the values.
+    bool (*valid)(const std::array<int, 3>& values);
     // The parts of the moment that values encode (the date of a time is day 0, 1899-12-30).
     void (*fill)(const std::array<int, 3>& values, TDateParts& parts);
     const char* what;
@@ -185,6 +187,7 @@ const StoredKind kDate = {
     [](const std::array<int, 3>& v, TDateTime& result) {
         return TryEncodeDate(v[0], v[1], v[2], result);
     },
+    [](const std::array<int, 3>& v) { return IsValidDate(v[0], v[1], v[2]); },
     [](const std::array<int, 3>& v, TDateParts& parts) {
         parts.year = v[0];
         parts.month = v[1];
@@ -205,6 +208,7 @@ const StoredKind kTime = {
     [](const std::array<int, 3>& v, TDateTime& result) {
         return TryEncodeTime(v[0], v[1], v[2], 0, result);
     },
+    [](const std::array<int, 3>& v) { return IsValidTime(v[0], v[1], v[2], 0); },
     [](const std::array<int, 3>& v, TDateParts& parts) {
         parts.year = 1899;
         parts.month = 12;
@@ -383,12 +387,12 @@ bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view va
     if (m_separator)
         FormatSettings.*m_kind->separator = *m_separator;
     std::array<int, 3> values{};
-    TDateTime moment = 0;
     const bool storedForm = ReadStoredForm(value, m_kind->firstWidth, values);
-    if ((!storedForm && !ReadPieces(value, m_kind->firstWidth, values)) ||
-        !m_kind->encode(values, moment))
-        return false;
     if (storedForm && m_template) {
+        // The stored digits are shown as they are: whether they make a date or time is all
+        // that is asked of them.
+        if (!m_kind->valid(values))
+            return false;
         const size_t start = out.size();
         out += m_template->shown;
         char* shown = out.data() + start;
@@ -396,6 +400,10 @@ bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view va
             shown[digit.to] = value[digit.from];
         return true;
     }
+    TDateTime moment = 0;
+    if ((!storedForm && !ReadPieces(value, m_kind->firstWidth, values)) ||
+        !m_kind->encode(values, moment))
+        return false;
     if (!m_pattern.IsPlain()) {
         AppendFormatDateTime(out, m_format, moment);
         return true;
