@@ -2,7 +2,8 @@
 # Measures the processor time the real program spends opening a register of N records (default
 # 1 000 000, ten fields: texts, a date, a time) as a user does it, on its local database under
 # its own Xvfb: the Administrator logs in on the command line with no register open, and once
-# the main window is idle the script picks the register in the "Switch table" menu; it counts
+# the main window spends no processor time (the login's five-second timer has ended) the script
+# picks the register in the "Switch table" menu; it counts
 # the program's processor time (all its threads as the scheduler counts them,
 # /proc/<pid>/task/*/schedstat) from just before the pick until the list shows the newest row
 # selected and the program has been idle for a while.
@@ -166,6 +167,24 @@ wait_idle() {
         (($(now_ms) - start < timeout_s * 1000)) || fail "the program never went idle"
     done
 }
+# Waits until the program has spent no processor time at all for quiet_ms. After the login the
+# main window hides the login window every 10 ms for five seconds, a few milliseconds of
+# processor time a second that no open needs: the open is measured once it has ended.
+wait_quiet() {
+    local last since start
+    read_cpu_ns
+    last=$cpu_ns since=$(now_ms) start=$since
+    while :; do
+        sleep 0.05
+        read_cpu_ns
+        if ((cpu_ns != last)); then
+            last=$cpu_ns since=$(now_ms)
+        elif (($(now_ms) - since >= quiet_ms)); then
+            return 0
+        fi
+        (($(now_ms) - start < timeout_s * 1000)) || fail "the program never went quiet"
+    done
+}
 # Whether the list shows its rows: the newest row is selected, drawn in pure blue across the
 # list, which nothing else on the screen is (the web link is a few hundred pixels of it).
 shows_rows() {
@@ -191,7 +210,7 @@ program_round() {
     window=$(timeout "$timeout_s" xdotool search --sync --onlyvisible --name '^Quarndex Vantrel$' |
         head -1)
     [[ -n $window ]] || fail "the main window did not show: $(tail -5 "$work/program.log")"
-    wait_idle
+    wait_quiet
     ! shows_rows || fail "the list shows rows before the open"
     # "Switch table" (the button's middle), then the menu's first item, the register.
     xdotool mousemove --window "$window" 52 96 click 1

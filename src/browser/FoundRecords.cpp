@@ -51,7 +51,7 @@ public:
         if (!m_plan.check.Passes(storedValue)) {
             return;
         }
-        m_builder.BeginRow();
+        m_builder.BeginRow(m_rows);
         try {
             for (std::size_t field = 0; field < m_builder.FieldCount(); ++field) {
                 // A searched text is shown from the decoding the check made.
@@ -63,11 +63,11 @@ public:
             if (const std::optional<std::int64_t> number = id()) {
                 m_builder.AddId(*number);
             }
+            m_builder.EndRow();
         } catch (const Exception&) {
+            m_builder.DropRow();
             m_error = std::current_exception();
-            return;
         }
-        m_rows.Add(m_builder.Row());
     }
 
     bool Empty() const { return m_rows.Count() == 0 && !m_error; }

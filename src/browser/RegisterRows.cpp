@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
+#include "store/HexText.h"
 #include "store/SQLiteRowReader.h"
 #include "store/Schema.h"
 #include "store/StoredDateTime.h"
@@ -34,31 +35,47 @@ RowBuilder::RowBuilder(const std::vector<int>& models, const std::vector<std::st
 }
 
 void RowBuilder::AddField(std::string_view stored) {
-    const store::StoredValueDisplay& display = m_displays[m_field];
-    std::string& buffer = m_row.Buffer();
-    if (m_unreadableDateTimeAsStored && display.IsDateOrTime()) {
-        if (!display.TryAppendDateTime(buffer, stored)) {
-            buffer += stored;
+    const store::StoredValueDisplay& display = m_displays[m_field++];
+    if (display.IsDateOrTime()) {
+        m_shown.clear();
+        if (display.TryAppendDateTime(m_shown, stored)) {
+            m_rows->Append(m_shown);
+            m_rows->EndText();
+            return;
         }
-    } else {
-        display.Append(buffer, stored);
+        if (m_unreadableDateTimeAsStored) {
+            m_rows->Append(stored);
+            m_rows->EndText();
+            return;
+        }
     }
-    m_row.EndText();
-    ++m_field;
+    AddHexText(stored);
+}
+
+void RowBuilder::AddHexText(std::string_view stored) {
+    const store::HexDecoding decoding =
+        store::DecodeHexText(stored, m_rows->Room(stored.size() / 2));
+    m_rows->Keep(decoding.bytes);
+    if (decoding.badPair != nullptr) {
+        store::RaiseNotHexPair(decoding.badPair);
+    }
+    m_rows->EndText();
 }
 
 bool RowBuilder::AddDecoded(std::string_view decoded) {
     if (m_displays[m_field].IsDateOrTime()) {
         return false;
     }
-    m_row.Add(decoded);
+    m_rows->Append(decoded);
+    m_rows->EndText();
     ++m_field;
     return true;
 }
 
 void RowBuilder::AddId(std::int64_t id) {
     Digits digits;
-    m_row.Add(DecimalText(id, digits));
+    m_rows->Append(DecimalText(id, digits));
+    m_rows->EndText();
 }
 
 RecordColumns::RecordColumns(const store::RowReader& rows,
@@ -105,7 +122,8 @@ void NewestFirstRows::Finish(TListItems& items) {
         FormatSettings.TimeSeparator = m_timeSeparator;
     }
     // Showing the row again leaves the settings its displays set and raises its error.
-    m_builder.BeginRow();
+    toolkit::PackedRows again;
+    m_builder.BeginRow(again);
     for (const std::string& stored : m_stopping) {
         m_builder.AddField(stored);
     }

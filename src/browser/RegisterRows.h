@@ -22,7 +22,7 @@ class RowReader;
 
 namespace browser {
 
-// Gathers one row's sub-items in a buffer reused from row to row.
+// Writes rows' sub-items straight into the rows of a load.
 class RowBuilder {
 public:
     // The fields' kinds and Formats, by position, worked out once for every row. With
@@ -32,8 +32,10 @@ public:
                bool unreadableDateTimeAsStored = false);
 
     std::size_t FieldCount() const { return m_displays.size(); }
-    void BeginRow() {
-        m_row.Clear();
+    // A new row at the end of `rows`, which stay with the builder until EndRow or DropRow.
+    void BeginRow(toolkit::PackedRows& rows) {
+        m_rows = &rows;
+        m_rows->BeginRow();
         m_field = 0;
     }
     // The display of the next field from its stored value; raises the display's conversion
@@ -44,13 +46,18 @@ public:
     bool AddDecoded(std::string_view decoded);
     // After the fields; a row without an ID has no ID sub-item.
     void AddId(std::int64_t id);
-    // The row's texts so far.
-    const toolkit::TextRow& Row() const { return m_row; }
+    // The row is complete; or, after an error, it is forgotten.
+    void EndRow() { m_rows->EndRow(); }
+    void DropRow() { m_rows->DropRow(); }
 
 private:
+    void AddHexText(std::string_view stored);
+
     std::vector<store::StoredValueDisplay> m_displays;
     const bool m_unreadableDateTimeAsStored;
-    toolkit::TextRow m_row;
+    toolkit::PackedRows* m_rows = nullptr;
+    // A date or time's display, written here first.
+    std::string m_shown;
     std::size_t m_field = 0;
 };
 
@@ -77,7 +84,7 @@ public:
     // call; readId the ID, or nothing for a row without one. Either may raise, as a display
     // may.
     template <class FieldAt, class ReadId> void Add(FieldAt fieldAt, ReadId readId) {
-        m_builder.BeginRow();
+        m_builder.BeginRow(m_newestFirst);
         std::size_t fetched = 0;
         try {
             for (std::size_t field = 0; field < m_builder.FieldCount(); ++field) {
@@ -88,8 +95,9 @@ public:
             if (const std::optional<std::int64_t> id = readId()) {
                 m_builder.AddId(*id);
             }
-            m_newestFirst.Add(m_builder.Row());
+            m_builder.EndRow();
         } catch (const Exception&) {
+            m_builder.DropRow();
             std::vector<std::string> reached;
             for (std::size_t field = 0; field < fetched; ++field) {
                 reached.emplace_back(fieldAt(field));

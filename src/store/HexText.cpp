@@ -94,37 +94,48 @@ std::string HexStrToStr(std::string_view hexText) {
 namespace store {
 
 void AppendHexStrToStr(std::string& out, std::string_view hexText) {
-    const size_t pairs = hexText.size() / 2;
     const size_t start = out.size();
-    out.resize(start + pairs);
-    char* dst = out.data() + start;
+    out.resize(start + hexText.size() / 2);
+    const HexDecoding decoding = DecodeHexText(hexText, out.data() + start);
+    out.resize(start + decoding.bytes);
+    if (decoding.badPair != nullptr) {
+        RaiseNotHexPair(decoding.badPair);
+    }
+}
+
+HexDecoding DecodeHexText(std::string_view hexText, char* out) {
+    const size_t pairs = hexText.size() / 2;
     const char* src = hexText.data();
     size_t i = 0;
 #if defined(__SSE2__)
     // Whole blocks first; a block holding anything but digits is left to the pair loop, which
     // tells a blank end from a bad pair.
-    for (; i + 8 <= pairs && DecodeSixteenDigits(src, dst + i); i += 8, src += 16) {
+    for (; i + 8 <= pairs && DecodeSixteenDigits(src, out + i); i += 8, src += 16) {
     }
     // The last pairs of a text of at least eight as one block ending with them: the pairs it
     // shares with the block before are written again with the same bytes.
     if (i < pairs && pairs >= 8 && pairs - i < 8 &&
-        DecodeSixteenDigits(hexText.data() + 2 * (pairs - 8), dst + pairs - 8)) {
-        return;
+        DecodeSixteenDigits(hexText.data() + 2 * (pairs - 8), out + pairs - 8)) {
+        return {pairs, nullptr};
     }
 #endif
     for (; i < pairs; ++i, src += 2) {
         const int8_t high = NibbleOf(src[0]);
         const int8_t low = NibbleOf(src[1]);
         if ((high | low) >= 0) {
-            dst[i] = static_cast<char>((high << 4) | low);
+            out[i] = static_cast<char>((high << 4) | low);
             continue;
         }
-        out.resize(start + i);
         if (platform::IsBlankOrControl(src[0]) && platform::IsBlankOrControl(src[1])) {
-            return;
+            return {i, nullptr};
         }
-        throw EConvertError("'$" + std::string(src, 2) + "' is not a valid integer value");
+        return {i, src};
     }
+    return {pairs, nullptr};
+}
+
+void RaiseNotHexPair(const char* pair) {
+    throw EConvertError("'$" + std::string(pair, 2) + "' is not a valid integer value");
 }
 
 } // namespace store

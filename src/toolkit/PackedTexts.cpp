@@ -156,22 +156,23 @@ template class GrowingArray<char>;
 template class GrowingArray<std::uint32_t>;
 
 void PackedRows::Add(const TextRow& row) {
-    const std::size_t from = m_chars.Size();
-    // Every end is a 32-bit offset into the one block of characters.
-    if (row.m_chars.size() > std::numeric_limits<std::uint32_t>::max() - from ||
-        m_ends.Size() > std::numeric_limits<std::uint32_t>::max() - row.m_ends.size()) {
-        throw std::length_error(kRowsTooLong);
+    BeginRow();
+    for (int text = 0; text < row.Count(); ++text) {
+        Append(row.Text(text));
+        EndText();
     }
-    m_firstTexts.Push(static_cast<std::uint32_t>(m_ends.Size()));
-    if (!row.m_chars.empty()) {
-        std::memcpy(m_chars.Room(row.m_chars.size()), row.m_chars.data(), row.m_chars.size());
-        m_chars.Keep(row.m_chars.size());
+    EndRow();
+}
+
+void PackedRows::Append(std::string_view text) {
+    if (!text.empty()) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        Keep(text.size());
     }
-    std::uint32_t* ends = m_ends.Room(row.m_ends.size());
-    for (const std::uint32_t end : row.m_ends) {
-        *ends++ = static_cast<std::uint32_t>(from) + end;
-    }
-    m_ends.Keep(row.m_ends.size());
+}
+
+void PackedRows::TooLong() {
+    throw std::length_error(kRowsTooLong);
 }
 
 void PackedRows::Trim() {

@@ -115,6 +115,8 @@ public:
         return m_data.get() + m_size;
     }
     void Keep(std::size_t count) { m_size += count; }
+    // Forgets the elements from `size` on; the room stays.
+    void Truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
     // Gives back the room past the last element.
     void Trim() { Resize(m_size); }
 
@@ -142,6 +144,36 @@ class PackedRows {
 public:
     // A new last row with the texts of `row`.
     void Add(const TextRow& row);
+
+    // A new last row written straight into the blocks: BeginRow, then each text written (Room
+    // and Keep, or Append) and closed with EndText, then EndRow. DropRow forgets a row begun
+    // and not ended. Inline: a list writes millions of texts.
+    void BeginRow() {
+        m_rowChars = m_chars.Size();
+        m_rowTexts = m_ends.Size();
+    }
+    // Room for `more` characters of the text being written; Keep counts those written.
+    char* Room(std::size_t more) { return m_chars.Room(more); }
+    void Keep(std::size_t count) { m_chars.Keep(count); }
+    void Append(std::string_view text);
+    void EndText() {
+        // Every end is a 32-bit offset into the one block of characters.
+        if (m_chars.Size() > std::numeric_limits<std::uint32_t>::max()) {
+            TooLong();
+        }
+        m_ends.Push(static_cast<std::uint32_t>(m_chars.Size()));
+    }
+    void EndRow() {
+        if (m_rowTexts > std::numeric_limits<std::uint32_t>::max()) {
+            TooLong();
+        }
+        m_firstTexts.Push(static_cast<std::uint32_t>(m_rowTexts));
+    }
+    void DropRow() {
+        m_chars.Truncate(m_rowChars);
+        m_ends.Truncate(m_rowTexts);
+    }
+
     // Gives back the room the blocks grew past the last row.
     void Trim();
 
@@ -157,6 +189,7 @@ public:
     PackedTexts Packed(int row) const;
 
 private:
+    [[noreturn]] static void TooLong();
     std::size_t FirstText(int row) const {
         const auto r = static_cast<std::size_t>(row);
         return r < m_firstTexts.Size() ? m_firstTexts.Data()[r] : m_ends.Size();
@@ -165,6 +198,9 @@ private:
     GrowingArray<char> m_chars;
     GrowingArray<std::uint32_t> m_ends;       // where each text ends in m_chars
     GrowingArray<std::uint32_t> m_firstTexts; // each row's first text in m_ends
+    // Where the row being written began.
+    std::size_t m_rowChars = 0;
+    std::size_t m_rowTexts = 0;
 };
 
 } // namespace toolkit

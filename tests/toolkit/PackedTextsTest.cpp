@@ -1,5 +1,6 @@
 #include "toolkit/PackedTexts.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -96,7 +97,8 @@ TEST(PackedTexts, EditsRebuildTheRowAroundTheChangedText) {
 
 TEST(PackedRows, RowsComeBackAsAddedPastGrowthAndTrimming) {
     // Rows of different counts, an empty row and empty texts; enough of them that every block
-    // grows several times.
+    // grows several times. Every third row is written straight into the blocks, and before
+    // every fifth a row is begun, written in part and dropped, past a growth of the blocks.
     std::vector<std::vector<std::string>> added;
     toolkit::PackedRows rows;
     for (int r = 0; r < 500; ++r) {
@@ -106,11 +108,29 @@ TEST(PackedRows, RowsComeBackAsAddedPastGrowthAndTrimming) {
                 t == 1 ? std::string()
                        : std::string(static_cast<std::size_t>(r % 37), 'a' + static_cast<char>(t)));
         }
-        TextRow row;
-        for (const std::string& text : texts) {
-            row.Add(text);
+        if (r % 5 == 0) {
+            rows.BeginRow();
+            rows.Append("dropped");
+            rows.EndText();
+            std::memset(rows.Room(5000), 'x', 5000);
+            rows.Keep(5000);
+            rows.DropRow();
         }
-        rows.Add(row);
+        if (r % 3 == 0) {
+            rows.BeginRow();
+            for (const std::string& text : texts) {
+                std::memcpy(rows.Room(text.size()), text.data(), text.size());
+                rows.Keep(text.size());
+                rows.EndText();
+            }
+            rows.EndRow();
+        } else {
+            TextRow row;
+            for (const std::string& text : texts) {
+                row.Add(text);
+            }
+            rows.Add(row);
+        }
         added.push_back(texts);
     }
     rows.Trim();

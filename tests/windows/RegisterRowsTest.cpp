@@ -158,13 +158,16 @@ TEST_F(RegisterRowsTest, QueryThatFailsWhileReadingLeavesTheListAsItWas) {
 // A search hands over the decoding it made of a searched text; a date shows in its Format.
 TEST_F(RegisterRowsTest, DecodedTextIsTakenWhereTheDisplayIsTheDecoding) {
     browser::RowBuilder builder(models, formats);
-    builder.BeginRow();
+    toolkit::PackedRows rows;
+    builder.BeginRow(rows);
     EXPECT_TRUE(builder.AddDecoded("one"));
     EXPECT_FALSE(builder.AddDecoded("20240305"));
     builder.AddField("20240305");
-    EXPECT_EQ(2, builder.Row().Count());
-    EXPECT_EQ("one", builder.Row().Text(0));
-    EXPECT_EQ("05.03.2024", builder.Row().Text(1));
+    builder.EndRow();
+    ASSERT_EQ(1, rows.Count());
+    EXPECT_EQ(2, rows.TextCount(0));
+    EXPECT_EQ("one", rows.Text(0, 0));
+    EXPECT_EQ("05.03.2024", rows.Text(0, 1));
 }
 
 } // namespace
