@@ -151,40 +151,29 @@ read_cpu_ns() {
     ((total > 0)) || fail "the program has ended"
     cpu_ns=$total
 }
-# Waits until the program's processor time has not moved for quiet_ms.
-wait_idle() {
-    local last since start
-    read_ticks
-    last=$ticks since=$(now_ms) start=$since
+# Waits until `reader` (read_ticks or read_cpu_ns) leaves the variable it sets unchanged for
+# quiet_ms; `state` names what the program never reached otherwise.
+wait_unchanged() {
+    local reader=$1 variable=$2 state=$3 last since start
+    "$reader"
+    last=${!variable} since=$(now_ms) start=$since
     while :; do
         sleep 0.02
-        read_ticks
-        if ((ticks != last)); then
-            last=$ticks since=$(now_ms)
+        "$reader"
+        if ((${!variable} != last)); then
+            last=${!variable} since=$(now_ms)
         elif (($(now_ms) - since >= quiet_ms)); then
             return 0
         fi
-        (($(now_ms) - start < timeout_s * 1000)) || fail "the program never went idle"
+        (($(now_ms) - start < timeout_s * 1000)) || fail "the program never went $state"
     done
 }
+# Waits until the program's processor time has not moved for quiet_ms, in clock ticks.
+wait_idle() { wait_unchanged read_ticks ticks idle; }
 # Waits until the program has spent no processor time at all for quiet_ms. After the login the
 # main window hides the login window every 10 ms for five seconds, a few milliseconds of
 # processor time a second that no open needs: the open is measured once it has ended.
-wait_quiet() {
-    local last since start
-    read_cpu_ns
-    last=$cpu_ns since=$(now_ms) start=$since
-    while :; do
-        sleep 0.05
-        read_cpu_ns
-        if ((cpu_ns != last)); then
-            last=$cpu_ns since=$(now_ms)
-        elif (($(now_ms) - since >= quiet_ms)); then
-            return 0
-        fi
-        (($(now_ms) - start < timeout_s * 1000)) || fail "the program never went quiet"
-    done
-}
+wait_quiet() { wait_unchanged read_cpu_ns cpu_ns quiet; }
 # Whether the list shows its rows: the newest row is selected, drawn in pure blue across the
 # list, which nothing else on the screen is (the web link is a few hundred pixels of it).
 shows_rows() {
