@@ -2,7 +2,6 @@
 
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "store/HexText.h"
 #include "store/SQLiteRowReader.h"
 #include "store/Schema.h"
 #include "store/StoredDateTime.h"
@@ -34,30 +33,15 @@ RowBuilder::RowBuilder(const std::vector<int>& models, const std::vector<std::st
     }
 }
 
-void RowBuilder::AddField(std::string_view stored) {
-    const store::StoredValueDisplay& display = m_displays[m_field++];
-    if (display.IsDateOrTime()) {
-        m_shown.clear();
-        if (display.TryAppendDateTime(m_shown, stored)) {
-            m_rows->Append(m_shown);
-            m_rows->EndText();
-            return;
-        }
-        if (m_unreadableDateTimeAsStored) {
-            m_rows->Append(stored);
-            m_rows->EndText();
-            return;
-        }
-    }
-    AddHexText(stored);
-}
-
-void RowBuilder::AddHexText(std::string_view stored) {
-    const store::HexDecoding decoding =
-        store::DecodeHexText(stored, m_rows->Room(stored.size() / 2));
-    m_rows->Keep(decoding.bytes);
-    if (decoding.badPair != nullptr) {
-        store::RaiseNotHexPair(decoding.badPair);
+void RowBuilder::AddDateOrTime(const store::StoredValueDisplay& display, std::string_view stored) {
+    m_shown.clear();
+    if (display.TryAppendDateTime(m_shown, stored)) {
+        m_rows->Append(m_shown);
+    } else if (m_unreadableDateTimeAsStored) {
+        m_rows->Append(stored);
+    } else {
+        AddHexText(stored);
+        return;
     }
     m_rows->EndText();
 }

@@ -4,6 +4,7 @@
 // numbered by its position, oldest record first.
 
 #include "platform/Errors.h"
+#include "store/HexText.h"
 #include "store/StoredDateTime.h"
 #include "toolkit/ListView.h"
 #include "toolkit/PackedTexts.h"
@@ -39,8 +40,15 @@ public:
         m_field = 0;
     }
     // The display of the next field from its stored value; raises the display's conversion
-    // error.
-    void AddField(std::string_view stored);
+    // error. Inline: a list shows millions of values, nearly all of them HexText.
+    void AddField(std::string_view stored) {
+        const store::StoredValueDisplay& display = m_displays[m_field++];
+        if (display.IsDateOrTime()) {
+            AddDateOrTime(display, stored);
+        } else {
+            AddHexText(stored);
+        }
+    }
     // The next field from its stored value's HexText decoding, known already, when that is
     // its display (not a date or time); false, adding nothing, when it is not.
     bool AddDecoded(std::string_view decoded);
@@ -51,7 +59,16 @@ public:
     void DropRow() { m_rows->DropRow(); }
 
 private:
-    void AddHexText(std::string_view stored);
+    void AddHexText(std::string_view stored) {
+        const store::HexDecoding decoding =
+            store::DecodeHexText(stored, m_rows->Room(stored.size() / 2));
+        m_rows->Keep(decoding.bytes);
+        if (decoding.badPair != nullptr) {
+            store::RaiseNotHexPair(decoding.badPair);
+        }
+        m_rows->EndText();
+    }
+    void AddDateOrTime(const store::StoredValueDisplay& display, std::string_view stored);
 
     std::vector<store::StoredValueDisplay> m_displays;
     const bool m_unreadableDateTimeAsStored;

@@ -164,13 +164,6 @@ void PackedRows::Add(const TextRow& row) {
     EndRow();
 }
 
-void PackedRows::Append(std::string_view text) {
-    if (!text.empty()) {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        Keep(text.size());
-    }
-}
-
 void PackedRows::TooLong() {
     throw std::length_error(kRowsTooLong);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -155,7 +156,12 @@ public:
     // Room for `more` characters of the text being written; Keep counts those written.
     char* Room(std::size_t more) { return m_chars.Room(more); }
     void Keep(std::size_t count) { m_chars.Keep(count); }
-    void Append(std::string_view text);
+    void Append(std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(Room(text.size()), text.data(), text.size());
+            Keep(text.size());
+        }
+    }
     void EndText() {
         // Every end is a 32-bit offset into the one block of characters.
         if (m_chars.Size() > std::numeric_limits<std::uint32_t>::max()) {
