@@ -34,6 +34,13 @@ RowBuilder::RowBuilder(const std::vector<int>& models, const std::vector<std::st
 }
 
 void RowBuilder::AddDateOrTime(const store::StoredValueDisplay& display, std::string_view stored) {
+    // Nearly every value: its stored digits shown through the Format, written where it stays.
+    if (const std::size_t size = display.StoredFormSize();
+        size != 0 && display.TryWriteStoredForm(m_rows->Room(size), stored)) {
+        m_rows->Keep(size);
+        m_rows->EndText();
+        return;
+    }
     m_shown.clear();
     if (display.TryAppendDateTime(m_shown, stored)) {
         m_rows->Append(m_shown);

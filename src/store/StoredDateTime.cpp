@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -381,27 +382,42 @@ StoredValueDisplay::StoredValueDisplay(int model, std::string_view format)
         m_template = MakeTemplate(*m_kind, m_separator, m_pattern.PlainLayout());
 }
 
-bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view value) const {
-    if (m_kind == nullptr)
+std::size_t StoredValueDisplay::StoredFormSize() const {
+    return m_template ? m_template->shown.size() : 0;
+}
+
+bool StoredValueDisplay::TryWriteStoredForm(char* out, std::string_view value) const {
+    if (!m_template)
         return false;
     if (m_separator)
         FormatSettings.*m_kind->separator = *m_separator;
+    // The stored digits are shown as they are: whether they make a date or time is all that is
+    // asked of them.
     std::array<int, 3> values{};
-    const bool storedForm = ReadStoredForm(value, m_kind->firstWidth, values);
-    if (storedForm && m_template) {
-        // The stored digits are shown as they are: whether they make a date or time is all
-        // that is asked of them.
-        if (!m_kind->valid(values))
-            return false;
+    if (!ReadStoredForm(value, m_kind->firstWidth, values) || !m_kind->valid(values))
+        return false;
+    std::memcpy(out, m_template->shown.data(), m_template->shown.size());
+    for (const DigitCopy& digit : m_template->digits)
+        out[digit.to] = value[digit.from];
+    return true;
+}
+
+bool StoredValueDisplay::TryAppendDateTime(std::string& out, std::string_view value) const {
+    if (m_kind == nullptr)
+        return false;
+    if (const size_t size = StoredFormSize(); size != 0) {
         const size_t start = out.size();
-        out += m_template->shown;
-        char* shown = out.data() + start;
-        for (const DigitCopy& digit : m_template->digits)
-            shown[digit.to] = value[digit.from];
-        return true;
+        out.resize(start + size);
+        if (TryWriteStoredForm(out.data() + start, value))
+            return true;
+        out.resize(start);
     }
+    if (m_separator)
+        FormatSettings.*m_kind->separator = *m_separator;
+    std::array<int, 3> values{};
     TDateTime moment = 0;
-    if ((!storedForm && !ReadPieces(value, m_kind->firstWidth, values)) ||
+    if ((!ReadStoredForm(value, m_kind->firstWidth, values) &&
+         !ReadPieces(value, m_kind->firstWidth, values)) ||
         !m_kind->encode(values, moment))
         return false;
     if (!m_pattern.IsPlain()) {

@@ -50,6 +50,13 @@ public:
     // fmDate nor fmTime or the value makes no valid date or time (the empty value among them).
     // Sets the separator of its kind either way.
     bool TryAppendDateTime(std::string& out, std::string_view value) const;
+    // For writing a display in place: the size of a value's display when the value is in the
+    // stored form and the Format shows its digits as stored, 0 for any other Format.
+    std::size_t StoredFormSize() const;
+    // That display written at `out` (StoredFormSize() bytes of room) when the value is in the
+    // stored form and makes a date or time; false otherwise, and TryAppendDateTime then
+    // decides. Sets the separator of its kind either way.
+    bool TryWriteStoredForm(char* out, std::string_view value) const;
 
 private:
     const StoredKind* m_kind;
