@@ -218,14 +218,7 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    m_rows.clear();
-    m_loaded = toolkit::PackedRows();
-    m_listView->m_itemIndex = -1;
-    m_listView->m_visibleRequest = -1;
-    if (m_updateCount == 0 && m_listView->Peer() != nullptr) {
-        m_listView->Peer()->RowsReset();
-        m_listView->Changed(Property::ItemIndex);
-    }
+    Assign(toolkit::PackedRows(), false);
 }
 
 void TListItems::Assign(toolkit::PackedRows rows, bool lastFirst) {
